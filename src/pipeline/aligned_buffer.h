@@ -1,0 +1,60 @@
+#pragma once
+// A zero-filled, 16-byte-aligned block of bytes viewed as elements of T.
+// The block may be larger than the elements it is read as: object arrays keep
+// slack after their last element so that 12-byte vectors can be loaded as 16.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+template <typename T> class AlignedBuffer {
+  public:
+    AlignedBuffer() = default;
+    AlignedBuffer(const AlignedBuffer&) = delete;
+    AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+    AlignedBuffer(AlignedBuffer&& other) noexcept { swap(other); }
+    AlignedBuffer& operator=(AlignedBuffer&& other) noexcept {
+        release();
+        swap(other);
+        return *this;
+    }
+    ~AlignedBuffer() { release(); }
+
+    // Replaces the block with `bytes` zero bytes. Returns false, leaving the
+    // buffer empty, when the memory cannot be had.
+    bool allocate(std::size_t bytes) {
+        release();
+        std::size_t rounded = (bytes + 15) / 16 * 16;
+        if (rounded == 0) rounded = 16;
+        void* p = std::aligned_alloc(16, rounded);
+        if (!p) return false;
+        std::memset(p, 0, rounded);
+        data_ = static_cast<T*>(p);
+        bytes_ = rounded;
+        return true;
+    }
+    void release() {
+        std::free(data_);
+        data_ = nullptr;
+        bytes_ = 0;
+    }
+    void swap(AlignedBuffer& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(bytes_, other.bytes_);
+    }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    std::size_t bytes() const { return bytes_; }
+    // Number of whole elements the block holds, slack included.
+    std::size_t capacity() const { return bytes_ / sizeof(T); }
+    bool empty() const { return data_ == nullptr; }
+
+  private:
+    T* data_ = nullptr;
+    std::size_t bytes_ = 0;
+};
