@@ -9,8 +9,9 @@
 
 // Mouse interaction state of the window procedure.
 struct InputState {
-    uint32_t rotate_origin = 0; // packed press position of a custom-rotation drag; low half 0 = none
-    uint32_t rotate_delta = 0;  // packed (dx / 4, dy / 4) of that drag
+    uint32_t rotate_origin =
+        0;                     // packed press position of a custom-rotation drag; low half 0 = none
+    uint32_t rotate_delta = 0; // packed (dx / 4, dy / 4) of that drag
     int texture_drag_active = 0;
     uint32_t texture_drag_last = 0;
     int tex_area_handle = 0; // 0 none, 1 corner b, 2 corner a

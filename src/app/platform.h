@@ -39,8 +39,12 @@ struct WindowMessage {
 inline uint32_t pack_mouse(int x, int y) {
     return (uint32_t(uint16_t(y)) << 16) | uint16_t(x);
 }
-inline int mouse_x(uint32_t p) { return int16_t(uint16_t(p)); }
-inline int mouse_y(uint32_t p) { return int16_t(uint16_t(p >> 16)); }
+inline int mouse_x(uint32_t p) {
+    return int16_t(uint16_t(p));
+}
+inline int mouse_y(uint32_t p) {
+    return int16_t(uint16_t(p >> 16));
+}
 
 struct FileFilter {
     const char* label;   // "3ds objects (*.3ds)"

@@ -1,3 +1,5 @@
 #include "app/program.h"
 
-int run_program(int, char**) { return 0; }
+int run_program(int, char**) {
+    return 0;
+}

@@ -9,7 +9,9 @@ constexpr int16_t kKeyTab = 0x09;
 constexpr int16_t kKeySpace = 0x20;
 constexpr int16_t kKeyAdd = 0x6B;      // numeric keypad +
 constexpr int16_t kKeySubtract = 0x6D; // numeric keypad -
-constexpr int16_t key_f(int n) { return int16_t(0x70 + n - 1); }
+constexpr int16_t key_f(int n) {
+    return int16_t(0x70 + n - 1);
+}
 
 constexpr char kRotaryTexts[][5] = {"y   ", "x   ", "z   ", "cust"};
 constexpr char kOnOff[][5] = {"on  ", "off "};

@@ -49,7 +49,7 @@ inline constexpr int kRenderModeCount = 21;
 
 // One record of button_table.
 struct ControlButton {
-    int16_t highlight; // 1 while a mouse press on it waits for its release
+    int16_t highlight;      // 1 while a mouse press on it waits for its release
     int16_t x1, y1, x2, y2; // panel pixels: x1 <= x < x2, y1 <= y < y2
     char label[11];         // ten characters padded with spaces, then NUL
     uint8_t state_count;

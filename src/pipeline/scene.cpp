@@ -4,7 +4,8 @@ namespace {
 
 constexpr const char* kMemoryFail = "Memory fail.";
 
-template <typename T> bool allocate_or_report(Scene& scene, AlignedBuffer<T>& buffer, size_t bytes) {
+template <typename T>
+bool allocate_or_report(Scene& scene, AlignedBuffer<T>& buffer, size_t bytes) {
     if (buffer.allocate(bytes)) return true;
     scene_message(scene, kMemoryFail, true);
     return false;

@@ -52,7 +52,7 @@ class SceneHost {
     virtual void show_progress(const char* message) = 0;
 };
 
-inline constexpr int kMapSize = 512;                  // texture and lighting maps are 512 x 512
+inline constexpr int kMapSize = 512;                    // texture and lighting maps are 512 x 512
 inline constexpr int kMapEntries = kMapSize * kMapSize; // 262144
 inline constexpr int kPanelWidth = 400;
 inline constexpr int kPanelHeight = 250;
@@ -62,7 +62,7 @@ inline constexpr int kStatsWidth = 400;
 inline constexpr int kStatsHeight = 150;
 inline constexpr int kPlacementSize = 400;
 inline constexpr int kStripHeight = 30; // the strip above the view that holds the mode name
-inline constexpr int32_t kFarDepthFixed = 327680000;  // 5000 x 65536, beyond every integer depth
+inline constexpr int32_t kFarDepthFixed = 327680000; // 5000 x 65536, beyond every integer depth
 inline constexpr uint32_t kFarDepthFloatBits = 0x45BB80CD; // 6000.1f
 inline constexpr uint32_t kLayerFarBits = 0x476A601A;      // 60000.1f
 inline constexpr uint32_t kPipeCurveBytes = 4000000;
@@ -96,22 +96,22 @@ struct Scene {
     int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
 
     // pixel buffers, W pixels a row, allocated once (allocate_pixel_buffers)
-    AlignedBuffer<uint32_t> frame_buffer;      // FrameBuffer, 4 W H
-    AlignedBuffer<int32_t> depth_buffer;       // DepthBuffer, 16 W H: int 24.8 or f32 by mode
-    AlignedBuffer<uint32_t> aux_depth_buffer;  // AuxDepthBuffer, 4 W H
-    AlignedBuffer<uint8_t> shadow_mask;        // ShadowMask, W H used of 16 W H
-    AlignedBuffer<uint32_t> pick_buffer;       // PickBuffer, 4 W H used of 16 W H + 65536
-    AlignedBuffer<uint8_t> handle_mask;        // HandleMask, 2 bits a pixel: W H / 4 + 200
-    AlignedBuffer<uint8_t> layer_counts;       // LayerCounts, W H
-    AlignedBuffer<float> pipe_curve_buffer;    // PipeCurveBuffer, 4000000 bytes
-    AlignedBuffer<uint32_t> texture_image;     // TextureImage 512 x 512
-    AlignedBuffer<uint32_t> shade_map;         // ShadeMap 512 x 512
-    AlignedBuffer<uint32_t> env_map;           // EnvMap 512 x 512
-    AlignedBuffer<uint8_t> bump_map;           // BumpMap 512 x 512
-    AlignedBuffer<uint32_t> panel_bitmap;      // PanelBitmap 400 x 250
-    AlignedBuffer<uint32_t> status_strip;      // StatusStrip 500 x 30
-    AlignedBuffer<uint32_t> stats_bitmap;      // StatsBitmap 400 x 150
-    AlignedBuffer<uint32_t> placement_panel;   // PlacementPanel 400 x 400, high byte = handle id
+    AlignedBuffer<uint32_t> frame_buffer;     // FrameBuffer, 4 W H
+    AlignedBuffer<int32_t> depth_buffer;      // DepthBuffer, 16 W H: int 24.8 or f32 by mode
+    AlignedBuffer<uint32_t> aux_depth_buffer; // AuxDepthBuffer, 4 W H
+    AlignedBuffer<uint8_t> shadow_mask;       // ShadowMask, W H used of 16 W H
+    AlignedBuffer<uint32_t> pick_buffer;      // PickBuffer, 4 W H used of 16 W H + 65536
+    AlignedBuffer<uint8_t> handle_mask;       // HandleMask, 2 bits a pixel: W H / 4 + 200
+    AlignedBuffer<uint8_t> layer_counts;      // LayerCounts, W H
+    AlignedBuffer<float> pipe_curve_buffer;   // PipeCurveBuffer, 4000000 bytes
+    AlignedBuffer<uint32_t> texture_image;    // TextureImage 512 x 512
+    AlignedBuffer<uint32_t> shade_map;        // ShadeMap 512 x 512
+    AlignedBuffer<uint32_t> env_map;          // EnvMap 512 x 512
+    AlignedBuffer<uint8_t> bump_map;          // BumpMap 512 x 512
+    AlignedBuffer<uint32_t> panel_bitmap;     // PanelBitmap 400 x 250
+    AlignedBuffer<uint32_t> status_strip;     // StatusStrip 500 x 30
+    AlignedBuffer<uint32_t> stats_bitmap;     // StatsBitmap 400 x 150
+    AlignedBuffer<uint32_t> placement_panel;  // PlacementPanel 400 x 400, high byte = handle id
 
     // view parameters
     int32_t angle_y = 0, angle_x = 0, angle_z = 0; // 0..255, 256 steps a turn

@@ -12,8 +12,12 @@ using PackedPoint = uint32_t;
 inline PackedPoint pack_point(int16_t x, int16_t y) {
     return (uint32_t(uint16_t(x)) << 16) | uint16_t(y);
 }
-inline int16_t point_x(PackedPoint p) { return int16_t(uint16_t(p >> 16)); }
-inline int16_t point_y(PackedPoint p) { return int16_t(uint16_t(p)); }
+inline int16_t point_x(PackedPoint p) {
+    return int16_t(uint16_t(p >> 16));
+}
+inline int16_t point_y(PackedPoint p) {
+    return int16_t(uint16_t(p));
+}
 
 // A float rounded to nearest (ties to even, as the vector conversion does) and
 // saturated to the i16 range.
@@ -37,8 +41,12 @@ using TexCoord = uint32_t;
 inline TexCoord pack_tex_coord(int16_t s, int16_t t) {
     return (uint32_t(uint16_t(t)) << 16) | uint16_t(s);
 }
-inline int16_t tex_s(TexCoord c) { return int16_t(uint16_t(c)); }
-inline int16_t tex_t(TexCoord c) { return int16_t(uint16_t(c >> 16)); }
+inline int16_t tex_s(TexCoord c) {
+    return int16_t(uint16_t(c));
+}
+inline int16_t tex_t(TexCoord c) {
+    return int16_t(uint16_t(c >> 16));
+}
 
 // GouraudVertex: blue, green, red (0..255) and the i16 screen depth.
 struct GouraudVertex {

@@ -1,0 +1,203 @@
+#pragma once
+// Four-lane vectors: a thin wrapper over SSE2 intrinsics, with a scalar twin
+// of every helper (build with LUMENORA_SCALAR) that gives the same bits.
+// Fillers and transforms call these helpers, never the intrinsics.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if !defined(LUMENORA_SCALAR)
+#include <emmintrin.h>
+#endif
+
+// The approximate reciprocal and reciprocal square root. The hardware
+// estimates differ between vendors, so both are the exact values: the same
+// bits on every machine, at most a few more cycles.
+inline float rcp_fast(float x) {
+    return 1.0f / x;
+}
+inline float rsqrt_fast(float x) {
+    return 1.0f / std::sqrt(x);
+}
+
+#if !defined(LUMENORA_SCALAR)
+
+struct F32x4 {
+    __m128 v;
+};
+struct I32x4 {
+    __m128i v;
+};
+
+inline F32x4 load4(const float* p) {
+    return {_mm_loadu_ps(p)};
+}
+inline void store4(float* p, F32x4 a) {
+    _mm_storeu_ps(p, a.v);
+}
+inline F32x4 set4(float a, float b, float c, float d) {
+    return {_mm_setr_ps(a, b, c, d)};
+}
+inline F32x4 splat4(float a) {
+    return {_mm_set1_ps(a)};
+}
+inline F32x4 operator+(F32x4 a, F32x4 b) {
+    return {_mm_add_ps(a.v, b.v)};
+}
+inline F32x4 operator-(F32x4 a, F32x4 b) {
+    return {_mm_sub_ps(a.v, b.v)};
+}
+inline F32x4 operator*(F32x4 a, F32x4 b) {
+    return {_mm_mul_ps(a.v, b.v)};
+}
+inline F32x4 min4(F32x4 a, F32x4 b) {
+    return {_mm_min_ps(a.v, b.v)};
+}
+inline F32x4 max4(F32x4 a, F32x4 b) {
+    return {_mm_max_ps(a.v, b.v)};
+}
+inline float lane(F32x4 a, int i) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, a.v);
+    return f[i];
+}
+
+inline I32x4 load4(const int32_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+inline void store4(int32_t* p, I32x4 a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v);
+}
+inline I32x4 set4(int32_t a, int32_t b, int32_t c, int32_t d) {
+    return {_mm_setr_epi32(a, b, c, d)};
+}
+inline I32x4 splat4(int32_t a) {
+    return {_mm_set1_epi32(a)};
+}
+inline I32x4 operator+(I32x4 a, I32x4 b) {
+    return {_mm_add_epi32(a.v, b.v)};
+}
+inline I32x4 operator-(I32x4 a, I32x4 b) {
+    return {_mm_sub_epi32(a.v, b.v)};
+}
+// Lanes of all ones where a < b (signed), zero elsewhere.
+inline I32x4 less4(I32x4 a, I32x4 b) {
+    return {_mm_cmplt_epi32(a.v, b.v)};
+}
+// Per lane: mask ? a : b.
+inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
+    return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
+}
+// One bit per lane, lane 0 in bit 0: set where the lane's top bit is set.
+inline int maskbits4(I32x4 mask) {
+    return _mm_movemask_ps(_mm_castsi128_ps(mask.v));
+}
+inline int32_t lane(I32x4 a, int i) {
+    alignas(16) int32_t n[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(n), a.v);
+    return n[i];
+}
+// Rounds each lane to nearest, ties to even (the conversion of the SSE unit).
+inline I32x4 round4(F32x4 a) {
+    return {_mm_cvtps_epi32(a.v)};
+}
+inline F32x4 to_float4(I32x4 a) {
+    return {_mm_cvtepi32_ps(a.v)};
+}
+
+#else
+
+struct F32x4 {
+    float v[4];
+};
+struct I32x4 {
+    int32_t v[4];
+};
+
+inline F32x4 load4(const float* p) {
+    return {{p[0], p[1], p[2], p[3]}};
+}
+inline void store4(float* p, F32x4 a) {
+    std::memcpy(p, a.v, sizeof a.v);
+}
+inline F32x4 set4(float a, float b, float c, float d) {
+    return {{a, b, c, d}};
+}
+inline F32x4 splat4(float a) {
+    return {{a, a, a, a}};
+}
+#define LUMENORA_LANES_F(op)                                                                       \
+    F32x4 r;                                                                                       \
+    for (int i = 0; i < 4; ++i) r.v[i] = op;                                                       \
+    return r
+inline F32x4 operator+(F32x4 a, F32x4 b) {
+    LUMENORA_LANES_F(a.v[i] + b.v[i]);
+}
+inline F32x4 operator-(F32x4 a, F32x4 b) {
+    LUMENORA_LANES_F(a.v[i] - b.v[i]);
+}
+inline F32x4 operator*(F32x4 a, F32x4 b) {
+    LUMENORA_LANES_F(a.v[i] * b.v[i]);
+}
+// minps and maxps return the second operand when either is NaN.
+inline F32x4 min4(F32x4 a, F32x4 b) {
+    LUMENORA_LANES_F(a.v[i] < b.v[i] ? a.v[i] : b.v[i]);
+}
+inline F32x4 max4(F32x4 a, F32x4 b) {
+    LUMENORA_LANES_F(a.v[i] > b.v[i] ? a.v[i] : b.v[i]);
+}
+#undef LUMENORA_LANES_F
+inline float lane(F32x4 a, int i) {
+    return a.v[i];
+}
+
+inline I32x4 load4(const int32_t* p) {
+    return {{p[0], p[1], p[2], p[3]}};
+}
+inline void store4(int32_t* p, I32x4 a) {
+    std::memcpy(p, a.v, sizeof a.v);
+}
+inline I32x4 set4(int32_t a, int32_t b, int32_t c, int32_t d) {
+    return {{a, b, c, d}};
+}
+inline I32x4 splat4(int32_t a) {
+    return {{a, a, a, a}};
+}
+#define LUMENORA_LANES_I(op)                                                                       \
+    I32x4 r;                                                                                       \
+    for (int i = 0; i < 4; ++i) r.v[i] = op;                                                       \
+    return r
+// Lane sums wrap as the vector unit's do.
+inline I32x4 operator+(I32x4 a, I32x4 b) {
+    LUMENORA_LANES_I(int32_t(uint32_t(a.v[i]) + uint32_t(b.v[i])));
+}
+inline I32x4 operator-(I32x4 a, I32x4 b) {
+    LUMENORA_LANES_I(int32_t(uint32_t(a.v[i]) - uint32_t(b.v[i])));
+}
+inline I32x4 less4(I32x4 a, I32x4 b) {
+    LUMENORA_LANES_I(a.v[i] < b.v[i] ? -1 : 0);
+}
+inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
+    LUMENORA_LANES_I((mask.v[i] & a.v[i]) | (~mask.v[i] & b.v[i]));
+}
+inline I32x4 round4(F32x4 a) {
+    // out-of-range and NaN lanes give 0x80000000, as cvtps2dq does
+    LUMENORA_LANES_I((a.v[i] >= -2147483648.0f && a.v[i] < 2147483648.0f)
+                         ? int32_t(std::nearbyint(a.v[i]))
+                         : INT32_MIN);
+}
+#undef LUMENORA_LANES_I
+inline int maskbits4(I32x4 mask) {
+    int bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= (mask.v[i] < 0 ? 1 : 0) << i;
+    return bits;
+}
+inline int32_t lane(I32x4 a, int i) {
+    return a.v[i];
+}
+inline F32x4 to_float4(I32x4 a) {
+    return {{float(a.v[0]), float(a.v[1]), float(a.v[2]), float(a.v[3])}};
+}
+
+#endif
