@@ -1,0 +1,36 @@
+#include "raster/draw_primitives.h"
+
+#include <algorithm>
+
+void draw_span(Bitmap32 bitmap, int xa, int xb, int row, uint32_t color) {
+    uint32_t* line = bitmap.pixels + static_cast<long>(row) * bitmap.width;
+    if (xa == xb) {
+        line[xa] = color;
+        return;
+    }
+    std::fill(line + std::min(xa, xb), line + std::max(xa, xb), color);
+}
+
+void draw_line(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t color) {
+    if (ya == yb) {
+        draw_span(bitmap, xa, xb, ya, color);
+        return;
+    }
+    const int xt = ya < yb ? xa : xb, yt = std::min(ya, yb);
+    const int xd = ya < yb ? xb : xa, yd = std::max(ya, yb);
+    // x in 16.16, starting just under half a pixel right of the upper end
+    const int32_t slope = ((xd - xt) * 65536) / (yd - yt + 1);
+    uint32_t x = uint32_t(xt) * 65536u + 0x7FFFu;
+    for (int y = yt; y <= yd; ++y) {
+        const uint32_t next = x + uint32_t(slope);
+        draw_span(bitmap, int(x >> 16), int(next >> 16), y, color);
+        x = next;
+    }
+}
+
+void draw_rect_outline(Bitmap32 bitmap, int x1, int y1, int x2, int y2, uint32_t color) {
+    draw_line(bitmap, x2, y2, x1, y2, color);
+    draw_line(bitmap, x2, y2, x2, y1, color);
+    draw_line(bitmap, x2, y1, x1, y1, color);
+    draw_line(bitmap, x1, y2, x1, y1, color);
+}
