@@ -1,0 +1,54 @@
+#pragma once
+// A headless platform that records what the program asked of it, and a
+// temporary folder that removes itself.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/headless_platform.h"
+#include "io/file_io.h"
+
+class RecordingPlatform : public HeadlessPlatform {
+  public:
+    using HeadlessPlatform::HeadlessPlatform;
+    void message_box(const char* text, bool error_icon) override {
+        messages.emplace_back(text);
+        error_icons.push_back(error_icon);
+    }
+    void pause() override { ++pauses; }
+    // The client pixel at (x, y) of the window picture.
+    uint32_t pixel(int x, int y) {
+        int w = 0, h = 0;
+        const uint32_t* p = window_pixels(w, h);
+        return p[size_t(y) * size_t(w) + size_t(x)];
+    }
+
+    std::vector<std::string> messages;
+    std::vector<bool> error_icons;
+    int pauses = 0;
+};
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumenora-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    // Writes a file below the folder and returns its path.
+    std::string write(const std::string& name, const std::string& content) const {
+        const std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        write_whole_file(file.string(), content.data(), content.size());
+        return file.string();
+    }
+
+  private:
+    std::filesystem::path path_;
+};
