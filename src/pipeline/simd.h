@@ -155,10 +155,6 @@ inline I32x4 operator&(I32x4 a, I32x4 b) {
 inline I32x4 operator|(I32x4 a, I32x4 b) {
     return {_mm_or_si128(a.v, b.v)};
 }
-// Arithmetic shift right of every lane (the sign is copied in).
-inline I32x4 shift_right4(I32x4 a, int n) {
-    return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(n))};
-}
 // Pixels 0x00RRGGBB from three lanes of whole channel values, each clamped to
 // 0..255 (saturating packs: to i16, then to u8).
 inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
@@ -340,9 +336,6 @@ inline I32x4 operator&(I32x4 a, I32x4 b) {
 }
 inline I32x4 operator|(I32x4 a, I32x4 b) {
     return {{a.v[0] | b.v[0], a.v[1] | b.v[1], a.v[2] | b.v[2], a.v[3] | b.v[3]}};
-}
-inline I32x4 shift_right4(I32x4 a, int n) {
-    return {{a.v[0] >> n, a.v[1] >> n, a.v[2] >> n, a.v[3] >> n}};
 }
 inline int32_t clamp_byte(int32_t c) {
     return c < 0 ? 0 : (c > 255 ? 255 : c);
