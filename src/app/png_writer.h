@@ -1,0 +1,10 @@
+#pragma once
+// Pictures saved as PNG files.
+
+#include <cstdint>
+#include <string>
+
+// Writes a width x height picture of 0x00RRGGBB pixels, rows top-down, as an
+// 8-bit RGB PNG file, replacing any file of that name. Returns false if the
+// file cannot be created or written.
+bool write_png(const std::string& path, const uint32_t* pixels, int width, int height);
