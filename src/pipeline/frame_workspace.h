@@ -3,6 +3,7 @@
 // its worker threads and the per-vertex values every raster worker reads.
 
 #include <cstdint>
+#include <vector>
 
 #include "pipeline/aligned_buffer.h"
 #include "pipeline/worker_pool.h"
@@ -21,4 +22,7 @@ static_assert(sizeof(RasterVertex) == 16);
 struct FrameWorkspace {
     WorkerPool pool;
     AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
+    // faces sorted into row bands: entry j x bands + b lists, in face order, the
+    // faces of binning worker j's share whose rows meet band b
+    std::vector<std::vector<uint32_t>> band_faces;
 };

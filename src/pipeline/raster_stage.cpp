@@ -78,34 +78,52 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
 
 namespace {
 
-// Rows first .. last of three points: the triangle's rows lie in between.
-bool rows_miss_band(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                    RasterBand band) {
-    const int16_t ya = point_y(a.point), yb = point_y(b.point), yc = point_y(c.point);
-    const int16_t top = std::min(ya, std::min(yb, yc));
-    const int16_t bottom = std::max(ya, std::max(yb, yc));
-    return bottom <= band.top || top >= band.bottom;
+int16_t row_of(const RasterVertex& v) {
+    return point_y(v.point);
 }
 
 // Mode 2, and the dispatcher's default: each vertex's ShadeMap colour.
-void draw_gouraud_faces(const RasterContext& context, RasterBand band) {
-    const Scene& scene = context.scene;
-    const Face* faces = scene.faces.data();
-    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
-    for (int32_t f = 0; f < scene.face_count; ++f) {
-        const Face& face = faces[f];
-        if (face.a >= count || face.b >= count || face.c >= count) continue;
+void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
+    const RasterVertex* vertices = context.scene.workspace.raster_vertices.data();
+    for_each_band_face(context, k, [&](const Face& face) {
         const RasterVertex& a = vertices[face.a];
         const RasterVertex& b = vertices[face.b];
         const RasterVertex& c = vertices[face.c];
-        if (rows_miss_band(a, b, c, band)) continue;
         fill_gouraud_triangle(a.point, b.point, c.point, a.colour, b.colour, c.colour, band,
                               context.target);
-    }
+    });
+}
+
+// The row band (of `bands` over `height` rows) that holds row y, 0 <= y < height:
+// the largest b with b height / bands <= y.
+int band_of_row(int y, int bands, int height) {
+    return ((y + 1) * bands - 1) / height;
 }
 
 } // namespace
+
+void bin_faces(Scene& scene, int workers, int j) {
+    auto& bins = scene.workspace.band_faces;
+    for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
+    const IndexRange range = split_range(scene.face_count, workers, j);
+    const Face* faces = scene.faces.data();
+    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    const int height = scene.render_height;
+    for (int f = range.begin; f < range.end; ++f) {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) continue;
+        const int ya = row_of(vertices[face.a]), yb = row_of(vertices[face.b]),
+                  yc = row_of(vertices[face.c]);
+        const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
+        const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
+        if (first > last) continue;
+        const int b1 = band_of_row(last, workers, height);
+        for (int b = band_of_row(first, workers, height); b <= b1; ++b) {
+            bins[size_t(j * workers + b)].push_back(uint32_t(f));
+        }
+    }
+}
 
 void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
@@ -135,7 +153,7 @@ void render_worker(const RasterContext& context, int k) {
         break;
     case 2:
     default:
-        draw_gouraud_faces(context, band);
+        draw_gouraud_faces(context, k, band);
         break;
     }
 }
@@ -143,14 +161,21 @@ void render_worker(const RasterContext& context, int k) {
 void run_raster_stage(Scene& scene, int mode) {
     if (mode < 0 || mode >= 21) mode = 2;
     const RenderModeInfo& info = kRenderModes[mode];
+    const int workers = frame_workers(scene);
+    const bool binned = info.split == RasterSplit::kRowBands && info.setup != VertexSetup::kNone;
     const RasterContext context = {scene,
                                    mode,
-                                   frame_workers(scene),
+                                   workers,
                                    {scene.frame_buffer.data(), scene.depth_buffer.data(),
-                                    scene.render_width, scene.render_height}};
+                                    scene.render_width, scene.render_height},
+                                   binned};
     switch (info.split) {
     case RasterSplit::kRowBands:
-        scene.workspace.pool.run(context.workers, [&](int k) { render_worker(context, k); });
+        if (binned) {
+            scene.workspace.band_faces.resize(size_t(workers * workers));
+            scene.workspace.pool.run(workers, [&](int j) { bin_faces(scene, workers, j); });
+        }
+        scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
         break;
     case RasterSplit::kQuadrants:
         scene.workspace.pool.run(4, [&](int k) { render_worker(context, k); });

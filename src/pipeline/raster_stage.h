@@ -36,7 +36,35 @@ struct RasterContext {
     int mode;
     int workers; // row bands in the kRowBands modes
     RasterTarget target;
+    bool binned; // band_faces holds this frame's faces by row band
 };
+
+// Calls draw(face) for every face worker k must set up, in face order: in the
+// row-band modes those whose rows meet the worker's band (sorted out once a
+// frame by bin_faces), otherwise every face whose indices are all below
+// vertex_count.
+template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
+    const Scene& scene = context.scene;
+    const Face* faces = scene.faces.data();
+    if (context.binned) {
+        const auto& bins = scene.workspace.band_faces;
+        for (int j = 0; j < context.workers; ++j) {
+            for (uint32_t f : bins[size_t(j * context.workers + k)]) draw(faces[f]);
+        }
+        return;
+    }
+    const uint32_t count = uint32_t(scene.vertex_count);
+    for (int32_t f = 0; f < scene.face_count; ++f) {
+        const Face& face = faces[f];
+        if (face.a < count && face.b < count && face.c < count) draw(face);
+    }
+}
+
+// Sorts binning worker j's share of the faces into the row bands their rows
+// meet, using the rows of raster_vertices. Faces with an index outside the
+// vertices, or whose rows (top row to one above the bottom row) miss the view,
+// go nowhere.
+void bin_faces(Scene& scene, int workers, int j);
 
 // The band of worker k of `workers` under `split` in a width x height view:
 // rows k H / n to (k + 1) H / n and all columns for row bands; for quadrants
