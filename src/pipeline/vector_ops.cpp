@@ -6,7 +6,15 @@
 #include "pipeline/simd.h"
 
 void fill_words(uint32_t* words, uint32_t value, size_t count) {
-    std::fill_n(words, count, value);
+    const I32x4 v = splat4(int32_t(value));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        store4(words + i, v);
+        store4(words + i + 4, v);
+        store4(words + i + 8, v);
+        store4(words + i + 12, v);
+    }
+    for (; i < count; ++i) words[i] = value;
 }
 
 Vec3 normalize_fast(Vec3 v) {

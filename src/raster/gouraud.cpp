@@ -119,12 +119,9 @@ void draw_pixels_vector(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_
     const I32x4 red_step4 = splat4(wrap_mul(s.channel_step[0], 4));
     const I32x4 green_step4 = splat4(wrap_mul(s.channel_step[1], 4));
     const I32x4 blue_step4 = splat4(wrap_mul(s.channel_step[2], 4));
-    const I32x4 first = splat4(s.x1 - 1);
-    const I32x4 end = splat4(s.x2);
-    I32x4 column = set4(x0, x0 + 1, x0 + 2, x0 + 3);
-    const I32x4 four = splat4(4);
-    for (int x = x0; x < s.x2; x += 4) {
-        const I32x4 inside = less4(first, column) & less4(column, end);
+    // one group: the depth test within `inside`, then the writes of the lanes
+    // that pass; every lane steps on either way
+    auto group = [&](int x, I32x4 inside) {
         const I32x4 stored = load4(depth_row + x);
         const I32x4 pass = less4(depth, stored) & inside;
         if (maskbits4(pass)) {
@@ -137,8 +134,19 @@ void draw_pixels_vector(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_
         red = red + red_step4;
         green = green + green_step4;
         blue = blue + blue_step4;
-        column = column + four;
+    };
+    auto lanes_inside = [&](int x) {
+        const I32x4 column = set4(x, x + 1, x + 2, x + 3);
+        return less4(splat4(s.x1 - 1), column) & less4(column, splat4(s.x2));
+    };
+    const I32x4 all = splat4(-1);
+    int x = x0;
+    if (offset != 0) {
+        group(x, lanes_inside(x));
+        x += 4;
     }
+    for (; x + 4 <= s.x2; x += 4) group(x, all);
+    if (x < s.x2) group(x, lanes_inside(x));
 }
 
 // Draws one row between two edge points in either order.
