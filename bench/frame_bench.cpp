@@ -4,11 +4,11 @@
 //
 //   frame_bench [--modes 2,1,...] [--frames N] [--no-table] [benchmark flags]
 //   frame_bench --bench MESH.obj [--mode gouraud] [--size 1520x980]
-//               [--frames N] [--threads N]
+//               [--frames N] [--threads N] [--png FILE]
 //
 // The second form renders one OBJ mesh and prints one key=value line with
 // median_ms=, for running beside other renderers on the same meshes; threads 0
-// means one worker per hardware thread.
+// means one worker per hardware thread; --png saves the last frame.
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/png_writer.h"
 #include "bench_meshes.h"
 #include "pipeline/render_frame.h"
 #include "raster/gouraud_triangle.h"
@@ -100,6 +101,12 @@ int run_one_mesh(int argc, char** argv) {
                 "fps=%.1f covered=%.1f%%\n",
                 mode_name.c_str(), mode, scene.render_width, scene.render_height, scene.face_count,
                 threads, frames, ms, 1000.0 / ms, covered_share(scene));
+    const char* png = arg_value(argc, argv, "--png", nullptr);
+    if (png &&
+        !write_png(png, scene.frame_buffer.data(), scene.render_width, scene.render_height)) {
+        std::fprintf(stderr, "cannot write %s\n", png);
+        return 1;
+    }
     return 0;
 }
 
