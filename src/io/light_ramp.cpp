@@ -23,7 +23,8 @@ uint32_t light_ramp(const LightSource& light, float t) {
         const long double s = light.specular[k], d = light.diffuse[k], a = light.ambient[k];
         const long double sum = a + s + d;
         if (sum == 0) continue;
-        long double c = std::nearbyint((highlight * s + tl * d + a) * s / sum);
+        // rint rounds by the current mode, nearest with ties to even
+        long double c = std::rint((highlight * s + tl * d + a) * s / sum);
         if (!(c > 0)) c = 0;
         if (c > 255) c = 255;
         colour |= uint32_t(c) << (8 * k);

@@ -14,7 +14,7 @@ int16_t round_to_i16(long double v) {
     // keep the conversion defined; only the low 16 bits are stored anyway
     if (v > 2147483647.0L) v = 2147483647.0L;
     if (v < -2147483648.0L) v = -2147483648.0L;
-    return int16_t(uint16_t(uint64_t(int64_t(std::nearbyint(v)))));
+    return int16_t(uint16_t(uint64_t(int64_t(std::rint(v))))); // ties to even
 }
 
 TexCoord project(const Vec3& p, int mapping_state) {
