@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/app_host.h"
 #include "app/platform.h"
 #include "pipeline/controls.h"
 #include "pipeline/scene.h"
@@ -31,7 +32,12 @@ struct PlacementState {
 };
 
 struct App {
+    App() { scene.host = &host; }
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
     Platform* platform = nullptr;
+    AppHost host{*this}; // the scene's host: message boxes and progress
     Scene scene;
     Panel panel;
     InputState input;

@@ -1,6 +1,5 @@
 #include "app/text.h"
 
-#include <array>
 #include <string_view>
 
 namespace {

@@ -152,6 +152,55 @@ inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
         _mm_cvtsi128_si32(_mm_subs_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
 }
 
+// Stores lanes 0..2 only: twelve bytes, so that workers filling neighbouring
+// ranges of a 3-vector array never write each other's elements.
+inline void store3(float* p, F32x4 a) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), a.v);
+    _mm_store_ss(p + 2, _mm_movehl_ps(a.v, a.v));
+}
+
+inline I32x4 operator&(I32x4 a, I32x4 b) {
+    return {_mm_and_si128(a.v, b.v)};
+}
+inline I32x4 operator|(I32x4 a, I32x4 b) {
+    return {_mm_or_si128(a.v, b.v)};
+}
+// Pixels 0x00RRGGBB from three lanes of whole channel values, each clamped to
+// 0..255 (saturating packs: to i16, then to u8).
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    const __m128i blue_green = _mm_packs_epi32(blue.v, green.v);
+    const __m128i red_zero = _mm_packs_epi32(red.v, _mm_setzero_si128());
+    // bytes b0..b3 g0..g3 r0..r3 0000, then two interleaves give b g r 0 a pixel
+    const __m128i planes = _mm_packus_epi16(blue_green, red_zero);
+    const __m128i br = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
+    return {_mm_unpacklo_epi8(br, _mm_srli_si128(br, 8))};
+}
+inline I32x4 load4(const uint32_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+inline void store4(uint32_t* p, I32x4 a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v);
+}
+
+// Sixteen bytes, for per-byte work on groups of four pixels.
+struct U8x16 {
+    __m128i v;
+};
+inline U8x16 load16(const uint32_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+inline void store16(uint32_t* p, U8x16 a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v);
+}
+// Per-byte average rounded up: (a + b + 1) / 2.
+inline U8x16 avg16(U8x16 a, U8x16 b) {
+    return {_mm_avg_epu8(a.v, b.v)};
+}
+// Per-byte a - 1, stopping at 0.
+inline U8x16 decrement16(U8x16 a) {
+    return {_mm_subs_epu8(a.v, _mm_set1_epi8(1))};
+}
+
 #else
 
 struct F32x4 {
@@ -295,6 +344,58 @@ inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
         const uint32_t x = (a >> i) & 0xFFu, y = (b >> i) & 0xFFu;
         r |= (x > y ? x - y : 0u) << i;
     }
+    return r;
+}
+
+inline void store3(float* p, F32x4 a) {
+    std::memcpy(p, a.v, 3 * sizeof(float));
+}
+
+inline I32x4 operator&(I32x4 a, I32x4 b) {
+    return {{a.v[0] & b.v[0], a.v[1] & b.v[1], a.v[2] & b.v[2], a.v[3] & b.v[3]}};
+}
+inline I32x4 operator|(I32x4 a, I32x4 b) {
+    return {{a.v[0] | b.v[0], a.v[1] | b.v[1], a.v[2] | b.v[2], a.v[3] | b.v[3]}};
+}
+inline int32_t clamp_byte(int32_t c) {
+    return c < 0 ? 0 : (c > 255 ? 255 : c);
+}
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) {
+        r.v[i] = int32_t(uint32_t(clamp_byte(red.v[i])) << 16 |
+                         uint32_t(clamp_byte(green.v[i])) << 8 | uint32_t(clamp_byte(blue.v[i])));
+    }
+    return r;
+}
+inline I32x4 load4(const uint32_t* p) {
+    I32x4 r;
+    std::memcpy(r.v, p, sizeof r.v);
+    return r;
+}
+inline void store4(uint32_t* p, I32x4 a) {
+    std::memcpy(p, a.v, sizeof a.v);
+}
+
+struct U8x16 {
+    uint8_t v[16];
+};
+inline U8x16 load16(const uint32_t* p) {
+    U8x16 r;
+    std::memcpy(r.v, p, 16);
+    return r;
+}
+inline void store16(uint32_t* p, U8x16 a) {
+    std::memcpy(p, a.v, 16);
+}
+inline U8x16 avg16(U8x16 a, U8x16 b) {
+    U8x16 r;
+    for (int i = 0; i < 16; ++i) r.v[i] = uint8_t((a.v[i] + b.v[i] + 1) >> 1);
+    return r;
+}
+inline U8x16 decrement16(U8x16 a) {
+    U8x16 r;
+    for (int i = 0; i < 16; ++i) r.v[i] = a.v[i] ? uint8_t(a.v[i] - 1) : 0;
     return r;
 }
 

@@ -1,0 +1,12 @@
+#include "app/app_host.h"
+
+#include "app/app.h"
+#include "app/text.h"
+
+void AppHost::message_box(const char* text, bool error_icon) {
+    if (app_.platform) app_.platform->message_box(text, error_icon);
+}
+
+void AppHost::show_progress(const char* message) {
+    if (app_.platform) ::show_progress(app_, message);
+}

@@ -1,0 +1,90 @@
+#include "app/frame_loop.h"
+
+#include "app/app.h"
+#include "app/script_runner.h"
+#include "app/text.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/render_modes.h"
+
+namespace {
+
+constexpr int kRotaryCustom = 3; // "cust"
+constexpr int kLongPipeEdit = 1; // "edit"
+
+void draw_view(App& app) {
+    // FIXME: while "Long pipe" shows "edit" the pipe editor view replaces the
+    // object and the statistics, and while "edit mesh." is on the pick buffer
+    // is cleared and the editing overlay drawn; both arrive with their code.
+    render_frame(app.scene, app.panel);
+    draw_statistics(app);
+}
+
+void show_window(App& app) {
+    Scene& s = app.scene;
+    Platform& p = *app.platform;
+    p.present(s.frame_buffer.data(), s.render_width, s.render_height, 0, kStripHeight);
+    p.present(s.panel_bitmap.data(), kPanelWidth, kPanelHeight, s.screen_width - kPanelWidth, 0);
+    const int mode = app.panel.render_mode() % kRenderModeCount;
+    p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
+}
+
+bool pauses(const App& app) {
+    return app.panel.state(kEditMesh) == 0 && app.panel.state(kSpeed) == 0;
+}
+
+} // namespace
+
+void dispatch_message(App& app, const WindowMessage& message) {
+    const bool escape = message.kind == MessageKind::kKeyDown && message.key == kVkEscape;
+    if (escape || message.kind == MessageKind::kDestroy) app.platform->post_quit(0);
+}
+
+void advance_rotation(App& app) {
+    Scene& s = app.scene;
+    const Panel& panel = app.panel;
+    int step = panel.state(kRunStop) == 1 ? 1 : 0;
+    if (panel.state(kEditMesh) != 0) step = 0;
+    switch (panel.state(kRotary)) {
+    case 0:
+        s.angle_y = (s.angle_y + step) & 255;
+        break;
+    case 1:
+        s.angle_x = (s.angle_x + step) & 255;
+        break;
+    case 2:
+        s.angle_z = (s.angle_z + step) & 255;
+        break;
+    default:
+        break;
+    }
+    if (panel.state(kRotary) == kRotaryCustom || panel.state(kLongPipe) == kLongPipeEdit) {
+        // the drag distance over 4 in y (high half) and x (low half)
+        s.angle_y = int32_t((app.input.rotate_delta >> 16) & 255);
+        s.angle_x = int32_t(app.input.rotate_delta & 255);
+    }
+}
+
+int run_frame_loop(App& app, RunControl& control) {
+    Platform& platform = *app.platform;
+    if (control.frame_limit == 0u) return 0;
+    for (;;) {
+        draw_view(app);
+        advance_rotation(app);
+        show_window(app);
+        if (pauses(app)) platform.pause();
+        ++control.frames_drawn;
+        if (control.frame_limit && control.frames_drawn >= *control.frame_limit) return 0;
+
+        if (platform.peek_message()) {
+            const WindowMessage message = platform.get_message();
+            if (message.kind == MessageKind::kQuit) return message.exit_code;
+            dispatch_message(app, message);
+        } else if (control.script) {
+            if (const auto message = control.script->next_message(app)) {
+                dispatch_message(app, *message);
+            } else if (control.end_with_script && control.script->finished()) {
+                return 0;
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Start-up: sizes, buffers, the window, the object file, and everything the
+// first frame needs, in the order the frame loop relies on.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct App;
+
+struct StartupOptions {
+    std::optional<uint16_t> seed; // replaces the cycle counter's low 16 bits
+    int raster_threads = 1;
+    std::optional<std::string> object_file; // taken instead of asking
+};
+
+enum class StartupResult {
+    kRun,       // go on to the frame loop
+    kCancelled, // the file chooser was cancelled: end with status 0
+    kFailed,    // a message has been shown: end with a failure status
+};
+
+inline constexpr const char* kWindowTitle = "Lumenora SSE3";
+inline constexpr const char* kObjectReadError = "Not an 3d object file or read error.";
+
+// Runs every start-up step on app.scene and app.panel through app.platform.
+StartupResult start_up(App& app, const StartupOptions& options);
+
+// Asks for an object file with the three object filters; nothing on cancel.
+std::optional<std::string> choose_object_file(App& app);
+
+// Shuts down after the frame loop: releases the object arrays.
+void shut_down(App& app);

@@ -1,0 +1,24 @@
+#pragma once
+// What the frame pipeline keeps from frame to frame besides the scene state:
+// its worker threads and the per-vertex values every raster worker reads.
+
+#include <cstdint>
+
+#include "pipeline/aligned_buffer.h"
+#include "pipeline/worker_pool.h"
+#include "raster/raster_types.h"
+
+// One vertex as the triangle fillers receive it, built once a frame from
+// view_vertices (and view_normals where the mode needs them) so that the raster
+// workers, which all walk every face, share the rounding and the lookups.
+struct alignas(16) RasterVertex {
+    PackedPoint point;    // x high, y low: rounded to nearest, saturated to i16
+    GouraudVertex colour; // blue, green, red of the mode's lookup; the i16 depth
+    uint32_t unused;
+};
+static_assert(sizeof(RasterVertex) == 16);
+
+struct FrameWorkspace {
+    WorkerPool pool;
+    AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
+};

@@ -1,0 +1,165 @@
+#include "pipeline/raster_stage.h"
+
+#include <algorithm>
+
+#include "pipeline/screen_vertex.h"
+#include "pipeline/shade_lookup.h"
+#include "raster/gouraud_triangle.h"
+
+namespace {
+
+constexpr RasterSplit kBands = RasterSplit::kRowBands;
+constexpr RasterSplit kQuads = RasterSplit::kQuadrants;
+constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
+
+} // namespace
+
+const RenderModeInfo kRenderModes[21] = {
+    {kBands, VertexSetup::kPointsOnly, false},      // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kPointsOnly, false},      // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},      // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},      // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},      // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kNone, true},            // 9 "Gouraud Shaded Line"
+    {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
+    {kWindow, VertexSetup::kNone, false},           // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kNone, false},           // 12 "Textured Line"
+    {kWindow, VertexSetup::kNone, true},            // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 17 "Glass like rendering"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 18 "Glass + texture mapping rendering"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 19 "Weighted transparency"
+    {RasterSplit::kNone, VertexSetup::kNone, true}, // 20 depth peeling
+};
+
+RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
+    if (split == RasterSplit::kQuadrants) {
+        const int half_w = width / 2, half_h = height / 2;
+        const bool right = k & 1, lower = k & 2;
+        return {int16_t(lower ? half_h : 0), int16_t(lower ? height : half_h),
+                int16_t(right ? half_w : 0), int16_t(right ? width : half_w)};
+    }
+    if (split == RasterSplit::kRowBands) {
+        return {int16_t(k * height / workers), int16_t((k + 1) * height / workers), 0,
+                int16_t(width)};
+    }
+    return {0, int16_t(height), 0, int16_t(width)};
+}
+
+int frame_workers(const Scene& scene) {
+    return std::clamp(scene.raster_threads, 1, std::clamp(scene.render_height, 1, 256));
+}
+
+void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
+    if (setup == VertexSetup::kNone) return;
+    const Vec3* positions = scene.view_vertices.data();
+    const Vec3* normals = scene.view_normals.data();
+    const uint32_t* shade_map = scene.shade_map.data();
+    RasterVertex* out = scene.workspace.raster_vertices.data();
+    const bool shade = setup == VertexSetup::kShadeColours && shade_map;
+    for (int v = range.begin; v < range.end; ++v) {
+        const ScreenVertex s = screen_vertex(positions[v]);
+        RasterVertex r = {s.point, {0, 0, 0, s.depth}, 0};
+        if (shade) {
+            const uint32_t texel = shade_lookup(shade_map, normals[v]);
+            r.colour.blue = int16_t(texel & 0xFF);
+            r.colour.green = int16_t((texel >> 8) & 0xFF);
+            r.colour.red = int16_t((texel >> 16) & 0xFF);
+        }
+        out[v] = r;
+    }
+}
+
+namespace {
+
+// Rows first .. last of three points: the triangle's rows lie in between.
+bool rows_miss_band(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                    RasterBand band) {
+    const int16_t ya = point_y(a.point), yb = point_y(b.point), yc = point_y(c.point);
+    const int16_t top = std::min(ya, std::min(yb, yc));
+    const int16_t bottom = std::max(ya, std::max(yb, yc));
+    return bottom <= band.top || top >= band.bottom;
+}
+
+// Mode 2, and the dispatcher's default: each vertex's ShadeMap colour.
+void draw_gouraud_faces(const RasterContext& context, RasterBand band) {
+    const Scene& scene = context.scene;
+    const Face* faces = scene.faces.data();
+    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    for (int32_t f = 0; f < scene.face_count; ++f) {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) continue;
+        const RasterVertex& a = vertices[face.a];
+        const RasterVertex& b = vertices[face.b];
+        const RasterVertex& c = vertices[face.c];
+        if (rows_miss_band(a, b, c, band)) continue;
+        fill_gouraud_triangle(a.point, b.point, c.point, a.colour, b.colour, c.colour, band,
+                              context.target);
+    }
+}
+
+} // namespace
+
+void render_worker(const RasterContext& context, int k) {
+    const RenderModeInfo& info = kRenderModes[context.mode];
+    const RasterBand band =
+        raster_band(info.split, k, context.workers, context.target.width, context.target.height);
+    switch (context.mode) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        // FIXME: these modes draw nothing until their fillers are in the tree.
+        break;
+    case 2:
+    default:
+        draw_gouraud_faces(context, band);
+        break;
+    }
+}
+
+void run_raster_stage(Scene& scene, int mode) {
+    if (mode < 0 || mode >= 21) mode = 2;
+    const RenderModeInfo& info = kRenderModes[mode];
+    const RasterContext context = {scene,
+                                   mode,
+                                   frame_workers(scene),
+                                   {scene.frame_buffer.data(), scene.depth_buffer.data(),
+                                    scene.render_width, scene.render_height}};
+    switch (info.split) {
+    case RasterSplit::kRowBands:
+        scene.workspace.pool.run(context.workers, [&](int k) { render_worker(context, k); });
+        break;
+    case RasterSplit::kQuadrants:
+        scene.workspace.pool.run(4, [&](int k) { render_worker(context, k); });
+        break;
+    case RasterSplit::kWindowThread:
+        // the line and node modes draw over the whole view on this thread
+        render_worker(context, 1);
+        break;
+    case RasterSplit::kNone:
+        break;
+    }
+}
