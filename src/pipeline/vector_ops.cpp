@@ -66,3 +66,10 @@ void transform_points_affine(const Vec3* in, Vec3* out, size_t count, const floa
         store3(&out[i].x, q);
     }
 }
+
+void normalize_fast4(Vec4& v) {
+    const float length_squared =
+        v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2] + v.v[3] * v.v[3];
+    const float scale = rsqrt_fast(length_squared);
+    for (float& lane : v.v) lane *= scale;
+}

@@ -30,6 +30,10 @@ inline float dot(Vec3 a, Vec3 b) {
 // vector gives NaN lanes; callers that may meet one use unit_or_default.
 Vec3 normalize_fast(Vec3 v);
 
+// All four lanes of v times the approximate reciprocal square root of their
+// squared length, in place.
+void normalize_fast4(Vec4& v);
+
 // normalize_fast(v), except that a vector with no usable direction (zero,
 // infinite or NaN length) gives `fallback`.
 Vec3 unit_or_default(Vec3 v, Vec3 fallback);
