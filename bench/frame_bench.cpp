@@ -2,8 +2,8 @@
 // 100k and 1M triangles into a 1520 x 980 view and prints the median ms per
 // frame by mode and worker count, then runs the micro-benchmarks.
 //
-//   frame_bench [--modes 2,1,...] [--frames N] [--no-table] [benchmark flags]
-//   frame_bench --bench MESH.obj [--mode gouraud] [--size 1520x980]
+//   frame_bench [--modes 0,1,...] [--frames N] [--no-table] [benchmark flags]
+//   frame_bench --bench MESH.obj [--mode gouraud|flat|textured|phong|N] [--size 1520x980]
 //               [--frames N] [--threads N] [--png FILE]
 //
 // The second form renders one OBJ mesh and prints one key=value line with
@@ -75,6 +75,7 @@ bool has_flag(int argc, char** argv, const char* name) {
 }
 
 int mode_of_name(const std::string& name) {
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') return std::atoi(name.c_str()) % 21;
     if (name == "flat") return 1;
     if (name == "textured") return 5;
     if (name == "phong") return 15;
@@ -121,7 +122,8 @@ std::vector<int> parse_modes(const char* list) {
 }
 
 void print_frame_table(int argc, char** argv) {
-    const std::vector<int> modes = parse_modes(arg_value(argc, argv, "--modes", "2"));
+    const std::vector<int> modes =
+        parse_modes(arg_value(argc, argv, "--modes", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14"));
     const int frames = std::max(1, std::atoi(arg_value(argc, argv, "--frames", "30")));
     std::vector<int> workers = {1, 2, 4, hardware_threads()};
     workers.erase(std::unique(workers.begin(), workers.end()), workers.end());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "pipeline/simd.h"
@@ -43,7 +44,20 @@ void draw_shadow_span(int y, int x1, int x2, RasterTarget target, uint8_t* mask)
     x2 = std::min(x2, target.width);
     uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
     uint8_t* marks = mask + std::ptrdiff_t(y) * target.width;
-    for (int x = x1; x < x2; ++x) {
+    int x = x1;
+    // four pixels at a time: darken those whose mark is 0, then mark all four
+    const I32x4 darkening = splat4(int32_t(kShadowDarkening));
+    int32_t* words = reinterpret_cast<int32_t*>(frame);
+    for (; x2 - x >= 4; x += 4) {
+        uint32_t four_marks;
+        std::memcpy(&four_marks, marks + x, 4);
+        if (four_marks == 0x01010101u) continue;
+        const I32x4 pixels = load4(words + x);
+        const I32x4 darkened = subtract_bytes_saturate4(pixels, darkening);
+        store4(words + x, select4(zero_byte_lanes4(four_marks), darkened, pixels));
+        std::memcpy(marks + x, "\1\1\1\1", 4);
+    }
+    for (; x < x2; ++x) {
         if (marks[x] == 0) {
             frame[x] = subtract_bytes_saturate(frame[x], kShadowDarkening);
             marks[x] = 1;
