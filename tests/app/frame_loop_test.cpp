@@ -56,7 +56,7 @@ class FrameLoop : public ::testing::Test {
     }
     void TearDown() override { shut_down(app); }
 
-    TempDir dir;
+    ScratchDir dir;
     RecordingPlatform platform{800, 600};
     App app;
 };

@@ -27,7 +27,7 @@ struct Started {
 };
 
 TEST(StartUp, DerivesEverySizeFromTheScreen) {
-    TempDir dir;
+    ScratchDir dir;
     Started s(1920, 1080, dir.write("a.asc", "x"), 1234);
     ASSERT_EQ(s.result, StartupResult::kRun);
     const Scene& scene = s.app.scene;
@@ -49,7 +49,7 @@ TEST(StartUp, DerivesEverySizeFromTheScreen) {
 }
 
 TEST(StartUp, OddScreenSizesRoundDown) {
-    TempDir dir;
+    ScratchDir dir;
     Started s(1001, 701, dir.write("a.asc", "x"), std::nullopt);
     ASSERT_EQ(s.result, StartupResult::kRun);
     EXPECT_EQ(s.app.scene.screen_width, 1000);
@@ -60,7 +60,7 @@ TEST(StartUp, OddScreenSizesRoundDown) {
 }
 
 TEST(StartUp, NormalisesTheShadowAndPhongDirections) {
-    TempDir dir;
+    ScratchDir dir;
     Started s(800, 600, dir.write("a.asc", "x"), 1);
     ASSERT_EQ(s.result, StartupResult::kRun);
     const auto length = [](const Vec4& v) {
@@ -73,7 +73,7 @@ TEST(StartUp, NormalisesTheShadowAndPhongDirections) {
 }
 
 TEST(StartUp, FileKindFollowsTheFirstTwoBytesNotTheName) {
-    TempDir dir;
+    ScratchDir dir;
     const struct {
         const char* name;
         const char* content;
@@ -94,7 +94,7 @@ TEST(StartUp, CancellingTheChooserEndsWithoutAMessage) {
 }
 
 TEST(StartUp, UnreadableFileFailsWithTheReadMessage) {
-    TempDir dir;
+    ScratchDir dir;
     for (const std::string& path : {(dir.path() / "missing.asc").string(), dir.path().string()}) {
         Started s(800, 600, path, 1);
         EXPECT_EQ(s.result, StartupResult::kFailed) << path;

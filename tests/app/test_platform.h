@@ -29,14 +29,14 @@ class RecordingPlatform : public HeadlessPlatform {
     int pauses = 0;
 };
 
-class TempDir {
+class ScratchDir {
   public:
-    TempDir() {
+    ScratchDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lumenora-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
-    ~TempDir() {
+    ~ScratchDir() {
         std::error_code error;
         std::filesystem::remove_all(path_, error);
     }
