@@ -50,7 +50,7 @@ class FrameLoop : public ::testing::Test {
     void SetUp() override {
         app.platform = &platform;
         StartupOptions options;
-        options.object_file = dir.write("o.asc", "x");
+        options.object_file = dir.write("o.asc", kTriangleAsc);
         options.seed = 1;
         ASSERT_EQ(start_up(app, options), StartupResult::kRun);
     }
