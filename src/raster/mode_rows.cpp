@@ -53,9 +53,16 @@ template <typename Draw> void for_each_edge(const RasterContext& context, Draw d
     }
 }
 
-// tex_coords holds an entry for every vertex.
+// The four 512 x 512 maps exist: their allocation may have failed at start-up.
+bool maps_ready(const Scene& scene) {
+    const size_t n = size_t(kMapEntries);
+    return scene.texture_image.capacity() >= n && scene.shade_map.capacity() >= n &&
+           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n;
+}
+
+// The maps exist and tex_coords holds an entry for every vertex.
 bool has_tex_coords(const Scene& scene) {
-    return scene.tex_coords.capacity() >= size_t(scene.vertex_count);
+    return maps_ready(scene) && scene.tex_coords.capacity() >= size_t(scene.vertex_count);
 }
 
 const uint32_t* tex_coords(const Scene& scene) {
@@ -97,6 +104,7 @@ void draw_spot_light_faces(const RasterContext& context, RasterBand band) {
 }
 
 void draw_flat_faces(const RasterContext& context, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
     for_each_face(context, [&](const FaceCorners& f) {
         fill_flat_triangle(f.a->point, f.b->point, f.c->point, f.a->colour.depth, f.b->colour.depth,
                            f.c->colour.depth, flat_color(context.scene, f), band, context.target);
@@ -104,6 +112,7 @@ void draw_flat_faces(const RasterContext& context, RasterBand band) {
 }
 
 void draw_environment_faces(const RasterContext& context, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     for_each_face(context, [&](const FaceCorners& f) {
         fill_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->sphere, f.b->sphere,
@@ -173,6 +182,7 @@ void draw_double_texture_faces(const RasterContext& context, RasterBand band) {
 }
 
 void draw_flat_float_faces(const RasterContext& context) {
+    if (!maps_ready(context.scene)) return;
     const Vec3* view = context.scene.view_vertices.data();
     for_each_face(context, [&](const FaceCorners& f) {
         fill_flat_triangle_float(f.a->point, f.b->point, f.c->point, view[f.ia].z, view[f.ib].z,
@@ -189,6 +199,7 @@ void draw_gouraud_edges(const RasterContext& context) {
 }
 
 void draw_environment_edges(const RasterContext& context) {
+    if (!maps_ready(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
         draw_textured_line(line_end(a, a.sphere), line_end(b, b.sphere), env, context.target);

@@ -29,6 +29,7 @@ RasterTarget scene_target(Scene& scene) {
 } // namespace
 
 void draw_shadow_background(Scene& scene) {
+    if (scene.texture_image.capacity() < std::size_t(kMapEntries)) return;
     const int16_t w = int16_t(scene.render_width), h = int16_t(scene.render_height);
     const RasterBand whole{0, h, 0, w};
     const int16_t z = kBackgroundDepth;
@@ -42,8 +43,9 @@ void draw_shadow_background(Scene& scene) {
 }
 
 void draw_object_shadow(Scene& scene) {
-    std::fill_n(scene.shadow_mask.data(),
-                std::size_t(scene.render_width) * std::size_t(scene.render_height), uint8_t(0));
+    const std::size_t pixels = std::size_t(scene.render_width) * std::size_t(scene.render_height);
+    if (scene.shadow_mask.capacity() < pixels) return;
+    std::fill_n(scene.shadow_mask.data(), pixels, uint8_t(0));
     const int vertices = scene.vertex_count;
     if (scene.faces.empty() || scene.view_vertices.capacity() < std::size_t(vertices)) return;
     if (!shadow_points_ready(scene)) return;
