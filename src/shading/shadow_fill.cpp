@@ -65,16 +65,22 @@ void draw_shadow_span(int y, int x1, int x2, RasterTarget target, uint8_t* mask)
     }
 }
 
-void draw_shadow_triangle(PackedPoint a, PackedPoint b, PackedPoint c, RasterTarget target,
-                          uint8_t* mask) {
+void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, int top, int bottom,
+                                  RasterTarget target, uint8_t* mask) {
     ShadowVertex va{point_x(a), point_y(a)};
     ShadowVertex vb{point_x(b), point_y(b)};
     ShadowVertex vc{point_x(c), point_y(c)};
     sort_by_row(va, vb, vc);
     if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0)) return;
     // rows outside 1 .. height - 1 are never drawn, so the walk skips them
-    walk_triangle_rows(va.y, vb.y, vc.y, 1, target.height, shadow_edge(va, vc), shadow_edge(va, vb),
-                       shadow_edge(vb, vc), [&](int y, const ShadowEdge& l, const ShadowEdge& s) {
+    walk_triangle_rows(va.y, vb.y, vc.y, std::max(top, 1), std::min(bottom, target.height),
+                       shadow_edge(va, vc), shadow_edge(va, vb), shadow_edge(vb, vc),
+                       [&](int y, const ShadowEdge& l, const ShadowEdge& s) {
                            draw_shadow_span(y, edge_pixel(l), edge_pixel(s), target, mask);
                        });
+}
+
+void draw_shadow_triangle(PackedPoint a, PackedPoint b, PackedPoint c, RasterTarget target,
+                          uint8_t* mask) {
+    draw_shadow_triangle_in_rows(a, b, c, 0, target.height, target, mask);
 }

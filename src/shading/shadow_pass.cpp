@@ -59,14 +59,19 @@ void draw_object_shadow(Scene& scene) {
             points[v] = shadow_point(view[v], scene.spot_light_position,
                                      scene.shadow_light_direction, scene.view_center);
     });
+    // each worker darkens its own rows; the mask makes the order of no account
     const RasterTarget target = scene_target(scene);
     const uint32_t count = uint32_t(vertices);
-    for (int32_t i = 0; i < scene.face_count; ++i) {
-        const Face& f = scene.faces[std::size_t(i)];
-        if (f.a >= count || f.b >= count || f.c >= count) continue;
-        draw_shadow_triangle(points[f.a], points[f.b], points[f.c], target,
-                             scene.shadow_mask.data());
-    }
+    scene.workspace.pool.run(workers, [&](int k) {
+        const RasterBand band =
+            raster_band(RasterSplit::kRowBands, k, workers, target.width, target.height);
+        for (int32_t i = 0; i < scene.face_count; ++i) {
+            const Face& f = scene.faces[std::size_t(i)];
+            if (f.a >= count || f.b >= count || f.c >= count) continue;
+            draw_shadow_triangle_in_rows(points[f.a], points[f.b], points[f.c], band.top,
+                                         band.bottom, target, scene.shadow_mask.data());
+        }
+    });
 }
 
 void draw_shadow_prepass(Scene& scene) {
