@@ -31,15 +31,20 @@ RasterTarget scene_target(Scene& scene) {
 void draw_shadow_background(Scene& scene) {
     if (scene.texture_image.capacity() < std::size_t(kMapEntries)) return;
     const int16_t w = int16_t(scene.render_width), h = int16_t(scene.render_height);
-    const RasterBand whole{0, h, 0, w};
     const int16_t z = kBackgroundDepth;
     const uint32_t* texture = scene.texture_image.data();
-    fill_texture_triangle(pack_point(1, 1), pack_point(w, 1), pack_point(1, h),
-                          pack_tex_coord(1, 1), pack_tex_coord(1, 511), pack_tex_coord(511, 1), z,
-                          z, z, whole, texture, scene_target(scene));
-    fill_texture_triangle(pack_point(w, 1), pack_point(w, h), pack_point(1, h),
-                          pack_tex_coord(1, 511), pack_tex_coord(511, 511), pack_tex_coord(511, 1),
-                          z, z, z, whole, texture, scene_target(scene));
+    const RasterTarget target = scene_target(scene);
+    // the two triangles cover the whole view; each worker fills its own rows
+    const int workers = frame_workers(scene);
+    scene.workspace.pool.run(workers, [&](int k) {
+        const RasterBand band = raster_band(RasterSplit::kRowBands, k, workers, w, h);
+        fill_texture_triangle(pack_point(1, 1), pack_point(w, 1), pack_point(1, h),
+                              pack_tex_coord(1, 1), pack_tex_coord(1, 511), pack_tex_coord(511, 1),
+                              z, z, z, band, texture, target);
+        fill_texture_triangle(pack_point(w, 1), pack_point(w, h), pack_point(1, h),
+                              pack_tex_coord(1, 511), pack_tex_coord(511, 511),
+                              pack_tex_coord(511, 1), z, z, z, band, texture, target);
+    });
 }
 
 void draw_object_shadow(Scene& scene) {
