@@ -83,12 +83,14 @@ TEST_F(Chooser, EnterOnAFileChoosesItsFullPath) {
 TEST_F(Chooser, TypedNameSelectsAsYouTypeAndMustExist) {
     FileChooser chooser(kFilters, dir.path());
     chooser.set_filter(2);
-    chooser.type("no");
+    chooser.type("NO");
     EXPECT_EQ(chooser.entries()[size_t(chooser.selected())].name, "notes.txt");
+    chooser.type("x");
+    EXPECT_EQ(chooser.entries()[size_t(chooser.selected())].name, "notes.txt"); // no match: stays
     EXPECT_EQ(chooser.activate(), ChooserOutcome::kOpen);
     EXPECT_EQ(chooser.notice(), "File not found.");
-    chooser.type("tes.txt");
-    EXPECT_EQ(chooser.activate(), ChooserOutcome::kChosen);
+    chooser.erase();
+    EXPECT_EQ(chooser.activate(), ChooserOutcome::kChosen); // "NO" begins the selection
     EXPECT_EQ(chooser.chosen_path(),
               (std::filesystem::canonical(dir.path()) / "notes.txt").string());
 }
