@@ -25,22 +25,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# a free display number: no lock file and no socket
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to the given descriptor
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do
-    DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break
+display=""
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && display=":$(head -1 "$work/display")" && break
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.1
 done
+[ -n "$display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 export DISPLAY=$display
 
 SDL_VIDEODRIVER=x11 "$program" --screen 1024x700 "$object" >"$work/out" 2>"$work/err" &
