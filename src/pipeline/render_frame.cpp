@@ -2,7 +2,161 @@
 
 #include <algorithm>
 
-void render_frame(Scene& scene, const Panel&) {
+#include "pipeline/motion_blur.h"
+#include "pipeline/raster_stage.h"
+#include "pipeline/vector_ops.h"
+#include "shading/shadow_pass.h"
+
+namespace {
+
+constexpr int kMotionBlurOn = 0;   // "mot. blur" state "on  "
+constexpr int kDrawNormalsTri = 1; // "Draw norm." state "tri."
+constexpr int kWeightedTransparency = 19;
+constexpr int kDepthPeeling = 20;
+
+// The frame's fixed inputs to the parallel steps.
+struct FramePlan {
+    int mode;
+    int workers;
+    bool clear_frame;
+    bool transform_face_normals;
+    bool has_object;
+    int32_t merged_from; // first merged vertex: V - m
+    float merged_matrix[3][3];
+    Vec3 merged_offset;
+};
+
+bool pixel_buffers_ready(const Scene& scene) {
     const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
-    std::fill_n(scene.frame_buffer.data(), pixels, 0u);
+    return scene.render_width > 0 && scene.render_height > 0 &&
+           scene.frame_buffer.capacity() >= pixels && scene.depth_buffer.capacity() >= 4 * pixels;
+}
+
+// True when the arrays the transform reads and writes hold the current counts.
+bool object_ready(const Scene& scene) {
+    const size_t v = size_t(scene.vertex_count), f = size_t(scene.face_count);
+    return scene.vertex_count > 0 && scene.face_count >= 0 && scene.vertices.capacity() >= v &&
+           scene.vertex_normals.capacity() >= v && scene.view_vertices.capacity() >= v &&
+           scene.view_normals.capacity() >= v && scene.faces.capacity() >= f;
+}
+
+bool raster_vertices_ready(Scene& scene) {
+    AlignedBuffer<RasterVertex>& buffer = scene.workspace.raster_vertices;
+    const size_t v = size_t(scene.vertex_count);
+    if (buffer.capacity() >= v) return true;
+    if (buffer.allocate(sizeof(RasterVertex) * (v + v / 4))) return true;
+    scene_message(scene, "Memory fail.", true);
+    return false;
+}
+
+// Worker k's share of the clears.
+void clear_buffers(Scene& scene, const FramePlan& plan, int k) {
+    const int pixels = scene.render_width * scene.render_height;
+    if (plan.clear_frame) {
+        const IndexRange r = split_range(pixels, plan.workers, k);
+        fill_words(scene.frame_buffer.data() + r.begin, 0, size_t(r.end - r.begin));
+    }
+    const bool float_depth = kRenderModes[plan.mode].float_depth;
+    const uint32_t far = float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
+    const int words = plan.mode == kWeightedTransparency ? 4 * pixels : pixels;
+    const IndexRange r = split_range(words, plan.workers, k);
+    fill_words(reinterpret_cast<uint32_t*>(scene.depth_buffer.data()) + r.begin, far,
+               size_t(r.end - r.begin));
+}
+
+// Worker k's share of the vertices, normals and face normals.
+void transform_object(Scene& scene, const FramePlan& plan, int k) {
+    const IndexRange r = split_range(scene.vertex_count, plan.workers, k);
+    const int own_end = std::min(r.end, plan.merged_from);
+    if (r.begin < own_end) {
+        transform_points(&scene.vertices[size_t(r.begin)], &scene.view_vertices[size_t(r.begin)],
+                         size_t(own_end - r.begin), scene.view_matrix);
+    }
+    const int merged_begin = std::max(r.begin, plan.merged_from);
+    if (merged_begin < r.end) {
+        transform_points(&scene.vertices[size_t(merged_begin)],
+                         &scene.view_vertices[size_t(merged_begin)], size_t(r.end - merged_begin),
+                         plan.merged_matrix);
+    }
+    transform_points(&scene.vertex_normals[size_t(r.begin)], &scene.view_normals[size_t(r.begin)],
+                     size_t(r.end - r.begin), scene.rotation_matrix);
+    if (plan.transform_face_normals) {
+        const IndexRange f = split_range(scene.face_count, plan.workers, k);
+        transform_points(&scene.face_normals[size_t(f.begin)],
+                         &scene.view_face_normals[size_t(f.begin)], size_t(f.end - f.begin),
+                         scene.rotation_matrix);
+    }
+}
+
+// Worker k's share of the placement on the screen and of the raster vertices.
+void place_object(Scene& scene, const FramePlan& plan, int k) {
+    const IndexRange r = split_range(scene.vertex_count, plan.workers, k);
+    const float cx = float(scene.view_center[0]), cy = float(scene.view_center[1]);
+    Vec3* view = scene.view_vertices.data();
+    for (int v = r.begin; v < r.end; ++v) {
+        if (v < plan.merged_from) {
+            view[v].x += cx;
+            view[v].y += cy;
+        } else {
+            view[v] = view[v] + plan.merged_offset;
+        }
+    }
+    build_raster_vertices(scene, kRenderModes[plan.mode].setup, r);
+}
+
+FramePlan plan_frame(Scene& scene, const Panel& panel) {
+    FramePlan plan;
+    plan.mode = std::clamp(panel.render_mode(), 0, kRenderModeCount - 1);
+    plan.workers = frame_workers(scene);
+    plan.clear_frame = panel.state(kMotionBlur) != kMotionBlurOn;
+    plan.has_object = object_ready(scene);
+    plan.transform_face_normals = panel.state(kDrawNormals) == kDrawNormalsTri &&
+                                  scene.face_normals.capacity() >= size_t(scene.face_count) &&
+                                  scene.view_face_normals.capacity() >= size_t(scene.face_count);
+    const int32_t m = std::clamp(scene.merged_vertex_count, 0, std::max(scene.vertex_count, 0));
+    plan.merged_from = scene.vertex_count - m;
+    std::copy(&scene.view_matrix[0][0], &scene.view_matrix[0][0] + 9, &plan.merged_matrix[0][0]);
+    scale_matrix(plan.merged_matrix, float(scene.merge_scale) / 200.0f);
+    plan.merged_offset = merge_offset(scene);
+    return plan;
+}
+
+} // namespace
+
+Vec3 merge_offset(const Scene& scene) {
+    return {float(scene.view_center[0] + 2 * (scene.merge_position[0] - 200)),
+            float(scene.view_center[1] + 2 * (scene.merge_position[1] - 200)),
+            float(scene.view_center[2] + 2 * (scene.merge_position[2] - 200))};
+}
+
+void render_frame(Scene& scene, const Panel& panel) {
+    if (!pixel_buffers_ready(scene)) return;
+    // steps 1 to 3: blur, rotation and view matrices
+    if (panel.state(kMotionBlur) == kMotionBlurOn) {
+        motion_blur(scene.frame_buffer.data(), scene.render_width, scene.render_height);
+    }
+    build_rotation_matrix(scene.angle_x, scene.angle_y, scene.angle_z, scene.angle_step,
+                          scene.rotation_matrix);
+    std::copy(&scene.rotation_matrix[0][0], &scene.rotation_matrix[0][0] + 9,
+              &scene.view_matrix[0][0]);
+    scale_matrix(scene.view_matrix, scene.zoom_scale);
+    const FramePlan plan = plan_frame(scene, panel);
+
+    // clears and transform, each worker its share of both
+    scene.workspace.pool.run(plan.workers, [&](int k) {
+        clear_buffers(scene, plan, k);
+        if (plan.has_object) transform_object(scene, plan, k);
+    });
+    if (plan.merged_from < scene.vertex_count) {
+        std::copy(&plan.merged_matrix[0][0], &plan.merged_matrix[0][0] + 9,
+                  &scene.view_matrix[0][0]);
+    }
+    if (!plan.has_object || !raster_vertices_ready(scene)) return;
+    // mode 0: background and shadow, from the vertices before the placement
+    if (plan.mode == 0) draw_shadow_prepass(scene);
+    // FIXME: the drag preview of an edited element comes here, before the placement.
+    scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
+    // FIXME: the pre-passes of modes 17 to 20 come here.
+    if (plan.mode != kDepthPeeling) run_raster_stage(scene, plan.mode);
+    // FIXME: the overlays are drawn here.
 }

@@ -87,3 +87,7 @@ void scene_message(Scene& scene, const char* text, bool error_icon) {
 void scene_progress(Scene& scene, const char* message) {
     if (scene.host) scene.host->show_progress(message);
 }
+
+void scene_blank_progress(Scene& scene) {
+    if (scene.host) scene.host->blank_progress();
+}

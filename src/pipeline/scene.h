@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pipeline/aligned_buffer.h"
+#include "pipeline/frame_workspace.h"
 
 struct Vec3 {
     float x, y, z;
@@ -50,6 +51,9 @@ class SceneHost {
     virtual ~SceneHost() = default;
     virtual void message_box(const char* text, bool error_icon) = 0;
     virtual void show_progress(const char* message) = 0;
+    // Blanks the 30-pixel strip across the top of the view when an operation
+    // that showed progress ends.
+    virtual void blank_progress() {}
 };
 
 inline constexpr int kMapSize = 512;                    // texture and lighting maps are 512 x 512
@@ -144,6 +148,9 @@ struct Scene {
 
     // worker count of the raster stage (row bands)
     int raster_threads = 2;
+
+    // the frame pipeline's worker threads and per-frame scratch arrays
+    FrameWorkspace workspace;
 };
 
 // Derives every size from the screen: 1920 x 1080 gives a 1520 x 980 view.
@@ -167,3 +174,6 @@ void scene_message(Scene& scene, const char* text, bool error_icon);
 
 // Shows a mesh operation's progress message through the host, if there is one.
 void scene_progress(Scene& scene, const char* message);
+
+// Blanks the progress strip through the host, if there is one.
+void scene_blank_progress(Scene& scene);

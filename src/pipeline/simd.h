@@ -3,6 +3,7 @@
 // of every helper (build with LUMENORA_SCALAR) that gives the same bits.
 // Fillers and transforms call these helpers, never the intrinsics.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,9 @@ inline F32x4 operator-(F32x4 a, F32x4 b) {
 inline F32x4 operator*(F32x4 a, F32x4 b) {
     return {_mm_mul_ps(a.v, b.v)};
 }
+inline F32x4 operator/(F32x4 a, F32x4 b) {
+    return {_mm_div_ps(a.v, b.v)};
+}
 inline F32x4 min4(F32x4 a, F32x4 b) {
     return {_mm_min_ps(a.v, b.v)};
 }
@@ -85,6 +89,10 @@ inline I32x4 operator-(I32x4 a, I32x4 b) {
 inline I32x4 less4(I32x4 a, I32x4 b) {
     return {_mm_cmplt_epi32(a.v, b.v)};
 }
+// Each lane shifted right with sign.
+inline I32x4 shift_right4(I32x4 a, int bits) {
+    return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(bits))};
+}
 // Per lane: mask ? a : b.
 inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
     return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
@@ -104,6 +112,93 @@ inline I32x4 round4(F32x4 a) {
 }
 inline F32x4 to_float4(I32x4 a) {
     return {_mm_cvtepi32_ps(a.v)};
+}
+// The same 128 bits seen as the other lane type.
+inline F32x4 as_float4(I32x4 a) {
+    return {_mm_castsi128_ps(a.v)};
+}
+inline I32x4 as_int4(F32x4 a) {
+    return {_mm_castps_si128(a.v)};
+}
+// Lanes of all ones where a < b (ordered: a NaN lane gives zero).
+inline I32x4 less4(F32x4 a, F32x4 b) {
+    return {_mm_castps_si128(_mm_cmplt_ps(a.v, b.v))};
+}
+// The low byte of each lane clamped to 0..255, lane 0 in the lowest byte.
+inline uint32_t pack_bytes4(I32x4 a) {
+    const __m128i words = _mm_packs_epi32(a.v, a.v);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+// Byte by byte (a x b) >> 8: the blend of two pixels.
+inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero);
+    const __m128i wb = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b)), zero);
+    const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(wa, wb), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
+}
+// Byte i of `texel` times (lane i >> 8), shifted right by 8: a pixel lit by
+// four 24.8 channels, each lane holding 0 .. 255 x 256 + 255.
+inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
+    const __m128i whole = _mm_srai_epi32(channels.v, 8);
+    const __m128i factor = _mm_packs_epi32(whole, whole);
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(texel)), _mm_setzero_si128());
+    const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t, factor), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
+}
+// Byte by byte a - b, stopping at 0.
+inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
+    return uint32_t(
+        _mm_cvtsi128_si32(_mm_subs_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
+}
+
+// Stores lanes 0..2 only: twelve bytes, so that workers filling neighbouring
+// ranges of a 3-vector array never write each other's elements.
+inline void store3(float* p, F32x4 a) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), a.v);
+    _mm_store_ss(p + 2, _mm_movehl_ps(a.v, a.v));
+}
+
+inline I32x4 operator&(I32x4 a, I32x4 b) {
+    return {_mm_and_si128(a.v, b.v)};
+}
+inline I32x4 operator|(I32x4 a, I32x4 b) {
+    return {_mm_or_si128(a.v, b.v)};
+}
+// Pixels 0x00RRGGBB from three lanes of whole channel values, each clamped to
+// 0..255 (saturating packs: to i16, then to u8).
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    const __m128i blue_green = _mm_packs_epi32(blue.v, green.v);
+    const __m128i red_zero = _mm_packs_epi32(red.v, _mm_setzero_si128());
+    // bytes b0..b3 g0..g3 r0..r3 0000, then two interleaves give b g r 0 a pixel
+    const __m128i planes = _mm_packus_epi16(blue_green, red_zero);
+    const __m128i br = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
+    return {_mm_unpacklo_epi8(br, _mm_srli_si128(br, 8))};
+}
+inline I32x4 load4(const uint32_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+inline void store4(uint32_t* p, I32x4 a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v);
+}
+
+// Sixteen bytes, for per-byte work on groups of four pixels.
+struct U8x16 {
+    __m128i v;
+};
+inline U8x16 load16(const uint32_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+inline void store16(uint32_t* p, U8x16 a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v);
+}
+// Per-byte average rounded up: (a + b + 1) / 2.
+inline U8x16 avg16(U8x16 a, U8x16 b) {
+    return {_mm_avg_epu8(a.v, b.v)};
+}
+// Per-byte a - 1, stopping at 0.
+inline U8x16 decrement16(U8x16 a) {
+    return {_mm_subs_epu8(a.v, _mm_set1_epi8(1))};
 }
 
 #else
@@ -139,6 +234,9 @@ inline F32x4 operator-(F32x4 a, F32x4 b) {
 }
 inline F32x4 operator*(F32x4 a, F32x4 b) {
     LUMENORA_LANES_F(a.v[i] * b.v[i]);
+}
+inline F32x4 operator/(F32x4 a, F32x4 b) {
+    LUMENORA_LANES_F(a.v[i] / b.v[i]);
 }
 // minps and maxps return the second operand when either is NaN.
 inline F32x4 min4(F32x4 a, F32x4 b) {
@@ -178,6 +276,9 @@ inline I32x4 operator-(I32x4 a, I32x4 b) {
 inline I32x4 less4(I32x4 a, I32x4 b) {
     LUMENORA_LANES_I(a.v[i] < b.v[i] ? -1 : 0);
 }
+inline I32x4 shift_right4(I32x4 a, int bits) {
+    LUMENORA_LANES_I(a.v[i] >> bits);
+}
 inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
     LUMENORA_LANES_I((mask.v[i] & a.v[i]) | (~mask.v[i] & b.v[i]));
 }
@@ -198,6 +299,104 @@ inline int32_t lane(I32x4 a, int i) {
 }
 inline F32x4 to_float4(I32x4 a) {
     return {{float(a.v[0]), float(a.v[1]), float(a.v[2]), float(a.v[3])}};
+}
+inline F32x4 as_float4(I32x4 a) {
+    F32x4 r;
+    std::memcpy(r.v, a.v, sizeof r.v);
+    return r;
+}
+inline I32x4 as_int4(F32x4 a) {
+    I32x4 r;
+    std::memcpy(r.v, a.v, sizeof r.v);
+    return r;
+}
+inline I32x4 less4(F32x4 a, F32x4 b) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] < b.v[i] ? -1 : 0;
+    return r;
+}
+inline uint32_t pack_bytes4(I32x4 a) {
+    uint32_t r = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int32_t c = a.v[i] < 0 ? 0 : (a.v[i] > 255 ? 255 : a.v[i]);
+        r |= uint32_t(c) << (8 * i);
+    }
+    return r;
+}
+inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    for (int i = 0; i < 32; i += 8) r |= ((((a >> i) & 0xFFu) * ((b >> i) & 0xFFu)) >> 8) << i;
+    return r;
+}
+inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
+    uint32_t r = 0;
+    for (int i = 0; i < 4; ++i) {
+        // saturated to 16 bits, multiplied keeping the low 16 bits of the product
+        const int32_t whole = std::clamp(channels.v[i] >> 8, -32768, 32767);
+        const uint32_t factor = uint32_t(whole) & 0xFFFFu;
+        r |= ((((texel >> (8 * i)) & 0xFFu) * factor >> 8) & 0xFFu) << (8 * i);
+    }
+    return r;
+}
+inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    for (int i = 0; i < 32; i += 8) {
+        const uint32_t x = (a >> i) & 0xFFu, y = (b >> i) & 0xFFu;
+        r |= (x > y ? x - y : 0u) << i;
+    }
+    return r;
+}
+
+inline void store3(float* p, F32x4 a) {
+    std::memcpy(p, a.v, 3 * sizeof(float));
+}
+
+inline I32x4 operator&(I32x4 a, I32x4 b) {
+    return {{a.v[0] & b.v[0], a.v[1] & b.v[1], a.v[2] & b.v[2], a.v[3] & b.v[3]}};
+}
+inline I32x4 operator|(I32x4 a, I32x4 b) {
+    return {{a.v[0] | b.v[0], a.v[1] | b.v[1], a.v[2] | b.v[2], a.v[3] | b.v[3]}};
+}
+inline int32_t clamp_byte(int32_t c) {
+    return c < 0 ? 0 : (c > 255 ? 255 : c);
+}
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) {
+        r.v[i] = int32_t(uint32_t(clamp_byte(red.v[i])) << 16 |
+                         uint32_t(clamp_byte(green.v[i])) << 8 | uint32_t(clamp_byte(blue.v[i])));
+    }
+    return r;
+}
+inline I32x4 load4(const uint32_t* p) {
+    I32x4 r;
+    std::memcpy(r.v, p, sizeof r.v);
+    return r;
+}
+inline void store4(uint32_t* p, I32x4 a) {
+    std::memcpy(p, a.v, sizeof a.v);
+}
+
+struct U8x16 {
+    uint8_t v[16];
+};
+inline U8x16 load16(const uint32_t* p) {
+    U8x16 r;
+    std::memcpy(r.v, p, 16);
+    return r;
+}
+inline void store16(uint32_t* p, U8x16 a) {
+    std::memcpy(p, a.v, 16);
+}
+inline U8x16 avg16(U8x16 a, U8x16 b) {
+    U8x16 r;
+    for (int i = 0; i < 16; ++i) r.v[i] = uint8_t((a.v[i] + b.v[i] + 1) >> 1);
+    return r;
+}
+inline U8x16 decrement16(U8x16 a) {
+    U8x16 r;
+    for (int i = 0; i < 16; ++i) r.v[i] = a.v[i] ? uint8_t(a.v[i] - 1) : 0;
+    return r;
 }
 
 #endif

@@ -66,3 +66,12 @@ struct RasterTarget {
     int width;      // render_width
     int height;     // render_height
 };
+
+// A view position's PackedPoint and i16 depth, as the dispatcher hands every
+// vertex on: x and y rounded to nearest (ties to even) and saturated to i16, as
+// pack_view_point does; the depth is the low 16 bits of the depth rounded to
+// nearest (out of the i32 range the conversion's 0x80000000, so 0).
+struct ScreenVertex {
+    PackedPoint point;
+    int16_t depth;
+};

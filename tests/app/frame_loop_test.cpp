@@ -50,13 +50,13 @@ class FrameLoop : public ::testing::Test {
     void SetUp() override {
         app.platform = &platform;
         StartupOptions options;
-        options.object_file = dir.write("o.asc", "x");
+        options.object_file = dir.write("o.asc", kTriangleAsc);
         options.seed = 1;
         ASSERT_EQ(start_up(app, options), StartupResult::kRun);
     }
     void TearDown() override { shut_down(app); }
 
-    TempDir dir;
+    ScratchDir dir;
     RecordingPlatform platform{800, 600};
     App app;
 };

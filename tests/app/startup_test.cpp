@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "io/tds_writer.h"
 #include "test_platform.h"
 
 namespace {
@@ -27,8 +28,8 @@ struct Started {
 };
 
 TEST(StartUp, DerivesEverySizeFromTheScreen) {
-    TempDir dir;
-    Started s(1920, 1080, dir.write("a.asc", "x"), 1234);
+    ScratchDir dir;
+    Started s(1920, 1080, dir.write("a.asc", kTriangleAsc), 1234);
     ASSERT_EQ(s.result, StartupResult::kRun);
     const Scene& scene = s.app.scene;
     EXPECT_EQ(scene.render_width, 1520);
@@ -40,7 +41,10 @@ TEST(StartUp, DerivesEverySizeFromTheScreen) {
     EXPECT_EQ(s.app.input.drag_upper[1], 974);
     EXPECT_EQ(s.app.input.tex_area_corner_b[0], 1513.0f);
     EXPECT_EQ(s.app.input.tex_area_corner_b[1], 973.0f);
-    EXPECT_EQ(scene.rand_seed, 1234);
+    // the seed replaces the cycle counter: the random bump map comes out the same
+    Started again(1920, 1080, dir.write("b.asc", kTriangleAsc), 1234);
+    EXPECT_EQ(scene.rand_seed, again.app.scene.rand_seed);
+    EXPECT_EQ(std::memcmp(scene.bump_map.data(), again.app.scene.bump_map.data(), kMapEntries), 0);
     EXPECT_EQ(scene.raster_threads, 3);
     int w = 0, h = 0;
     s.platform.window_pixels(w, h);
@@ -49,8 +53,8 @@ TEST(StartUp, DerivesEverySizeFromTheScreen) {
 }
 
 TEST(StartUp, OddScreenSizesRoundDown) {
-    TempDir dir;
-    Started s(1001, 701, dir.write("a.asc", "x"), std::nullopt);
+    ScratchDir dir;
+    Started s(1001, 701, dir.write("a.asc", kTriangleAsc), std::nullopt);
     ASSERT_EQ(s.result, StartupResult::kRun);
     EXPECT_EQ(s.app.scene.screen_width, 1000);
     EXPECT_EQ(s.app.scene.render_width, 600);
@@ -60,8 +64,8 @@ TEST(StartUp, OddScreenSizesRoundDown) {
 }
 
 TEST(StartUp, NormalisesTheShadowAndPhongDirections) {
-    TempDir dir;
-    Started s(800, 600, dir.write("a.asc", "x"), 1);
+    ScratchDir dir;
+    Started s(800, 600, dir.write("a.asc", kTriangleAsc), 1);
     ASSERT_EQ(s.result, StartupResult::kRun);
     const auto length = [](const Vec4& v) {
         return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2] + v.v[3] * v.v[3]);
@@ -73,17 +77,31 @@ TEST(StartUp, NormalisesTheShadowAndPhongDirections) {
 }
 
 TEST(StartUp, FileKindFollowsTheFirstTwoBytesNotTheName) {
-    TempDir dir;
+    ScratchDir dir;
+    const std::vector<Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<Face> f = {{0, 1, 2}};
+    const std::vector<uint8_t> tds = encode_3ds_object(v, f);
     const struct {
         const char* name;
-        const char* content;
+        std::string content;
         int kind;
-    } cases[] = {{"x.asc", "MM\x10", 0}, {"x.3ds", "Tri-mesh", 1}, {"one", "M", 1}, {"e", "", 1}};
+    } cases[] = {{"x.asc", std::string(tds.begin(), tds.end()), 0}, {"x.3ds", kTriangleAsc, 1}};
     for (const auto& c : cases) {
         Started s(800, 600, dir.write(c.name, c.content), 1);
         ASSERT_EQ(s.result, StartupResult::kRun) << c.name;
         EXPECT_EQ(s.app.scene.object_file_kind, c.kind) << c.name;
-        EXPECT_EQ(s.app.scene.object_file_data.size(), std::strlen(c.content));
+        EXPECT_EQ(s.app.scene.object_file_data.size(), c.content.size());
+        EXPECT_EQ(s.app.scene.face_count, 1) << c.name;
+    }
+}
+
+TEST(StartUp, FileThatIsNotAnObjectFailsWithTheReadMessage) {
+    ScratchDir dir;
+    for (const char* content : {"MM\x10", "M", "", "Tri-mesh, Vertices: 3 Faces: 1"}) {
+        Started s(800, 600, dir.write("bad.asc", content), 1);
+        EXPECT_EQ(s.result, StartupResult::kFailed) << content;
+        ASSERT_EQ(s.platform.messages.size(), 1u) << content;
+        EXPECT_EQ(s.platform.messages[0], "Not an 3d object file or read error.");
     }
 }
 
@@ -94,7 +112,7 @@ TEST(StartUp, CancellingTheChooserEndsWithoutAMessage) {
 }
 
 TEST(StartUp, UnreadableFileFailsWithTheReadMessage) {
-    TempDir dir;
+    ScratchDir dir;
     for (const std::string& path : {(dir.path() / "missing.asc").string(), dir.path().string()}) {
         Started s(800, 600, path, 1);
         EXPECT_EQ(s.result, StartupResult::kFailed) << path;

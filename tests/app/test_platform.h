@@ -29,14 +29,23 @@ class RecordingPlatform : public HeadlessPlatform {
     int pauses = 0;
 };
 
-class TempDir {
+// The smallest object file: one triangle in ASC text.
+inline constexpr const char* kTriangleAsc = "Tri-mesh, Vertices: 3 Faces: 1\r\n"
+                                            "Vertex list:\r\n"
+                                            "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\n"
+                                            "Vertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+                                            "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\n"
+                                            "Face list:\r\n"
+                                            "Face 0: A:0 B:1 C:2\r\n";
+
+class ScratchDir {
   public:
-    TempDir() {
+    ScratchDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lumenora-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
-    ~TempDir() {
+    ~ScratchDir() {
         std::error_code error;
         std::filesystem::remove_all(path_, error);
     }

@@ -1,0 +1,124 @@
+#pragma once
+// Meshes and scenes for the benchmarks: UV spheres and tori with exact
+// triangle counts, Wavefront OBJ files of vertices and triangles, and the
+// 1520 x 980 view the frame benchmark renders into.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "io/lighting_maps.h"
+#include "io/lights.h"
+#include "mesh/prepare_object.h"
+#include "pipeline/scene.h"
+
+struct BenchMesh {
+    std::vector<Vec3> vertices;
+    std::vector<Face> faces;
+};
+
+// Splits `triangles` / 2 quads into rows x columns with columns close to
+// `ratio` x rows.
+inline void bench_grid(long triangles, double ratio, long& columns, long& rows) {
+    const long quads = std::max(8L, triangles / 2);
+    rows = std::max(2L, std::lround(std::sqrt(double(quads) / ratio)));
+    columns = std::max(3L, quads / rows);
+}
+
+// A UV sphere of radius 1, poles on y, wound outward: about `triangles`.
+inline BenchMesh make_sphere(long triangles) {
+    long slices, stacks;
+    bench_grid(triangles, 2.0, slices, stacks);
+    stacks += 1;
+    BenchMesh m;
+    m.vertices.push_back({0, 1, 0});
+    for (long i = 1; i < stacks; ++i) {
+        const double theta = M_PI * double(i) / double(stacks);
+        for (long j = 0; j < slices; ++j) {
+            const double phi = 2 * M_PI * double(j) / double(slices);
+            m.vertices.push_back({float(std::sin(theta) * std::cos(phi)), float(std::cos(theta)),
+                                  float(std::sin(theta) * std::sin(phi))});
+        }
+    }
+    m.vertices.push_back({0, -1, 0});
+    const uint32_t south = uint32_t(m.vertices.size() - 1);
+    auto ring = [&](long i, long j) { return uint32_t(1 + (i - 1) * slices + j % slices); };
+    for (long j = 0; j < slices; ++j) {
+        m.faces.push_back({0, ring(1, j + 1), ring(1, j)});
+        m.faces.push_back({south, ring(stacks - 1, j), ring(stacks - 1, j + 1)});
+    }
+    for (long i = 1; i + 1 < stacks; ++i) {
+        for (long j = 0; j < slices; ++j) {
+            m.faces.push_back({ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)});
+            m.faces.push_back({ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)});
+        }
+    }
+    return m;
+}
+
+// A torus in the xy plane (facing the viewer), ring radius 1, tube 0.4.
+inline BenchMesh make_torus(long triangles) {
+    long around, tube;
+    bench_grid(triangles, 2.0, around, tube);
+    BenchMesh m;
+    for (long i = 0; i < around; ++i) {
+        const double u = 2 * M_PI * double(i) / double(around);
+        for (long j = 0; j < tube; ++j) {
+            const double v = 2 * M_PI * double(j) / double(tube);
+            const double r = 1.0 + 0.4 * std::cos(v);
+            m.vertices.push_back(
+                {float(r * std::cos(u)), float(r * std::sin(u)), float(0.4 * std::sin(v))});
+        }
+    }
+    auto at = [&](long i, long j) { return uint32_t((i % around) * tube + j % tube); };
+    for (long i = 0; i < around; ++i) {
+        for (long j = 0; j < tube; ++j) {
+            m.faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            m.faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    }
+    return m;
+}
+
+// The "v" and "f" lines of an OBJ file; polygons are fanned into triangles.
+inline bool read_obj(const char* path, BenchMesh& m) {
+    FILE* file = std::fopen(path, "r");
+    if (!file) return false;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) {
+        if (line[0] == 'v' && line[1] == ' ') {
+            Vec3 p;
+            if (std::sscanf(line + 2, "%f %f %f", &p.x, &p.y, &p.z) == 3) m.vertices.push_back(p);
+        } else if (line[0] == 'f' && line[1] == ' ') {
+            std::vector<uint32_t> ids;
+            for (char* t = std::strtok(line + 2, " \t\r\n"); t;
+                 t = std::strtok(nullptr, " \t\r\n")) {
+                ids.push_back(uint32_t(std::strtoul(t, nullptr, 10) - 1));
+            }
+            for (size_t k = 2; k < ids.size(); ++k) m.faces.push_back({ids[0], ids[k - 1], ids[k]});
+        }
+    }
+    std::fclose(file);
+    return !m.faces.empty();
+}
+
+// A 1920 x 1080 screen (a 1520 x 980 view) with the lights and ShadeMap of
+// start-up, holding the prepared mesh.
+inline bool set_up_bench_scene(Scene& scene, const BenchMesh& mesh) {
+    set_screen_size(scene, 1920, 1080);
+    if (!allocate_pixel_buffers(scene)) return false;
+    scene.zoom_scale = std::floor(float(scene.render_height / 2));
+    normalize_light_sources(scene);
+    build_shade_map(scene);
+    build_env_map(scene);
+    scene.vertex_count = int32_t(mesh.vertices.size());
+    scene.face_count = int32_t(mesh.faces.size());
+    if (!allocate_scene_arrays(scene, false)) return false;
+    std::copy(mesh.vertices.begin(), mesh.vertices.end(), scene.vertices.data());
+    std::copy(mesh.faces.begin(), mesh.faces.end(), scene.faces.data());
+    prepare_object(scene, Panel(), false);
+    return true;
+}

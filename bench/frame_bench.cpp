@@ -1,0 +1,225 @@
+// The frame benchmark: renders generated spheres and tori of about 1k, 10k,
+// 100k and 1M triangles into a 1520 x 980 view and prints the median ms per
+// frame by mode and worker count, then runs the micro-benchmarks.
+//
+//   frame_bench [--modes 2,1,...] [--frames N] [--no-table] [benchmark flags]
+//   frame_bench --bench MESH.obj [--mode gouraud] [--size 1520x980]
+//               [--frames N] [--threads N] [--png FILE]
+//
+// The second form renders one OBJ mesh and prints one key=value line with
+// median_ms=, for running beside other renderers on the same meshes; threads 0
+// means one worker per hardware thread; --png saves the last frame.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/png_writer.h"
+#include "bench_meshes.h"
+#include "pipeline/render_frame.h"
+#include "raster/gouraud_triangle.h"
+
+namespace {
+
+int hardware_threads() {
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+// Median ms of `frames` frames after three untimed ones; the object turns one
+// step about the vertical axis a frame.
+double median_frame_ms(Scene& scene, const Panel& panel, int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames + 3; ++i) {
+        scene.angle_y = i & 255;
+        const auto start = std::chrono::steady_clock::now();
+        render_frame(scene, panel);
+        const auto end = std::chrono::steady_clock::now();
+        if (i >= 3) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double covered_share(const Scene& scene) {
+    const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
+    size_t covered = 0;
+    for (size_t i = 0; i < pixels; ++i) covered += scene.depth_buffer[i] != kFarDepthFixed;
+    return 100.0 * double(covered) / double(pixels);
+}
+
+Panel panel_for_mode(int mode) {
+    Panel panel;
+    panel.button(kDrawModel).state = uint8_t(mode);
+    return panel;
+}
+
+const char* arg_value(int argc, char** argv, const char* name, const char* fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    }
+    return fallback;
+}
+
+bool has_flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) return true;
+    }
+    return false;
+}
+
+int mode_of_name(const std::string& name) {
+    if (name == "flat") return 1;
+    if (name == "textured") return 5;
+    if (name == "phong") return 15;
+    return 2; // gouraud
+}
+
+int run_one_mesh(int argc, char** argv) {
+    const char* path = arg_value(argc, argv, "--bench", "");
+    const std::string mode_name = arg_value(argc, argv, "--mode", "gouraud");
+    const int frames = std::max(1, std::atoi(arg_value(argc, argv, "--frames", "300")));
+    int threads = std::atoi(arg_value(argc, argv, "--threads", "0"));
+    if (threads <= 0) threads = hardware_threads();
+    BenchMesh mesh;
+    if (!read_obj(path, mesh)) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return 1;
+    }
+    Scene scene;
+    if (!set_up_bench_scene(scene, mesh)) return 1;
+    scene.raster_threads = threads;
+    const int mode = mode_of_name(mode_name);
+    const double ms = median_frame_ms(scene, panel_for_mode(mode), frames);
+    std::printf("mode=%s lumenora_mode=%d size=%dx%d tris=%d threads=%d frames=%d median_ms=%.3f "
+                "fps=%.1f covered=%.1f%%\n",
+                mode_name.c_str(), mode, scene.render_width, scene.render_height, scene.face_count,
+                threads, frames, ms, 1000.0 / ms, covered_share(scene));
+    const char* png = arg_value(argc, argv, "--png", nullptr);
+    if (png &&
+        !write_png(png, scene.frame_buffer.data(), scene.render_width, scene.render_height)) {
+        std::fprintf(stderr, "cannot write %s\n", png);
+        return 1;
+    }
+    return 0;
+}
+
+std::vector<int> parse_modes(const char* list) {
+    std::vector<int> modes;
+    for (const char* p = list; *p;) {
+        modes.push_back(std::atoi(p));
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+    }
+    return modes;
+}
+
+void print_frame_table(int argc, char** argv) {
+    const std::vector<int> modes = parse_modes(arg_value(argc, argv, "--modes", "2"));
+    const int frames = std::max(1, std::atoi(arg_value(argc, argv, "--frames", "30")));
+    std::vector<int> workers = {1, 2, 4, hardware_threads()};
+    workers.erase(std::unique(workers.begin(), workers.end()), workers.end());
+    std::printf("median ms per frame, 1520x980 view, %d frames\n", frames);
+    std::printf("| mesh | triangles | mode |");
+    for (int w : workers) std::printf(" %d workers |", w);
+    std::printf("\n|---|---:|---:|");
+    for (size_t i = 0; i < workers.size(); ++i) std::printf("---:|");
+    std::printf("\n");
+    double summary_one = 0, summary_all = 0;
+    int summary_faces = 0;
+    for (const char* shape : {"sphere", "torus"}) {
+        for (long size : {1000L, 10000L, 100000L, 1000000L}) {
+            const BenchMesh mesh = shape[0] == 's' ? make_sphere(size) : make_torus(size);
+            Scene scene;
+            if (!set_up_bench_scene(scene, mesh)) continue;
+            for (int mode : modes) {
+                std::printf("| %s | %d | %d |", shape, scene.face_count, mode);
+                for (int w : workers) {
+                    scene.raster_threads = w;
+                    const double ms = median_frame_ms(scene, panel_for_mode(mode), frames);
+                    std::printf(" %.2f |", ms);
+                    std::fflush(stdout);
+                    if (mode == 2 && shape[0] == 's' && size == 1000000L) {
+                        if (w == 1) summary_one = ms;
+                        summary_all = ms;
+                        summary_faces = scene.face_count;
+                    }
+                }
+                std::printf("\n");
+            }
+        }
+    }
+    std::printf("summary: mode 2, sphere of %d triangles: %.2f ms a frame on 1 worker, %.2f ms "
+                "on %d\n",
+                summary_faces, summary_one, summary_all, workers.back());
+}
+
+// micro-benchmarks
+
+void run_span(benchmark::State& state, bool vector) {
+    const int width = int(state.range(0));
+    std::vector<uint32_t> frame(1520 * 4);
+    std::vector<int32_t> depth(1520 * 4, kFarDepthFixed);
+    const RasterTarget target = {frame.data(), depth.data(), 1520, 4};
+    const RasterBand band = {0, 4, 0, 1520};
+    int32_t z = 0;
+    for (auto _ : state) {
+        const GouraudEdgePoint left = {10, 20, 200, 30, z};
+        const GouraudEdgePoint right = {int16_t(10 + width), 240, 10, 90, z - 5000};
+        if (vector) {
+            fill_gouraud_span(1, left, right, band, target);
+        } else {
+            fill_gouraud_span_scalar(1, left, right, band, target);
+        }
+        z -= 1; // every pixel passes the depth test
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetItemsProcessed(state.iterations() * width);
+}
+
+void BM_GouraudSpanVector(benchmark::State& state) {
+    run_span(state, true);
+}
+void BM_GouraudSpanScalar(benchmark::State& state) {
+    run_span(state, false);
+}
+BENCHMARK(BM_GouraudSpanVector)->Arg(2)->Arg(8)->Arg(64)->Arg(1000);
+BENCHMARK(BM_GouraudSpanScalar)->Arg(2)->Arg(8)->Arg(64)->Arg(1000);
+
+void BM_PrepareObject(benchmark::State& state) {
+    const BenchMesh mesh = make_sphere(state.range(0));
+    Scene scene;
+    set_up_bench_scene(scene, mesh);
+    const Panel panel;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(mesh.vertices.begin(), mesh.vertices.end(), scene.vertices.data());
+        state.ResumeTiming();
+        prepare_object(scene, panel, false);
+    }
+    state.SetItemsProcessed(state.iterations() * scene.face_count);
+}
+BENCHMARK(BM_PrepareObject)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (has_flag(argc, argv, "--bench")) return run_one_mesh(argc, argv);
+    if (!has_flag(argc, argv, "--no-table")) print_frame_table(argc, argv);
+    // the benchmark library reads only its own flags
+    std::vector<char*> args = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark", 11) == 0) args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,107 @@
+// Pixels per second of the span routines on one 1520-pixel row. Every pixel
+// passes the depth test: the span's depths are reset before each draw, and the
+// figures include that reset (a block store, far cheaper than the span).
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <vector>
+
+#include "pipeline/scene.h"
+#include "raster/bump_fill.h"
+#include "raster/double_texture_fill.h"
+#include "raster/flat_fill.h"
+#include "raster/shaded_texture_fill.h"
+#include "raster/texture_fill.h"
+
+namespace {
+
+constexpr int kWidth = 1520;
+
+struct Row {
+    std::vector<uint32_t> frame = std::vector<uint32_t>(kWidth, 0);
+    std::vector<int32_t> depth = std::vector<int32_t>(kWidth, kFarDepthFixed);
+    std::vector<uint32_t> map = std::vector<uint32_t>(size_t(kMapEntries), 0x00808080);
+    std::vector<uint8_t> bump = std::vector<uint8_t>(size_t(kMapEntries), 7);
+    RasterTarget target() { return {frame.data(), depth.data(), kWidth, 1}; }
+    BumpMaps maps() const { return {bump.data(), map.data(), map.data()}; }
+    void reset(int32_t far, int n) { std::fill_n(depth.begin(), n, far); }
+};
+
+const RasterBand kBand{0, 1, 0, kWidth};
+
+template <typename Draw> void run_span(benchmark::State& state, int32_t far, Draw draw) {
+    Row row;
+    const int length = int(state.range(0));
+    for (auto _ : state) {
+        row.reset(far, length);
+        draw(row, length);
+        benchmark::DoNotOptimize(row.frame.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * length);
+}
+
+void flat_span(benchmark::State& state) {
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_flat_span(0, {0, 0}, {n, n * 256}, 0xFF123456, kBand, r.target());
+    });
+}
+
+void flat_span_float(benchmark::State& state) {
+    run_span(state, std::bit_cast<int32_t>(kFarDepthFloatBits), [](Row& r, int n) {
+        fill_flat_span_float(0, {0, 1.0f}, {n, 2.0f}, 0xFF123456, r.target());
+    });
+}
+
+void texture_span(benchmark::State& state) {
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_texture_span(0, {0, 0, 0, 0}, {n, 500 * 256, 300 * 256, n * 256}, r.map.data(), kBand,
+                          r.target());
+    });
+}
+
+void bump_span(benchmark::State& state) {
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_bump_span(0, {0, 0, {0, 0, 10 * 256, 10 * 256}, {0, 0}},
+                       {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {0, 0}}, kBand,
+                       r.maps(), r.target());
+    });
+}
+
+void bump_texture_span(benchmark::State& state) {
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_bump_texture_span(
+            0, {0, 0, {0, 0, 10 * 256, 10 * 256}, {0, 0}},
+            {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {500 * 256, 300 * 256}},
+            kBand, r.maps(), r.target());
+    });
+}
+
+void gouraud_texture_span(benchmark::State& state) {
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_gouraud_texture_span(
+            0, {0, 0, 0, 0, 0, 0, 0},
+            {n, 255 * 256, 128 * 256, 64 * 256, 500 * 256, 300 * 256, n * 128}, kBand, r.map.data(),
+            r.target());
+    });
+}
+
+void double_texture_span(benchmark::State& state) {
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_double_texture_span(0, {0, 0, {0, 0, 0, 0}, {0, 0}},
+                                 {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {0, 0}},
+                                 kBand, r.map.data(), r.map.data(), r.target());
+    });
+}
+
+} // namespace
+
+BENCHMARK(flat_span)->Arg(3)->Arg(64)->Arg(kWidth);
+BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
+BENCHMARK(texture_span)->Arg(64)->Arg(kWidth);
+BENCHMARK(bump_span)->Arg(64)->Arg(kWidth);
+BENCHMARK(bump_texture_span)->Arg(64)->Arg(kWidth);
+BENCHMARK(gouraud_texture_span)->Arg(64)->Arg(kWidth);
+BENCHMARK(double_texture_span)->Arg(64)->Arg(kWidth);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+#include "app/commands.h"
+
+#include "app/placement.h"
+#include "app/startup.h"
+#include "io/bump_map.h"
+#include "io/file_io.h"
+#include "io/lighting_maps.h"
+#include "io/lights.h"
+#include "io/object_file.h"
+#include "io/rand_range.h"
+#include "io/raw_texture.h"
+#include "io/tex_coords.h"
+#include "io/texture_fill.h"
+#include "mesh/prepare_object.h"
+#include "pipeline/vector_ops.h"
+
+namespace {
+
+constexpr int32_t kDisplacementFactors[4] = {6800, 13000, 30000, 60000};
+constexpr FileFilter kRawFilters[] = {
+    {"raw file 512X512 (*.raw)", "*.raw"},
+    {"All files (*.*)", "*.*"},
+};
+constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
+
+void prepare(App& app) {
+    prepare_object(app.scene, app.panel, false);
+}
+
+void randomize_light_set(Scene& s) {
+    randomize_lights(s);
+    normalize_light_sources(s);
+    build_shade_map(s);
+    build_env_map(s);
+}
+
+void change_render_mode(App& app) {
+    app.platform->blank(0, 0, app.scene.render_width, kStripHeight);
+    if (app.panel.render_mode() == 1) build_shade_map(app.scene);
+}
+
+void change_texture(Scene& s, int texture_state, int bumps_state) {
+    if (texture_state == 0) fill_texture_stripes(s);
+    if (texture_state == 1) fill_texture_xor(s);
+    if (texture_state == 2) fill_texture_white(s);
+    build_bump_map(s, bumps_state);
+}
+
+void save_objects(App& app) {
+    if (!save_object_files(app.scene)) app.platform->message_box(kSaveFailedMessage, true);
+}
+
+// The re-read of the object file kept in memory; a file that read once reads
+// again, so a failure here can only be memory, which has been reported.
+void reread_object(App& app) {
+    if (reload_object(app.scene) == LoadResult::kLoaded) prepare(app);
+}
+
+void switch_current_object(App& app) {
+    app.scene.merged_vertex_count = 0;
+    if (app.panel.state(kCurObject) == 0) reread_object(app);
+}
+
+// The spot light and the shadow direction move to a new random place.
+void randomize_shadow(App& app) {
+    Scene& s = app.scene;
+    s.rand_seed = uint16_t(app.platform->cycle_counter());
+    s.spot_light_position.v[0] = float(rand_range(s, -1000, 1000));
+    s.spot_light_position.v[1] = float(rand_range(s, -1000, 1000));
+    s.shadow_light_direction.v[0] = float(rand_range(s, 0, 255)) / 255.0f;
+    s.shadow_light_direction.v[1] = float(rand_range(s, 0, 255)) / 255.0f;
+    normalize_fast4(s.shadow_light_direction);
+}
+
+} // namespace
+
+void run_command(App& app) {
+    Scene& s = app.scene;
+    const Panel& p = app.panel;
+    switch (p.command_id) {
+    case kZoomIn:
+        s.zoom_scale *= 1.2f;
+        break;
+    case kZoomOut:
+        s.zoom_scale *= 0.8f;
+        break;
+    case kTexMapping:
+        compute_tex_coords(s, p.state(kTexMapping));
+        break;
+    case kRandomLight:
+        randomize_light_set(s);
+        break;
+    case kDrawModel:
+        change_render_mode(app);
+        break;
+    case kBumps:
+        build_bump_map(s, p.state(kBumps));
+        break;
+    case kTexture:
+        change_texture(s, p.state(kTexture), p.state(kBumps));
+        break;
+    case kSaveObject:
+        save_objects(app);
+        break;
+    case kCurObject:
+        switch_current_object(app);
+        break;
+    case kRandomShadow:
+        randomize_shadow(app);
+        break;
+    case kSetTexColor:
+        app.input.tex_area_color = p.state(kSetTexColor) == 0 ? 0xFFFFFF : 0;
+        break;
+    case kDisplacementFactor:
+        app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];
+        break;
+    case kBezierSurface:
+        if (p.state(kBezierSurface) == 0) reread_object(app);
+        break;
+    case kLongPipe:
+        if (p.state(kLongPipe) == 0) reread_object(app);
+        break;
+    case kNextMergeEdit:
+        draw_placement_panel(app);
+        break;
+    default:
+        break;
+    }
+}
+
+void open_object(App& app, bool merging) {
+    const std::optional<std::string> path = choose_object_file(app);
+    std::vector<uint8_t> bytes;
+    if (!path || !read_whole_file(*path, bytes)) return;
+    switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
+    case LoadResult::kLoaded:
+        prepare(app);
+        break;
+    case LoadResult::kNotAnObject:
+        app.platform->message_box(kNotAnObjectMessage, false);
+        break;
+    case LoadResult::kMemoryFail:
+        break;
+    }
+}
+
+void open_texture(App& app) {
+    if (const std::optional<std::string> path = app.platform->choose_open_file(kRawFilters))
+        load_raw_texture_file(app.scene, *path);
+}

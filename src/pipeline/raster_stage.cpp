@@ -1,0 +1,225 @@
+#include "pipeline/raster_stage.h"
+
+#include <algorithm>
+
+#include "pipeline/screen_vertex.h"
+#include "pipeline/shade_lookup.h"
+#include "raster/gouraud_triangle.h"
+#include "raster/mode_rows.h"
+#include "shading/spot_light.h"
+
+namespace {
+
+constexpr RasterSplit kBands = RasterSplit::kRowBands;
+constexpr RasterSplit kQuads = RasterSplit::kQuadrants;
+constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
+
+} // namespace
+
+const RenderModeInfo kRenderModes[21] = {
+    {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false},    // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kShadeColours, true},    // 9 "Gouraud Shaded Line"
+    {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
+    {kWindow, VertexSetup::kSphereCoords, false},   // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kPointsOnly, false},     // 12 "Textured Line"
+    {kWindow, VertexSetup::kPointsOnly, true},      // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 17 "Glass like rendering"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 18 "Glass + texture mapping rendering"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 19 "Weighted transparency"
+    {RasterSplit::kNone, VertexSetup::kNone, true}, // 20 depth peeling
+};
+
+RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
+    if (split == RasterSplit::kQuadrants) {
+        const int half_w = width / 2, half_h = height / 2;
+        const bool right = k & 1, lower = k & 2;
+        return {int16_t(lower ? half_h : 0), int16_t(lower ? height : half_h),
+                int16_t(right ? half_w : 0), int16_t(right ? width : half_w)};
+    }
+    if (split == RasterSplit::kRowBands) {
+        return {int16_t(k * height / workers), int16_t((k + 1) * height / workers), 0,
+                int16_t(width)};
+    }
+    return {0, int16_t(height), 0, int16_t(width)};
+}
+
+int frame_workers(const Scene& scene) {
+    return std::clamp(scene.raster_threads, 1, std::clamp(scene.render_height, 1, 256));
+}
+
+void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
+    if (setup == VertexSetup::kNone) return;
+    const Vec3* positions = scene.view_vertices.data();
+    const Vec3* normals = scene.view_normals.data();
+    const uint32_t* shade_map = scene.shade_map.data();
+    RasterVertex* out = scene.workspace.raster_vertices.data();
+    const bool shade = setup == VertexSetup::kShadeColours && shade_map;
+    for (int v = range.begin; v < range.end; ++v) {
+        const ScreenVertex s = screen_vertex(positions[v]);
+        RasterVertex r = {s.point, {0, 0, 0, s.depth}, 0};
+        if (shade) {
+            const uint32_t texel = shade_lookup(shade_map, normals[v]);
+            r.colour.blue = int16_t(texel & 0xFF);
+            r.colour.green = int16_t((texel >> 8) & 0xFF);
+            r.colour.red = int16_t((texel >> 16) & 0xFF);
+        } else if (setup == VertexSetup::kSphereCoords) {
+            r.sphere = sphere_coords(normals[v]);
+        } else if (setup == VertexSetup::kSpotLight) {
+            r.colour = spot_light_vertex(positions[v], normals[v], scene.spot_light_position,
+                                         scene.light_sources[0], s.depth);
+        }
+        out[v] = r;
+    }
+}
+
+namespace {
+
+int16_t row_of(const RasterVertex& v) {
+    return point_y(v.point);
+}
+
+// Mode 2, and the dispatcher's default: each vertex's ShadeMap colour.
+void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
+    const RasterVertex* vertices = context.scene.workspace.raster_vertices.data();
+    for_each_band_face(context, k, [&](const Face& face) {
+        const RasterVertex& a = vertices[face.a];
+        const RasterVertex& b = vertices[face.b];
+        const RasterVertex& c = vertices[face.c];
+        fill_gouraud_triangle(a.point, b.point, c.point, a.colour, b.colour, c.colour, band,
+                              context.target);
+    });
+}
+
+// The row band (of `bands` over `height` rows) that holds row y, 0 <= y < height:
+// the largest b with b height / bands <= y.
+int band_of_row(int y, int bands, int height) {
+    return ((y + 1) * bands - 1) / height;
+}
+
+} // namespace
+
+void bin_faces(Scene& scene, int workers, int j) {
+    auto& bins = scene.workspace.band_faces;
+    for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
+    const IndexRange range = split_range(scene.face_count, workers, j);
+    const Face* faces = scene.faces.data();
+    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    const int height = scene.render_height;
+    for (int f = range.begin; f < range.end; ++f) {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) continue;
+        const int ya = row_of(vertices[face.a]), yb = row_of(vertices[face.b]),
+                  yc = row_of(vertices[face.c]);
+        const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
+        const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
+        if (first > last) continue;
+        const int b1 = band_of_row(last, workers, height);
+        for (int b = band_of_row(first, workers, height); b <= b1; ++b) {
+            bins[size_t(j * workers + b)].push_back(uint32_t(f));
+        }
+    }
+}
+
+void render_worker(const RasterContext& context, int k) {
+    const RenderModeInfo& info = kRenderModes[context.mode];
+    const RasterBand band =
+        raster_band(info.split, k, context.workers, context.target.width, context.target.height);
+    switch (context.mode) {
+    case 0:
+        draw_spot_light_faces(context, band);
+        break;
+    case 1:
+        draw_flat_faces(context, band);
+        break;
+    case 3:
+        draw_environment_faces(context, band);
+        break;
+    case 4:
+        draw_bump_faces(context, band);
+        break;
+    case 5:
+        draw_texture_faces(context, band);
+        break;
+    case 6:
+        draw_gouraud_texture_faces(context, band);
+        break;
+    case 7:
+        draw_double_texture_faces(context, band);
+        break;
+    case 8:
+        draw_bump_texture_faces(context, band);
+        break;
+    case 9:
+        draw_gouraud_edges(context);
+        break;
+    case 10:
+        draw_flat_float_faces(context);
+        break;
+    case 11:
+        draw_environment_edges(context);
+        break;
+    case 12:
+        draw_textured_edges(context);
+        break;
+    case 13:
+        draw_green_edges(context);
+        break;
+    case 14:
+        draw_nodes(context);
+        break;
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        // FIXME: these modes draw nothing until their fillers are in the tree.
+        break;
+    case 2:
+    default:
+        draw_gouraud_faces(context, k, band);
+        break;
+    }
+}
+
+void run_raster_stage(Scene& scene, int mode) {
+    if (mode < 0 || mode >= 21) mode = 2;
+    const RenderModeInfo& info = kRenderModes[mode];
+    const int workers = frame_workers(scene);
+    const bool binned = info.split == RasterSplit::kRowBands && info.setup != VertexSetup::kNone;
+    const RasterContext context = {scene,
+                                   mode,
+                                   workers,
+                                   {scene.frame_buffer.data(), scene.depth_buffer.data(),
+                                    scene.render_width, scene.render_height},
+                                   binned};
+    switch (info.split) {
+    case RasterSplit::kRowBands:
+        if (binned) {
+            scene.workspace.band_faces.resize(size_t(workers * workers));
+            scene.workspace.pool.run(workers, [&](int j) { bin_faces(scene, workers, j); });
+        }
+        scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
+        break;
+    case RasterSplit::kQuadrants:
+        scene.workspace.pool.run(4, [&](int k) { render_worker(context, k); });
+        break;
+    case RasterSplit::kWindowThread:
+        // the line and node modes draw over the whole view on this thread
+        render_worker(context, 1);
+        break;
+    case RasterSplit::kNone:
+        break;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The raster stage of a frame: the view split among workers, each walking every
+// face and handing it, set up for the current RenderMode, to that mode's filler.
+
+#include "pipeline/scene.h"
+#include "pipeline/worker_pool.h"
+#include "raster/raster_types.h"
+
+// How a mode's raster stage divides the view.
+enum class RasterSplit {
+    kRowBands,     // row bands, one a worker (modes 0 to 8)
+    kQuadrants,    // four quadrant workers (modes 15 to 19)
+    kWindowThread, // lines and nodes over the whole view on the window thread (9 to 14)
+    kNone,         // the mode draws in its own pre-pass (20)
+};
+
+// What the per-vertex pass builds into the workspace's raster_vertices.
+enum class VertexSetup {
+    kNone,         // the mode reads the view arrays itself
+    kPointsOnly,   // PackedPoint and i16 depth
+    kShadeColours, // and the ShadeMap colour of the view normal
+    kSphereCoords, // and the sphere_coords of the view normal
+    kSpotLight,    // and the spot-light colour of the shadow mode
+};
+
+struct RenderModeInfo {
+    RasterSplit split;
+    VertexSetup setup;
+    bool float_depth; // DepthBuffer holds f32 (else 24.8 integers)
+};
+
+// Indexed by RenderMode.
+extern const RenderModeInfo kRenderModes[21];
+
+// Everything a raster worker reads; fixed for the frame.
+struct RasterContext {
+    const Scene& scene;
+    int mode;
+    int workers; // row bands in the kRowBands modes
+    RasterTarget target;
+    bool binned; // band_faces holds this frame's faces by row band
+};
+
+// Calls draw(face) for every face worker k must set up, in face order: in the
+// row-band modes those whose rows meet the worker's band (sorted out once a
+// frame by bin_faces), otherwise every face whose indices are all below
+// vertex_count.
+template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
+    const Scene& scene = context.scene;
+    const Face* faces = scene.faces.data();
+    if (context.binned) {
+        const auto& bins = scene.workspace.band_faces;
+        for (int j = 0; j < context.workers; ++j) {
+            for (uint32_t f : bins[size_t(j * context.workers + k)]) draw(faces[f]);
+        }
+        return;
+    }
+    const uint32_t count = uint32_t(scene.vertex_count);
+    for (int32_t f = 0; f < scene.face_count; ++f) {
+        const Face& face = faces[f];
+        if (face.a < count && face.b < count && face.c < count) draw(face);
+    }
+}
+
+// Sorts binning worker j's share of the faces into the row bands their rows
+// meet, using the rows of raster_vertices. Faces with an index outside the
+// vertices, or whose rows (top row to one above the bottom row) miss the view,
+// go nowhere.
+void bin_faces(Scene& scene, int workers, int j);
+
+// The band of worker k of `workers` under `split` in a width x height view:
+// rows k H / n to (k + 1) H / n and all columns for row bands; for quadrants
+// k = 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height);
+
+// Workers of a frame's parallel steps: scene.raster_threads held to 1..256 and
+// to no more than one a row.
+int frame_workers(const Scene& scene);
+
+// Fills raster_vertices[range] from view_vertices (placed on the screen) and,
+// for kShadeColours, view_normals and the ShadeMap; for kSphereCoords, the
+// view normals' sphere coordinates; for kSpotLight, the colours lit by the
+// spot light. The array must hold
+// vertex_count entries.
+void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
+
+// Draws every face of the current mode that falls in worker k's band.
+void render_worker(const RasterContext& context, int k);
+
+// The whole raster stage of one frame for the mode: row bands or quadrants on
+// the pool, the line and node modes on this thread. build_raster_vertices must
+// have run for the frame.
+void run_raster_stage(Scene& scene, int mode);

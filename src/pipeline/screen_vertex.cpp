@@ -1,0 +1,13 @@
+#include "pipeline/screen_vertex.h"
+
+#include "pipeline/simd.h"
+
+ScreenVertex screen_vertex(Vec3 p) {
+    const F32x4 position = set4(p.x, p.y, p.z, 0.0f);
+    // saturate before converting: the bounds come second, so NaN gives -32768
+    const F32x4 held = min4(max4(position, splat4(-32768.0f)), splat4(32767.0f));
+    const I32x4 xy = round4(held);
+    const I32x4 z = round4(position);
+    return {pack_point(int16_t(lane(xy, 0)), int16_t(lane(xy, 1))),
+            int16_t(uint16_t(uint32_t(lane(z, 2))))};
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The one way the system runs work on several threads: start n workers with
+// indices 0..n-1, each runs its task to the end, the caller waits for all.
+// The threads persist between calls so that a frame's several calls cost a
+// wake-up each, not a thread creation.
+
+#include <functional>
+#include <memory>
+
+class WorkerPool {
+  public:
+    WorkerPool();
+    ~WorkerPool();
+    WorkerPool(WorkerPool&&) noexcept;
+    WorkerPool& operator=(WorkerPool&&) noexcept;
+
+    // Runs task(k) for every k in 0..count-1 and returns when all have ended.
+    // Worker 0 runs on the calling thread; the others on pool threads, created
+    // on first need. count <= 1 runs task(0) on the caller only. Not to be
+    // called from inside a task.
+    void run(int count, const std::function<void(int)>& task);
+
+  private:
+    struct Threads;
+    std::unique_ptr<Threads> threads_;
+};
+
+// The range [begin, end) of worker k when `count` items are split over
+// `workers`: q = count / workers items each, the last worker also takes the
+// remaining count % workers.
+struct IndexRange {
+    int begin, end;
+};
+IndexRange split_range(int count, int workers, int k);

@@ -1,0 +1,123 @@
+#pragma once
+// Vertices, edges and spans with four texture coordinates stepped as one
+// vector, shared by the bump fillers and the double-texture filler.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "pipeline/simd.h"
+#include "raster/raster_types.h"
+#include "raster/triangle_walk.h"
+
+// One end of a span. All values 24.8: coord holds texture s, t and
+// environment s, t; second holds a second texture s, t (bump-and-texture only).
+struct CoordSpanEnd {
+    int x;
+    int32_t depth;
+    int32_t coord[4];
+    int32_t second[2];
+};
+
+struct CoordVertex {
+    int x, y;
+    int32_t depth;
+    int32_t coord[4]; // texture s, t, environment s, t
+    int32_t second[2];
+};
+
+inline CoordVertex coord_vertex(PackedPoint p, TexCoord tex, TexCoord env, int16_t depth,
+                                TexCoord second = 0) {
+    return {point_x(p),
+            point_y(p),
+            depth,
+            {tex_s(tex), tex_t(tex), tex_s(env), tex_t(env)},
+            {tex_s(second), tex_t(second)}};
+}
+
+inline I32x4 coord_difference(const CoordVertex& p, const CoordVertex& q) {
+    return set4(q.coord[0] - p.coord[0], q.coord[1] - p.coord[1], q.coord[2] - p.coord[2],
+                q.coord[3] - p.coord[3]);
+}
+
+// Edge lanes: x, depth, the four coordinates (all 24.8).
+using CoordEdge = FixedEdge<6>;
+
+// x and depth step by (d x 256) / dy; the four coordinates by
+// d x (255 x 1 / dy), the reciprocal from the shared estimate, taken to the
+// nearest integer. With 255 rather than 256 the coordinates reach 255/256 of
+// the way along the edge.
+inline CoordEdge coord_edge_255(const CoordVertex& p, const CoordVertex& q) {
+    const int dy = q.y - p.y;
+    CoordEdge e{{p.x * 256, p.depth * 256, p.coord[0] * 256, p.coord[1] * 256, p.coord[2] * 256,
+                 p.coord[3] * 256},
+                {step_24_8(q.x - p.x, dy), step_24_8(q.depth - p.depth, dy), 0, 0, 0, 0}};
+    if (dy != 0) {
+        const float scale = 255.0f * rcp_fast(float(dy));
+        const I32x4 steps = round4(to_float4(coord_difference(p, q)) * splat4(scale));
+        for (int i = 0; i < 4; ++i) e.step[2 + i] = lane(steps, i);
+    }
+    return e;
+}
+
+// The span end of an edge whose lanes are x, depth, four coordinates and
+// optionally two second coordinates.
+template <int N> CoordSpanEnd coord_span_end(const FixedEdge<N>& e) {
+    CoordSpanEnd end{
+        e.value[0] >> 8, e.value[1], {e.value[2], e.value[3], e.value[4], e.value[5]}, {0, 0}};
+    if constexpr (N == 8) {
+        end.second[0] = e.value[6];
+        end.second[1] = e.value[7];
+    }
+    return end;
+}
+
+// The per-pixel steps (right - left) / dx in single precision, taken to the
+// nearest integer: one vector division for four values.
+inline I32x4 span_steps(I32x4 left, I32x4 right, int dx) {
+    return round4(to_float4(right - left) / splat4(float(dx)));
+}
+
+// Tests the row, orders the ends so first.x < other.x and tests the columns;
+// false when the span draws nothing.
+inline bool order_coord_span(int y, CoordSpanEnd& first, CoordSpanEnd& other, RasterBand band,
+                             RasterTarget target) {
+    if (y < band.top || y >= band.bottom) return false;
+    if (first.x == other.x) return false;
+    if (first.x > other.x) std::swap(first, other);
+    return first.x < target.width && other.x > 0;
+}
+
+// One span with the four coordinates stepped by rounded float steps and the
+// depth by an integer step truncated toward zero, clipped when x1 < 0.
+// `pixel(c)` gives the colour of a pixel that passes the depth test from the
+// four running coordinates c (24.8); its depth is stored as well.
+template <typename Pixel>
+void fill_coord_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                     RasterTarget target, Pixel pixel) {
+    if (!order_coord_span(y, first, other, band, target)) return;
+    const int dx = other.x - first.x;
+    I32x4 coord = load4(first.coord);
+    const I32x4 coord_step = span_steps(coord, load4(other.coord), dx);
+    const int32_t depth_step = (other.depth - first.depth) / dx;
+    int32_t depth = first.depth;
+    int x = first.x;
+    if (x < 0) {
+        coord = advance_lanes(coord, coord_step, -x);
+        depth += depth_step * -x;
+        x = 0;
+    }
+    const int end = std::min(other.x, target.width);
+    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
+    int32_t* stored = target.depth + std::ptrdiff_t(y) * target.width;
+    for (; x < end; ++x) {
+        if (depth < stored[x]) {
+            alignas(16) int32_t c[4];
+            store4(c, coord);
+            frame[x] = pixel(c);
+            stored[x] = depth;
+        }
+        coord = coord + coord_step;
+        depth += depth_step;
+    }
+}

@@ -1,0 +1,172 @@
+#include "raster/flat_fill.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "pipeline/simd.h"
+#include "raster/triangle_walk.h"
+
+namespace {
+
+struct FlatVertex {
+    int x, y;
+    int32_t depth;
+};
+
+struct FloatVertex {
+    int x, y;
+    float depth;
+};
+
+// Edge of the float-depth member: x in 24.8, depth a float stepped by
+// repeated addition, one 32-bit rounding a row.
+struct FloatEdge {
+    int32_t x, x_step;
+    float depth, depth_step;
+
+    void next() {
+        x = int32_t(uint32_t(x) + uint32_t(x_step));
+        depth += depth_step;
+    }
+    void advance(int rows) {
+        for (int i = 0; i < rows; ++i) next();
+    }
+};
+
+FixedEdge<2> flat_edge(const FlatVertex& p, const FlatVertex& q) {
+    const int dy = q.y - p.y;
+    // x in 22.10 and depth in 24.8, divisions truncated toward zero
+    return {{p.x * 1024, p.depth * 256},
+            {dy == 0 ? 0 : ((q.x - p.x) * 1024) / dy, step_24_8(q.depth - p.depth, dy)}};
+}
+
+FloatEdge float_edge(const FloatVertex& p, const FloatVertex& q) {
+    const int dy = q.y - p.y;
+    return {p.x * 256, step_24_8(q.x - p.x, dy), p.depth,
+            dy == 0 ? 0.0f : (q.depth - p.depth) / float(dy)};
+}
+
+uint32_t* frame_row(RasterTarget target, int y) {
+    return target.frame + std::ptrdiff_t(y) * target.width;
+}
+int32_t* depth_row(RasterTarget target, int y) {
+    return target.depth + std::ptrdiff_t(y) * target.width;
+}
+
+} // namespace
+
+void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color, RasterBand band,
+                    RasterTarget target) {
+    if (y < band.top || y >= band.bottom) return;
+    if (first.x == second.x) return;
+    if (first.x > second.x) std::swap(first, second);
+    if (first.x >= target.width || second.x <= 0) return;
+    const int32_t step = (second.depth - first.depth) / (second.x - first.x);
+    int32_t depth = first.depth;
+    int x = first.x;
+    if (x < 0) {
+        depth += step * -x;
+        x = 0;
+    }
+    const int end = std::min(second.x, target.width);
+    uint32_t* frame = frame_row(target, y);
+    int32_t* stored = depth_row(target, y);
+    auto single = [&] {
+        if (depth < stored[x]) {
+            stored[x] = depth;
+            frame[x] = color;
+        }
+        depth += step;
+        ++x;
+    };
+    if (end - x >= 4) {
+        // single pixels up to a 16-byte boundary, then groups of four
+        while (x < end && (reinterpret_cast<std::uintptr_t>(stored + x) & 15) != 0) single();
+        I32x4 group = set4(depth, depth + step, depth + 2 * step, depth + 3 * step);
+        const I32x4 group_step = splat4(int32_t(uint32_t(step) * 4u));
+        const I32x4 fill = splat4(int32_t(color));
+        int32_t* frame_words = reinterpret_cast<int32_t*>(frame);
+        for (; end - x >= 4; x += 4) {
+            const I32x4 old_depth = load4(stored + x);
+            const I32x4 pass = less4(group, old_depth);
+            if (maskbits4(pass) != 0) {
+                store4(stored + x, select4(pass, group, old_depth));
+                store4(frame_words + x, select4(pass, fill, load4(frame_words + x)));
+            }
+            group = group + group_step;
+        }
+        depth = lane(group, 0);
+    }
+    while (x < end) single();
+}
+
+void fill_flat_triangle(PackedPoint a, PackedPoint b, PackedPoint c, int16_t za, int16_t zb,
+                        int16_t zc, uint32_t color, RasterBand band, RasterTarget target) {
+    FlatVertex va{point_x(a), point_y(a), za};
+    FlatVertex vb{point_x(b), point_y(b), zb};
+    FlatVertex vc{point_x(c), point_y(c), zc};
+    sort_by_row(va, vb, vc);
+    if (!rows_overlap_band(va.y, vc.y, band)) return;
+    walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, flat_edge(va, vc),
+                       flat_edge(va, vb), flat_edge(vb, vc),
+                       [&](int y, const FixedEdge<2>& l, const FixedEdge<2>& s) {
+                           fill_flat_span(y, {l.value[0] >> 10, l.value[1]},
+                                          {s.value[0] >> 10, s.value[1]}, color, band, target);
+                       });
+}
+
+void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t color,
+                          RasterTarget target) {
+    if (y < 0 || y >= target.height) return;
+    if (first.x == second.x) return;
+    if (first.x > second.x) std::swap(first, second);
+    if (first.x >= target.width || second.x <= 0) return;
+    const float step = (second.depth - first.depth) / float(second.x - first.x);
+    float depth = first.depth;
+    int x = first.x;
+    if (x < 0) {
+        depth += step * float(-x);
+        x = 0;
+    }
+    const int end = std::min(second.x, target.width);
+    uint32_t* frame = frame_row(target, y);
+    int32_t* stored = depth_row(target, y);
+    int32_t* frame_words = reinterpret_cast<int32_t*>(frame);
+    F32x4 group = splat4(depth) + splat4(step) * set4(0.0f, 1.0f, 2.0f, 3.0f);
+    const F32x4 group_step = splat4(step * 4.0f);
+    const I32x4 fill = splat4(int32_t(color));
+    for (; end - x >= 4; x += 4) {
+        const I32x4 old_depth = load4(stored + x);
+        const I32x4 pass = less4(group, as_float4(old_depth));
+        if (maskbits4(pass) != 0) {
+            store4(stored + x, select4(pass, as_int4(group), old_depth));
+            store4(frame_words + x, select4(pass, fill, load4(frame_words + x)));
+        }
+        group = group + group_step;
+    }
+    // the last one to three pixels take the next lanes of the current group
+    for (int i = 0; x < end; ++i, ++x) {
+        const float z = lane(group, i);
+        if (z < std::bit_cast<float>(stored[x])) {
+            stored[x] = std::bit_cast<int32_t>(z);
+            frame[x] = color;
+        }
+    }
+}
+
+void fill_flat_triangle_float(PackedPoint a, PackedPoint b, PackedPoint c, float za, float zb,
+                              float zc, uint32_t color, RasterTarget target) {
+    FloatVertex va{point_x(a), point_y(a), za};
+    FloatVertex vb{point_x(b), point_y(b), zb};
+    FloatVertex vc{point_x(c), point_y(c), zc};
+    sort_by_row(va, vb, vc);
+    if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0)) return;
+    // rows above the view are stepped one by one so that the float depths
+    // accumulate exactly as a walk over every row would
+    walk_triangle_rows(
+        va.y, vb.y, vc.y, 0, target.height, float_edge(va, vc), float_edge(va, vb),
+        float_edge(vb, vc), [&](int y, const FloatEdge& l, const FloatEdge& s) {
+            fill_flat_span_float(y, {l.x >> 8, l.depth}, {s.x >> 8, s.depth}, color, target);
+        });
+}

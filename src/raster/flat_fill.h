@@ -1,0 +1,44 @@
+#pragma once
+// Flat shading: one colour per triangle, written where the depth test passes.
+// fill_flat_triangle keeps integer depth (24.8) and draws inside a band;
+// fill_flat_triangle_float keeps float depth and covers the whole view.
+
+#include <cstdint>
+
+#include "raster/raster_types.h"
+
+// One end of a flat span: its pixel x and its depth in 24.8.
+struct FlatSpanEnd {
+    int x;
+    int32_t depth;
+};
+
+// One end of a float-depth flat span.
+struct FlatFloatSpanEnd {
+    int x;
+    float depth;
+};
+
+// Fills the triangle a, b, c (depths za, zb, zc as i16 screen depths) with
+// `color` in the rows of `band` that it covers. Edge x is 22.10 fixed point,
+// depth 24.8. Writes target.frame and target.depth (24.8 integers) where the
+// new depth is less than the stored one.
+void fill_flat_triangle(PackedPoint a, PackedPoint b, PackedPoint c, int16_t za, int16_t zb,
+                        int16_t zc, uint32_t color, RasterBand band, RasterTarget target);
+
+// Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
+// order, clipped to the band's rows and to columns 0 .. width - 1. Spans of
+// four pixels or more are drawn in four-pixel groups with masked stores.
+void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color, RasterBand band,
+                    RasterTarget target);
+
+// Fills the triangle with `color` over the whole view, with float depths
+// (target.depth holds f32 bits). Triangles with all three x or all three y
+// negative are rejected before set-up; edge x is 24.8 fixed point.
+void fill_flat_triangle_float(PackedPoint a, PackedPoint b, PackedPoint c, float za, float zb,
+                              float zc, uint32_t color, RasterTarget target);
+
+// One row of the float-depth member: rows outside 0 .. height - 1 are skipped,
+// columns clipped to 0 .. width - 1.
+void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t color,
+                          RasterTarget target);

@@ -1,0 +1,275 @@
+// The Gouraud filler: the triangle walk and its span routine in one unit, so
+// that the walk hands its rows to the span set-up without packing them.
+
+#include "raster/gouraud_triangle.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "pipeline/simd.h"
+#include "raster/gouraud_reciprocal.h"
+
+// The walk, the set-up and the row are inlined into one loop: set up per call,
+// their struct arguments would cost more than the work on small triangles.
+#define LUMENORA_INLINE [[gnu::always_inline]] inline
+
+namespace {
+
+// wrap-around i32 arithmetic (the stepping of the vector unit)
+int32_t wrap_add(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+int32_t wrap_mul(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) * uint32_t(b));
+}
+
+// A clipped row ready to draw: pixels x1 .. x2 - 1, the depth (24.8) and the
+// channels red, green, blue (24.8) at x1 with their steps per pixel.
+struct SpanSetup {
+    int x1, x2;
+    int32_t depth, depth_step;
+    int32_t channel[3], channel_step[3];
+};
+
+// An edge point with every field widened to i32: x and the channels hold
+// 16-bit values, the depth 24.8.
+struct SpanEnd {
+    int32_t x, red, green, blue, depth;
+};
+
+SpanEnd widen(const GouraudEdgePoint& p) {
+    return {p.x, p.red, p.green, p.blue, p.depth};
+}
+
+// Orders, clips and steps the row; false when nothing of it is to be drawn.
+LUMENORA_INLINE bool set_up_span(int y, SpanEnd p1, SpanEnd p2, RasterBand band,
+                                 const RasterTarget& target, SpanSetup& s) {
+    if (y < band.top || y >= band.bottom || y < 0 || y >= target.height) return false;
+    const int width = target.width;
+    if (p1.x == p2.x) return false;
+    if (p1.x > p2.x) std::swap(p1, p2);
+    int x1 = p1.x;
+    int x2 = p2.x;
+    if (x1 >= width || x2 <= 0) return false;
+    const int32_t r = reciprocal_32768(x2 - x1);
+    // the product can pass 32 bits on a steep, narrow row: keep all of it
+    s.depth_step = int32_t((int64_t(wrap_add(p2.depth, -p1.depth)) * r) >> 15);
+    const int32_t c1[3] = {p1.red, p1.green, p1.blue};
+    const int32_t c2[3] = {p2.red, p2.green, p2.blue};
+    for (int i = 0; i < 3; ++i) s.channel_step[i] = wrap_mul(c2[i] - c1[i], r) >> 7;
+    int32_t depth = p1.depth;
+    int32_t channel[3] = {c1[0], c1[1], c1[2]};
+    if (x1 <= 0) {
+        // advance every interpolant by the clipped width; the channels stay
+        // whole numbers, so only the whole part of their advance is kept
+        const int32_t n = -x1;
+        depth = wrap_add(depth, wrap_mul(s.depth_step, n));
+        for (int i = 0; i < 3; ++i) {
+            channel[i] += int32_t((int64_t(s.channel_step[i]) * n) >> 8);
+        }
+        x1 = 0;
+    }
+    if (x2 > width) x2 = width;
+    s.x1 = x1;
+    s.x2 = x2;
+    s.depth = depth;
+    for (int i = 0; i < 3; ++i) s.channel[i] = wrap_mul(channel[i], 256);
+    return true;
+}
+
+uint32_t clamp_channel(int32_t c24_8) {
+    const int32_t c = c24_8 >> 8;
+    return uint32_t(c < 0 ? 0 : (c > 255 ? 255 : c));
+}
+
+void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
+    int32_t depth = s.depth;
+    int32_t red = s.channel[0], green = s.channel[1], blue = s.channel[2];
+    for (int x = s.x1; x < s.x2; ++x) {
+        if (depth < depth_row[x]) {
+            depth_row[x] = depth;
+            frame_row[x] =
+                clamp_channel(red) << 16 | clamp_channel(green) << 8 | clamp_channel(blue);
+        }
+        depth = wrap_add(depth, s.depth_step);
+        red = wrap_add(red, s.channel_step[0]);
+        green = wrap_add(green, s.channel_step[1]);
+        blue = wrap_add(blue, s.channel_step[2]);
+    }
+}
+
+// Lane j of a group starting at column x0 holds value + (x0 + j - x1) steps.
+I32x4 lanes_from(int32_t value, int32_t step, int offset) {
+    return set4(
+        wrap_add(value, wrap_mul(step, offset)), wrap_add(value, wrap_mul(step, offset + 1)),
+        wrap_add(value, wrap_mul(step, offset + 2)), wrap_add(value, wrap_mul(step, offset + 3)));
+}
+
+// Groups of four pixels aligned to multiples of 4 columns. Rows are a multiple
+// of 4 pixels long, so a group never leaves its row; lanes outside x1 .. x2 - 1
+// write back what they read, and the row belongs to this worker's band alone.
+void draw_pixels_vector(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
+    const int x0 = s.x1 & ~3;
+    const int offset = x0 - s.x1;
+    I32x4 depth = lanes_from(s.depth, s.depth_step, offset);
+    I32x4 red = lanes_from(s.channel[0], s.channel_step[0], offset);
+    I32x4 green = lanes_from(s.channel[1], s.channel_step[1], offset);
+    I32x4 blue = lanes_from(s.channel[2], s.channel_step[2], offset);
+    const I32x4 depth_step4 = splat4(wrap_mul(s.depth_step, 4));
+    const I32x4 red_step4 = splat4(wrap_mul(s.channel_step[0], 4));
+    const I32x4 green_step4 = splat4(wrap_mul(s.channel_step[1], 4));
+    const I32x4 blue_step4 = splat4(wrap_mul(s.channel_step[2], 4));
+    // one group: the depth test within `inside`, then the writes of the lanes
+    // that pass; every lane steps on either way
+    auto group = [&](int x, I32x4 inside) {
+        const I32x4 stored = load4(depth_row + x);
+        const I32x4 pass = less4(depth, stored) & inside;
+        if (maskbits4(pass)) {
+            store4(depth_row + x, select4(pass, depth, stored));
+            const I32x4 colour =
+                pack_pixels4(shift_right4(red, 8), shift_right4(green, 8), shift_right4(blue, 8));
+            store4(frame_row + x, select4(pass, colour, load4(frame_row + x)));
+        }
+        depth = depth + depth_step4;
+        red = red + red_step4;
+        green = green + green_step4;
+        blue = blue + blue_step4;
+    };
+    auto lanes_inside = [&](int x) {
+        const I32x4 column = set4(x, x + 1, x + 2, x + 3);
+        return less4(splat4(s.x1 - 1), column) & less4(column, splat4(s.x2));
+    };
+    const I32x4 all = splat4(-1);
+    int x = x0;
+    if (offset != 0) {
+        group(x, lanes_inside(x));
+        x += 4;
+    }
+    for (; x + 4 <= s.x2; x += 4) group(x, all);
+    if (x < s.x2) group(x, lanes_inside(x));
+}
+
+// Draws one row between two edge points in either order.
+LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
+                              const RasterTarget& target) {
+    SpanSetup s;
+    if (!set_up_span(y, p1, p2, band, target, s)) return;
+    const size_t row = size_t(y) * size_t(target.width);
+    // a row of one or two pixels costs less one pixel at a time; groups of four
+    // need rows of a multiple of four pixels
+    if (s.x2 - s.x1 <= 2 || (target.width & 3) != 0) {
+        draw_pixels_scalar(s, target.frame + row, target.depth + row);
+    } else {
+        draw_pixels_vector(s, target.frame + row, target.depth + row);
+    }
+}
+
+// A vertex with its point unpacked.
+struct Corner {
+    int16_t x, y;
+    GouraudVertex v;
+};
+
+// The interpolants of an edge at one row, each in 24.8.
+struct EdgeValues {
+    int32_t x, depth, red, green, blue;
+};
+
+LUMENORA_INLINE EdgeValues start_at(const Corner& c) {
+    return {c.x * 256, c.v.depth * 256, c.v.red * 256, c.v.green * 256, c.v.blue * 256};
+}
+
+// Per-row change of each interpolant from `from` to `to`: r = 32768 / dy, and
+// each step is (d x r) >> 7 with d the 16-bit difference of the end values;
+// every step is 0 on a flat edge.
+LUMENORA_INLINE EdgeValues steps_of(const Corner& from, const Corner& to) {
+    const int dy = to.y - from.y;
+    if (dy == 0) return {0, 0, 0, 0, 0};
+    const int32_t r = reciprocal_32768(dy);
+    auto step = [r](int from_value, int to_value) {
+        return (int32_t(int16_t(uint16_t(to_value - from_value))) * r) >> 7;
+    };
+    return {step(from.x, to.x), step(from.v.depth, to.v.depth), step(from.v.red, to.v.red),
+            step(from.v.green, to.v.green), step(from.v.blue, to.v.blue)};
+}
+
+// The edge `rows` rows below its start: the same as adding the steps row by
+// row, since i32 sums wrap alike.
+LUMENORA_INLINE EdgeValues advance(const EdgeValues& e, const EdgeValues& step, int rows) {
+    return {wrap_add(e.x, wrap_mul(step.x, rows)), wrap_add(e.depth, wrap_mul(step.depth, rows)),
+            wrap_add(e.red, wrap_mul(step.red, rows)),
+            wrap_add(e.green, wrap_mul(step.green, rows)),
+            wrap_add(e.blue, wrap_mul(step.blue, rows))};
+}
+
+// What an edge hands to the span routine: x and the channels as 16-bit whole
+// numbers (floor), the depth with its fraction.
+LUMENORA_INLINE SpanEnd edge_point(const EdgeValues& e) {
+    return {int16_t(e.x >> 8), int16_t(e.red >> 8), int16_t(e.green >> 8), int16_t(e.blue >> 8),
+            e.depth};
+}
+
+// Rows first .. end - 1 between a long and a short edge that start at rows
+// long_row and short_row.
+LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
+                               const EdgeValues& long_step, int long_row, EdgeValues short_edge,
+                               const EdgeValues& short_step, int short_row, RasterBand band,
+                               const RasterTarget& target) {
+    if (first >= end) return;
+    long_edge = advance(long_edge, long_step, first - long_row);
+    short_edge = advance(short_edge, short_step, first - short_row);
+    for (int y = first; y < end; ++y) {
+        draw_row(y, edge_point(long_edge), edge_point(short_edge), band, target);
+        long_edge = advance(long_edge, long_step, 1);
+        short_edge = advance(short_edge, short_step, 1);
+    }
+}
+
+} // namespace
+
+void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
+                       const RasterTarget& target) {
+    draw_row(y, widen(left), widen(right), band, target);
+}
+
+void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
+                              const RasterTarget& target) {
+    SpanSetup s;
+    if (!set_up_span(y, widen(left), widen(right), band, target, s)) return;
+    const size_t row = size_t(y) * size_t(target.width);
+    draw_pixels_scalar(s, target.frame + row, target.depth + row);
+}
+
+void fill_gouraud_triangle(PackedPoint pa, PackedPoint pb, PackedPoint pc, GouraudVertex va,
+                           GouraudVertex vb, GouraudVertex vc, RasterBand band,
+                           const RasterTarget& target) {
+    // sort by row; equal rows are never swapped, so among them the call order
+    // stays (the points and records are swapped as whole words)
+    for (;;) {
+        if (point_y(pa) > point_y(pb)) {
+            std::swap(pa, pb);
+            std::swap(va, vb);
+        }
+        if (point_y(pb) <= point_y(pc)) break;
+        std::swap(pb, pc);
+        std::swap(vb, vc);
+    }
+    const Corner a = {point_x(pa), point_y(pa), va};
+    const Corner b = {point_x(pb), point_y(pb), vb};
+    const Corner c = {point_x(pc), point_y(pc), vc};
+    // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
+    const int top = std::max<int>(band.top, 0);
+    const int bottom = std::min<int>(band.bottom, target.height);
+    if (c.y <= top || a.y >= bottom || a.y == c.y) return;
+
+    const EdgeValues long_step = steps_of(a, c);
+    const EdgeValues upper_step = steps_of(a, b);
+    const EdgeValues lower_step = steps_of(b, c);
+    const EdgeValues from_a = start_at(a);
+    // upper half: the long edge against a to b; lower half: the short edge
+    // restarts exactly at b while the long edge runs on
+    walk_rows(std::max<int>(a.y, top), std::min<int>(b.y, bottom), from_a, long_step, a.y, from_a,
+              upper_step, a.y, band, target);
+    walk_rows(std::max<int>(b.y, top), std::min<int>(c.y, bottom), from_a, long_step, a.y,
+              start_at(b), lower_step, b.y, band, target);
+}

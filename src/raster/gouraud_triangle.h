@@ -1,0 +1,42 @@
+#pragma once
+// The Gouraud member of the triangle filler family: colour and depth
+// interpolated along the edges and the rows, depth-tested against the
+// DepthBuffer. It draws mode 2 and the object of mode 0.
+//
+// Fixed point: x, depth and the three channels along an edge are i32 in 24.8;
+// a pixel x is the 24.8 value shifted right by 8 (floor). Depths in the
+// DepthBuffer are 24.8 as well: smaller is nearer, a pixel passes only with a
+// depth strictly below the stored one.
+
+#include <cstdint>
+
+#include "raster/raster_types.h"
+
+// One end of a row as the triangle walk hands it to the span routine: the pixel
+// x, the three channels as whole numbers (a walk may hand -1 or 256) and the
+// depth in 24.8.
+struct GouraudEdgePoint {
+    int16_t x;
+    int16_t red, green, blue;
+    int32_t depth;
+};
+
+// Draws the rows of triangle (a, b, c) that lie in the band's rows, each from
+// its left end to one left of its right end, rows from the top vertex's row to
+// one above the bottom vertex's row. va, vb, vc are the colours and depths of
+// a, b, c. Writes only target pixels of rows band.top <= y < band.bottom (and
+// inside the target) and columns 0 .. width - 1. A triangle is drawn in every
+// band its rows overlap, so the picture does not depend on the banding.
+void fill_gouraud_triangle(PackedPoint a, PackedPoint b, PackedPoint c, GouraudVertex va,
+                           GouraudVertex vb, GouraudVertex vc, RasterBand band,
+                           const RasterTarget& target);
+
+// Draws row y between two edge points given in either order: pixels x1 .. x2 - 1
+// of the ordered points, clipped to columns 0 .. width - 1; nothing unless
+// band.top <= y < band.bottom. Four pixels at a time.
+void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
+                       const RasterTarget& target);
+
+// The same one pixel at a time: the reference the vector form is held to.
+void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
+                              const RasterTarget& target);

@@ -1,0 +1,13 @@
+#pragma once
+// Addressing the 512 x 512 maps from fixed-point coordinates.
+
+#include <cstdint>
+
+inline constexpr int32_t kMapLast = 511;           // last row and column of a map
+inline constexpr uint32_t kMapIndexMask = 0x3FFFF; // 262144 entries
+
+// The entry of column s and row t, both 24.8, taken modulo 262144 so that any
+// coordinates address the map.
+inline uint32_t map_index(int32_t s, int32_t t) {
+    return (uint32_t(t >> 8) * 512u + uint32_t(s >> 8)) & kMapIndexMask;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Nodes: one white pixel per vertex.
+
+#include <cstdint>
+
+#include "pipeline/scene.h"
+#include "raster/raster_types.h"
+
+inline constexpr uint32_t kNodeColor = 0x00FFFFFF;
+
+// For each of the `count` view positions in order, sets pixel (x, y) of
+// target.frame to white, x and y the nearest integers of the position, if
+// 0 <= x < width and 0 <= y < height. Depth is neither tested nor written.
+void node_plot(const Vec3* view_vertices, int count, RasterTarget target);

@@ -1,0 +1,30 @@
+#pragma once
+// Lit texture: each pixel is the TextureImage texel times the interpolated
+// vertex colour, byte by byte. Depth is kept with 7 fraction bits (depth x
+// 128) in this mode, in the edges, the spans and the DepthBuffer.
+
+#include <cstdint>
+
+#include "raster/raster_types.h"
+
+// One end of a lit-texture span: pixel x; blue, green, red, s and t in 24.8;
+// depth in 25.7.
+struct ShadedTextureSpanEnd {
+    int x;
+    int32_t blue, green, red, s, t, depth;
+};
+
+// Fills the part of triangle a, b, c inside the rows of `band`. va, vb, vc give
+// each vertex's colour (0..255) and i16 depth, ta, tb, tc its texture
+// coordinates. Texture coordinates are not checked: the index is taken modulo
+// 262144. Writes target.frame (top byte 0) and target.depth (depth x 128)
+// where the new depth is less than the stored one.
+void fill_gouraud_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, GouraudVertex va,
+                                   GouraudVertex vb, GouraudVertex vc, TexCoord ta, TexCoord tb,
+                                   TexCoord tc, RasterBand band, const uint32_t* texture,
+                                   RasterTarget target);
+
+// One row between two edge points in either order, clipped to the band's rows
+// and columns 0 .. width - 1.
+void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
+                               RasterBand band, const uint32_t* texture, RasterTarget target);

@@ -1,0 +1,74 @@
+#include "raster/textured_line.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <utility>
+
+#include "raster/map_index.h"
+
+namespace {
+
+bool inside_view(const TexturedLineEnd& e, RasterTarget target) {
+    return e.x >= 0 && e.x < target.width && e.y >= 0 && e.y < target.height;
+}
+
+// The interpolants of a line in 24.8 and the pixel they write.
+struct LineWalk {
+    int32_t depth, s, t;
+    int32_t depth_step, s_step, t_step;
+    const uint32_t* map;
+    RasterTarget target;
+
+    LineWalk(const TexturedLineEnd& p, const TexturedLineEnd& q, int n, const uint32_t* m,
+             RasterTarget tg)
+        : depth(p.depth * 256), s(p.s * 256), t(p.t * 256),
+          depth_step(((q.depth - p.depth) * 256) / n), s_step(((q.s - p.s) * 256) / n),
+          t_step(((q.t - p.t) * 256) / n), map(m), target(tg) {}
+
+    void plot(std::ptrdiff_t i) {
+        if (depth < target.depth[i]) {
+            target.depth[i] = depth;
+            target.frame[i] = map[map_index(s, t)];
+        }
+        depth += depth_step;
+        s += s_step;
+        t += t_step;
+    }
+};
+
+} // namespace
+
+void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* map,
+                        RasterTarget target) {
+    if (!inside_view(p, target) || !inside_view(q, target)) return;
+    const int adx = std::abs(q.x - p.x), ady = std::abs(q.y - p.y);
+    const bool vertical = adx == 0;
+    const bool horizontal = !vertical && ady == 0;
+    const bool diagonal = !vertical && !horizontal && adx == ady;
+    const bool steep = !vertical && !horizontal && !diagonal && adx < ady;
+    // p takes the smaller major coordinate: y for vertical and steep lines
+    const bool y_major = vertical || steep;
+    if (y_major ? q.y < p.y : q.x < p.x) std::swap(p, q);
+    const int n = y_major ? q.y - p.y : q.x - p.x;
+    if (n == 0) return;
+    LineWalk walk(p, q, n, map, target);
+    const std::ptrdiff_t width = target.width;
+    const std::ptrdiff_t start = std::ptrdiff_t(p.y) * width + p.x;
+    if (vertical || horizontal || diagonal) {
+        // one pointer stepped by a constant: a row, a pixel, or both
+        const std::ptrdiff_t stride = vertical     ? width
+                                      : horizontal ? 1
+                                                   : (q.y > p.y ? width + 1 : 1 - width);
+        for (int k = 0; k < n; ++k) walk.plot(start + k * stride);
+    } else if (steep) {
+        const int32_t minor_step = ((q.x - p.x) * 256) / n;
+        int32_t minor = p.x * 256;
+        for (int k = 0; k < n; ++k, minor += minor_step)
+            walk.plot(std::ptrdiff_t(p.y + k) * width + (minor >> 8));
+    } else {
+        const int32_t minor_step = ((q.y - p.y) * 256) / n;
+        int32_t minor = p.y * 256;
+        for (int k = 0; k < n; ++k, minor += minor_step)
+            walk.plot(std::ptrdiff_t(minor >> 8) * width + p.x + k);
+    }
+}

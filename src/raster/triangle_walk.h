@@ -1,0 +1,97 @@
+#pragma once
+// The skeleton the integer triangle fillers share: the vertex sort by row, the
+// band test, fixed-point edges and the walk over the two halves of a triangle.
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "pipeline/simd.h"
+#include "raster/raster_types.h"
+
+// Sorts three vertices by their `y` field: swap a and b if a is lower, then if
+// b is lower than c swap them and start again. Equal rows are never swapped,
+// so among equal rows the call order stays.
+template <typename Vertex> void sort_by_row(Vertex& a, Vertex& b, Vertex& c) {
+    for (;;) {
+        if (a.y > b.y) std::swap(a, b);
+        if (b.y <= c.y) return;
+        std::swap(b, c);
+    }
+}
+
+// A triangle over rows ya..yc-1 is drawn in every band those rows overlap, so
+// that a triangle crossing a band with all three vertices outside it still
+// fills its part of the band.
+inline bool rows_overlap_band(int ya, int yc, RasterBand band) {
+    return ya < band.bottom && yc > band.top;
+}
+
+// One edge of N interpolants, each a signed 32-bit fixed-point value with its
+// step per row. Sums wrap through unsigned arithmetic, so advancing by n rows
+// gives exactly what n single steps would.
+template <int N> struct FixedEdge {
+    int32_t value[N];
+    int32_t step[N];
+
+    void next() {
+        for (int i = 0; i < N; ++i) value[i] = int32_t(uint32_t(value[i]) + uint32_t(step[i]));
+    }
+    void advance(int rows) {
+        for (int i = 0; i < N; ++i)
+            value[i] = int32_t(uint32_t(value[i]) + uint32_t(step[i]) * uint32_t(rows));
+    }
+};
+
+// Walks the rows of a sorted triangle that lie in top <= y < bottom: rows
+// ya..yb-1 with the long edge (a to c) and the upper edge (a to b), then rows
+// yb..yc-1 with the long edge and the lower edge (b to c), which starts
+// exactly at b. `row(y, long_edge, short_edge)` draws one row. Rows outside the
+// band are stepped over with Edge::advance, which must give the same values as
+// that many Edge::next calls.
+template <typename Edge, typename Row>
+void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
+                        Edge upper_edge, Edge lower_edge, Row&& row) {
+    const int first = std::max(ya, top);
+    const int last = std::min(yc, bottom);
+    if (first >= last) return;
+    long_edge.advance(first - ya);
+    int long_row = first;
+    const int upper_end = std::min(yb, last);
+    if (first < upper_end) {
+        upper_edge.advance(first - ya);
+        for (int y = first; y < upper_end; ++y) {
+            row(y, long_edge, upper_edge);
+            long_edge.next();
+            upper_edge.next();
+        }
+        long_row = upper_end;
+    }
+    const int lower_first = std::max(yb, first);
+    if (lower_first >= last) return;
+    long_edge.advance(lower_first - long_row);
+    lower_edge.advance(lower_first - yb);
+    for (int y = lower_first; y < last; ++y) {
+        row(y, long_edge, lower_edge);
+        long_edge.next();
+        lower_edge.next();
+    }
+}
+
+// The whole pixel of a fixed-point value with `bits` fraction bits (floor).
+inline int32_t fixed_floor(int32_t value, int bits) {
+    return value >> bits;
+}
+
+// One edge step in 24.8: (d x 256) / dy truncated toward zero, 0 for dy = 0.
+inline int32_t step_24_8(int32_t d, int32_t dy) {
+    return dy == 0 ? 0 : (d * 256) / dy;
+}
+
+// v + step x n in every lane, wrapping as n single steps would.
+inline I32x4 advance_lanes(I32x4 v, I32x4 step, int n) {
+    int32_t out[4];
+    for (int i = 0; i < 4; ++i)
+        out[i] = int32_t(uint32_t(lane(v, i)) + uint32_t(lane(step, i)) * uint32_t(n));
+    return set4(out[0], out[1], out[2], out[3]);
+}

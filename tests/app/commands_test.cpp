@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/commands.h"
+#include "fake_platform.h"
+#include "io/file_io.h"
+#include "io/object_file.h"
+#include "io/tds_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary path of this test's own, so that tests may run side by side.
+std::string temp_path(const std::string& name) {
+    const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return (fs::temp_directory_path() / (std::string("lumenora_") + test + "_" + name)).string();
+}
+
+// A 3DS file of `n` triangles side by side, written to a fresh temporary path.
+std::string write_strip(const std::string& name, int n) {
+    std::vector<Vec3> v;
+    std::vector<Face> f;
+    for (int i = 0; i < n; ++i) {
+        const float x = float(i);
+        v.insert(v.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}});
+        f.push_back({uint32_t(3 * i), uint32_t(3 * i + 1), uint32_t(3 * i + 2)});
+    }
+    const std::vector<uint8_t> bytes = encode_3ds_object(v, f);
+    const std::string path = temp_path(name);
+    EXPECT_TRUE(write_whole_file(path, bytes.data(), bytes.size()));
+    return path;
+}
+
+struct LoadedApp : TestApp {
+    LoadedApp() {
+        platform.chooser_answers.push_back(write_strip("start.3ds", 2));
+        key('N');
+    }
+};
+
+} // namespace
+
+TEST(OpenObject, NReplacesAndMMergesWithTheCountsShown) {
+    LoadedApp t;
+    EXPECT_EQ(t.app.scene.vertex_count, 6);
+    EXPECT_EQ(t.app.scene.face_count, 2);
+    EXPECT_EQ(t.app.scene.merged_vertex_count, 0);
+    EXPECT_GT(t.app.scene.edge_count, 0);
+    t.platform.chooser_answers.push_back(write_strip("merge.3ds", 3));
+    t.key('M');
+    EXPECT_EQ(t.app.scene.vertex_count, 15);
+    EXPECT_EQ(t.app.scene.face_count, 5);
+    EXPECT_EQ(t.app.scene.merged_vertex_count, 9);
+    EXPECT_EQ(t.app.scene.faces[4].a, 12u); // new indices follow the old vertices
+}
+
+TEST(OpenObject, CancelUnreadableAndInvalidFilesLeaveTheScene) {
+    LoadedApp t;
+    const std::string bad = temp_path("bad.3ds");
+    ASSERT_TRUE(write_whole_file(bad, "MM\x02", 3));
+    t.platform.chooser_answers.push_back(std::nullopt);
+    t.platform.chooser_answers.push_back(std::string("/nonexistent/x.3ds"));
+    t.platform.chooser_answers.push_back(bad);
+    t.key('M');
+    t.key('M');
+    EXPECT_TRUE(t.platform.message_boxes.empty());
+    t.key('N');
+    EXPECT_EQ(t.app.scene.vertex_count, 6);
+    EXPECT_EQ(t.app.scene.face_count, 2);
+    ASSERT_EQ(t.platform.message_boxes.size(), 1u);
+    EXPECT_EQ(t.platform.message_boxes[0], "Not an 3d object file or read error.");
+}
+
+TEST(OpenTexture, ShortRawFileShowsMessageAndKeepsTexture) {
+    TestApp t;
+    const std::string raw = temp_path("short.raw");
+    ASSERT_TRUE(write_whole_file(raw, "abc", 3));
+    t.app.scene.texture_image[5] = 0x123456;
+    t.platform.chooser_answers.push_back(raw);
+    t.key('X');
+    EXPECT_EQ(t.app.scene.texture_image[5], 0x123456u);
+    ASSERT_EQ(t.platform.message_boxes.size(), 1u);
+    EXPECT_EQ(t.platform.message_boxes[0], "Not an RAW 512X512 file or read error.");
+}
+
+TEST(SaveObject, F8WritesBothFilesThatReadBack) {
+    LoadedApp t;
+    const fs::path dir = fs::path(temp_path("save"));
+    fs::create_directories(dir);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    t.key(kVkF1 + 7);
+    fs::current_path(cwd);
+    for (const char* name : {"object.asc", "object.3ds"}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(read_whole_file((dir / name).string(), bytes)) << name;
+        Scene copy;
+        ASSERT_EQ(load_object(copy, bytes), LoadResult::kLoaded) << name;
+        EXPECT_EQ(copy.vertex_count, 6) << name;
+        EXPECT_EQ(copy.face_count, 2) << name;
+    }
+}
+
+TEST(Commands, DisplacementFactorAndTextureAreaColourFollowTheirStates) {
+    TestApp t;
+    const int32_t factors[] = {13000, 30000, 60000, 6800};
+    for (int32_t f : factors) {
+        t.key('F');
+        EXPECT_EQ(t.app.input.displacement_factor, f);
+    }
+    t.key('C');
+    EXPECT_EQ(t.app.input.tex_area_color, 0u);
+    t.key('C');
+    EXPECT_EQ(t.app.input.tex_area_color, 0xFFFFFFu);
+}
+
+TEST(Commands, RenderModeChangeBlanksTheStrip) {
+    TestApp t;
+    t.key(kVkSpace);
+    EXPECT_EQ(t.platform.blanks, 1);
+}
+
+TEST(Commands, RandomShadowKeepsTheLightDirectionUnit) {
+    TestApp t;
+    t.key('U');
+    const float* d = t.app.scene.shadow_light_direction.v;
+    EXPECT_NEAR(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1.0f, 1e-5f);
+    EXPECT_GE(t.app.scene.spot_light_position.v[0], -1000.0f);
+    EXPECT_LT(t.app.scene.spot_light_position.v[0], 1000.0f);
+}

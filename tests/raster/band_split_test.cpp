@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "raster/bump_fill.h"
+#include "raster/double_texture_fill.h"
+#include "raster/flat_fill.h"
+#include "raster/shaded_texture_fill.h"
+#include "raster/texture_fill.h"
+#include "raster_canvas.h"
+
+namespace {
+
+struct Triangle {
+    PackedPoint p[3];
+    int16_t z[3];
+    TexCoord tex[3], env[3];
+    GouraudVertex color[3];
+};
+
+struct Maps {
+    std::vector<uint8_t> bump;
+    std::vector<uint32_t> env, texture;
+};
+
+using Filler = std::function<void(const Triangle&, RasterBand, const Maps&, RasterTarget)>;
+
+struct NamedFiller {
+    const char* name;
+    Filler fill;
+};
+
+const NamedFiller kFillers[] = {
+    {"flat",
+     [](const Triangle& t, RasterBand b, const Maps&, RasterTarget r) {
+         fill_flat_triangle(t.p[0], t.p[1], t.p[2], t.z[0], t.z[1], t.z[2], 0xFF336699, b, r);
+     }},
+    {"texture",
+     [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
+         fill_texture_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2], t.z[0], t.z[1],
+                               t.z[2], b, m.texture.data(), r);
+     }},
+    {"bump",
+     [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
+         fill_bump_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2], t.env[0],
+                            t.env[1], t.env[2], t.z[0], t.z[1], t.z[2], b,
+                            {m.bump.data(), m.env.data(), m.texture.data()}, r);
+     }},
+    {"bump texture",
+     [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
+         fill_bump_texture_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2], t.env[0],
+                                    t.env[1], t.env[2], t.z[0], t.z[1], t.z[2], t.tex[0], t.tex[1],
+                                    t.tex[2], b, {m.bump.data(), m.env.data(), m.texture.data()},
+                                    r);
+     }},
+    {"gouraud texture",
+     [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
+         fill_gouraud_texture_triangle(t.p[0], t.p[1], t.p[2], t.color[0], t.color[1], t.color[2],
+                                       t.tex[0], t.tex[1], t.tex[2], b, m.texture.data(), r);
+     }},
+    {"double texture",
+     [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
+         fill_double_texture_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2],
+                                      t.env[0], t.env[1], t.env[2], t.z[0], t.z[1], t.z[2], b,
+                                      m.env.data(), m.texture.data(), r);
+     }},
+};
+
+Maps random_maps(std::mt19937& rng) {
+    Maps m{std::vector<uint8_t>(size_t(kMapEntries)), std::vector<uint32_t>(size_t(kMapEntries)),
+           std::vector<uint32_t>(size_t(kMapEntries))};
+    for (size_t i = 0; i < m.bump.size(); ++i) {
+        m.bump[i] = uint8_t(rng());
+        m.env[i] = rng() & 0x00FFFFFF;
+        m.texture[i] = rng() & 0x00FFFFFF;
+    }
+    return m;
+}
+
+// Vertices mostly around a 40 x 36 view, some far outside it.
+Triangle random_triangle(std::mt19937& rng) {
+    auto coord = [&](int size) {
+        return int16_t(rng() % 8 == 0 ? int(rng() % 400) - 200 : int(rng() % (size + 20)) - 10);
+    };
+    Triangle t{};
+    for (int k = 0; k < 3; ++k) {
+        t.p[k] = pack_point(coord(40), coord(36));
+        t.z[k] = int16_t(int(rng() % 2000) - 1000);
+        t.tex[k] = pack_tex_coord(int16_t(rng() % 512), int16_t(rng() % 512));
+        t.env[k] = pack_tex_coord(int16_t(rng() % 511), int16_t(rng() % 511));
+        t.color[k] = {int16_t(rng() % 256), int16_t(rng() % 256), int16_t(rng() % 256), t.z[k]};
+    }
+    return t;
+}
+
+} // namespace
+
+// A worker draws every triangle clipped to its band; the picture must not
+// depend on how the view is cut, also for triangles crossing a band with all
+// three vertices outside it.
+TEST(BandSplit, EveryFillerDrawsTheSamePictureForOneTwoAndSixteenBands) {
+    std::mt19937 rng(11);
+    const Maps maps = random_maps(rng);
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 300; ++i) triangles.push_back(random_triangle(rng));
+    for (const NamedFiller& f : kFillers) {
+        std::vector<Canvas> results;
+        for (int bands : {1, 2, 16}) {
+            Canvas c(40, 36);
+            for (int k = 0; k < bands; ++k) {
+                const RasterBand band{int16_t(k * 36 / bands), int16_t((k + 1) * 36 / bands), 0,
+                                      40};
+                for (const Triangle& t : triangles) f.fill(t, band, maps, c.target());
+            }
+            results.push_back(std::move(c));
+        }
+        EXPECT_GT(results[0].written(), 500) << f.name;
+        for (size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].frame, results[0].frame) << f.name << " split " << i;
+            EXPECT_EQ(results[i].depth, results[0].depth) << f.name << " split " << i;
+        }
+    }
+}
+
+TEST(BandSplit, TriangleCrossingABandWithNoVertexInsideFillsIt) {
+    Canvas c(16, 16);
+    const RasterBand middle{6, 10, 0, 16};
+    fill_flat_triangle(pack_point(0, 0), pack_point(15, 0), pack_point(0, 15), 1, 1, 1, 0xFF00FF00,
+                       middle, c.target());
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(c.pixel(0, y), (y >= 6 && y < 10) ? 0xFF00FF00u : 0u) << y;
+}

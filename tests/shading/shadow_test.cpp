@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "raster/raster_types.h"
+#include "shading/shadow_fill.h"
+#include "shading/shadow_pass.h"
+#include "shading/shadow_projection.h"
+#include "shading/spot_light.h"
+
+namespace {
+
+struct ShadowCanvas {
+    int width = 12, height = 10;
+    std::vector<uint32_t> frame = std::vector<uint32_t>(120, 0x00C8C864);
+    std::vector<uint8_t> mask = std::vector<uint8_t>(120, 0);
+    RasterTarget target() { return {frame.data(), nullptr, width, height}; }
+    uint32_t pixel(int x, int y) const { return frame[size_t(y * width + x)]; }
+};
+
+constexpr uint32_t kLit = 0x00C8C864, kShadowed = 0x00191900;
+
+} // namespace
+
+TEST(ShadowTriangle, OverlappingTrianglesDarkenAPixelOnce) {
+    ShadowCanvas c;
+    draw_shadow_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 8), c.target(),
+                         c.mask.data());
+    draw_shadow_triangle(pack_point(0, 2), pack_point(8, 2), pack_point(0, 9), c.target(),
+                         c.mask.data());
+    // row 0 is never shadowed; (1, 3) lies in both triangles; 100 - 175 stops at 0
+    EXPECT_EQ(c.pixel(1, 0), kLit);
+    EXPECT_EQ(c.pixel(1, 1), kShadowed);
+    EXPECT_EQ(c.pixel(1, 3), kShadowed);
+    EXPECT_EQ(c.mask[size_t(3 * 12 + 1)], 1);
+    EXPECT_EQ(c.pixel(9, 3), kLit);
+}
+
+TEST(ShadowTriangle, FarSaturatedPointsAreClippedToTheView) {
+    ShadowCanvas c;
+    draw_shadow_triangle(pack_point(-32768, 2), pack_point(32767, 2), pack_point(32767, 32767),
+                         c.target(), c.mask.data());
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(c.pixel(x, y), y >= 2 ? kShadowed : kLit);
+}
+
+TEST(ShadowMatrix, MapsAPointAlongTheLightByItsDistanceFromThePlane) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int i = 0; i < 50; ++i) {
+        const Vec4 l = {{u(rng), u(rng), u(rng), 0.0f}}, q = {{u(rng), u(rng), u(rng), 0.0f}};
+        const Vec3 p = {u(rng) * 100, u(rng) * 100, u(rng) * 100};
+        const float s = q.v[0] * l.v[0] + q.v[1] * l.v[1] + q.v[2] * l.v[2];
+        const float qp = q.v[0] * p.x + q.v[1] * p.y + q.v[2] * p.z;
+        const Vec4 m = map_shadow_point(build_shadow_matrix(l, q), p);
+        EXPECT_NEAR(m.v[0], s * p.x + qp * l.v[0], 1e-3f);
+        EXPECT_NEAR(m.v[1], s * p.y + qp * l.v[1], 1e-3f);
+        EXPECT_NEAR(m.v[2], s * p.z + qp * l.v[2], 1e-3f);
+    }
+}
+
+TEST(ShadowPoint, RoundsBeforeAddingTheViewCentre) {
+    // q along z: a point on the plane z = 0 maps to s p, s = lz
+    const Vec4 spot = {{0.0f, 0.0f, -10.0f, 0.0f}}, q = {{0.0f, 0.0f, 1.0f, 0.0f}};
+    const int32_t center[4] = {50, 40, 0, 0};
+    const PackedPoint p = shadow_point({0.0f, 0.0f, 0.0f}, spot, q, center);
+    EXPECT_EQ(point_x(p), 50);
+    EXPECT_EQ(point_y(p), 40);
+    // at (30, 40, 0): L = (0.6, 0.8, 1) / |.|... s = lz = 10 / sqrt(2600)
+    const float s = 10.0f / std::sqrt(2600.0f);
+    const PackedPoint r = shadow_point({30.0f, 40.0f, 0.0f}, spot, q, center);
+    EXPECT_EQ(point_x(r), 50 + int(std::nearbyint(30.0f * s)));
+    EXPECT_EQ(point_y(r), 40 + int(std::nearbyint(40.0f * s)));
+}
+
+TEST(SpotLightVertex, ComponentsGoToGreenRedBlueLimitedAndRounded) {
+    const LightSource light = {{0, 0, -1}, {51, 71, 11, 0}, {15, 99, 17, 0}, {255, 255, 5, 0}, 5};
+    const Vec4 spot = {{0.0f, 0.0f, -100.0f, 0.0f}};
+    struct Case {
+        Vec3 normal;
+        GouraudVertex expected;
+    };
+    const float h = std::sqrt(0.75f);
+    const Case cases[] = {
+        {{0, 0, -1}, {33, 255, 255, 9}},   // d = 1: specular + diffuse + ambient
+        {{0, 0, 1}, {11, 51, 71, 9}},      // facing away: diffuse only
+        {{h, 0, -0.5f}, {20, 58, 120, 9}}, // d = 0.5: 19.5, 58.5, 120.5 to even
+    };
+    for (const Case& k : cases) {
+        const GouraudVertex v = spot_light_vertex({0, 0, 0}, k.normal, spot, light, 9);
+        EXPECT_EQ(v.blue, k.expected.blue);
+        EXPECT_EQ(v.green, k.expected.green);
+        EXPECT_EQ(v.red, k.expected.red);
+        EXPECT_EQ(v.depth, 9);
+    }
+}
+
+TEST(ShadowBackground, CoversAllButRowAndColumnZeroWithTexelsAcrossTheScreen) {
+    Scene scene;
+    set_screen_size(scene, 420, 116); // a 20 x 16 view
+    ASSERT_TRUE(allocate_pixel_buffers(scene));
+    const int w = scene.render_width, h = scene.render_height;
+    for (int i = 0; i < kMapEntries; ++i) scene.texture_image[size_t(i)] = uint32_t(i) | 1u << 24;
+    std::fill_n(scene.depth_buffer.data(), w * h, kFarDepthFixed);
+    draw_shadow_background(scene);
+    auto at = [&](int x, int y) { return scene.frame_buffer[size_t(y * w + x)]; };
+    for (int x = 0; x < w; ++x) EXPECT_EQ(at(x, 0), 0u);
+    for (int y = 0; y < h; ++y) EXPECT_EQ(at(0, y), 0u);
+    // (1, 1) reads s = 1, t = 1; screen x runs along t, screen y along s
+    EXPECT_EQ(at(1, 1), uint32_t(1 * 512 + 1) | 1u << 24);
+    // along row 1, t steps by 510 x 256 / (w - 1) from 1 x 256 at x = 1
+    const int t_last = (256 + (w - 2) * ((510 * 256) / (w - 1))) >> 8;
+    EXPECT_EQ(at(w - 1, 1), uint32_t(t_last * 512 + 1) | 1u << 24);
+    EXPECT_NE(at(w - 1, h - 1), 0u);
+    EXPECT_EQ(scene.depth_buffer[size_t(5 * w + 5)], 1408000);
+}
