@@ -25,7 +25,7 @@ class Chooser : public ::testing::Test {
                                  "b_dir/inner.asc", "A_dir/keep", ".dot_dir/x.asc"})
             dir.write(file, "x");
     }
-    TempDir dir;
+    ScratchDir dir;
 };
 
 TEST(FilterMatches, FollowsWildcardsInEitherCase) {
@@ -148,7 +148,7 @@ TEST(ChooserAtRoot, HasNoParentEntry) {
 }
 
 TEST(ChooserOfMissingFolder, LeavesANoticeAndStillCancels) {
-    TempDir dir;
+    ScratchDir dir;
     FileChooser chooser(kFilters, dir.path() / "gone");
     EXPECT_EQ(chooser.notice(), "This folder cannot be read.");
     EXPECT_EQ(chooser.cancel(), ChooserOutcome::kCancelled);

@@ -46,15 +46,15 @@ TEST(Program, WithoutAFileTheChooserCancelsAndTheRunEndsWithZero) {
 }
 
 TEST(Program, UnreadableStartUpFileEndsWithAFailureStatus) {
-    TempDir dir;
+    ScratchDir dir;
     const ProgramRun r = run(headless({(dir.path() / "missing.asc").string()}));
     EXPECT_EQ(r.status, kExitFailure);
     EXPECT_EQ(r.err, "Not an 3d object file or read error.\n");
 }
 
 TEST(Program, SnapshotHoldsTheWholeWindow) {
-    TempDir dir;
-    const std::string object = dir.write("o.asc", "x");
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
     const std::string png = (dir.path() / "out.png").string();
     ASSERT_EQ(run(headless({"--snapshot", png, object})).status, 0);
     std::vector<uint8_t> bytes;
@@ -66,32 +66,32 @@ TEST(Program, SnapshotHoldsTheWholeWindow) {
 }
 
 TEST(Program, ScriptAnswersTheChooserAndPrintsStats) {
-    TempDir dir;
-    const std::string object = dir.write("o.asc", "x");
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
     const std::string script = dir.write("s.txt", "open " + object + "\nframes 2\nstats\n");
     const ProgramRun r = run({"--headless", "--screen", "640x480", "--script", script});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "vertices 0 faces 0 edges 0 mode 19\n");
+    EXPECT_EQ(r.out, "vertices 3 faces 1 edges 3 mode 19\n");
 }
 
 TEST(Program, ScriptCancelAtStartUpEndsWithZero) {
-    TempDir dir;
+    ScratchDir dir;
     const ProgramRun r = run({"--headless", "--script", dir.write("s.txt", "cancel\nstats\n")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, ""); // nothing after the cancelled start-up runs
 }
 
 TEST(Program, BadScriptStopsBeforeRunningWithItsLineNumber) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string script = dir.write("s.txt", "stats\nfly away\n");
-    const ProgramRun r = run(headless({"--script", script, dir.write("o.asc", "x")}));
+    const ProgramRun r = run(headless({"--script", script, dir.write("o.asc", kTriangleAsc)}));
     EXPECT_EQ(r.status, kExitUsage);
     EXPECT_NE(r.err.find("line 2: unknown command 'fly'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
 }
 
 TEST(Program, UsageErrorsAndMissingPiecesFailClearly) {
-    TempDir dir;
+    ScratchDir dir;
     const struct {
         std::vector<std::string> args;
         int status;

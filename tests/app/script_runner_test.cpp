@@ -64,12 +64,12 @@ TEST(ScriptRunner, ChooserTakesAnAnswerMetAlreadyOrTheNextOneAhead) {
 }
 
 TEST(ScriptRunner, StatsAndSnapshotsRunAtOnce) {
-    TempDir dir;
+    ScratchDir dir;
     RecordingPlatform platform(800, 600);
     App app;
     app.platform = &platform;
     StartupOptions options;
-    options.object_file = dir.write("o.asc", "x");
+    options.object_file = dir.write("o.asc", kTriangleAsc);
     ASSERT_EQ(start_up(app, options), StartupResult::kRun);
     const std::string good = (dir.path() / "a.png").string();
     const std::string bad = (dir.path() / "no-such-folder" / "b.png").string();
@@ -78,7 +78,7 @@ TEST(ScriptRunner, StatsAndSnapshotsRunAtOnce) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(runner.next_message(app)->key, uint32_t('B'));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "vertices 0 faces 0 edges 0 mode 19\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "vertices 3 faces 1 edges 3 mode 19\n");
     EXPECT_NE(testing::internal::GetCapturedStderr().find(bad), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(good));
     EXPECT_FALSE(runner.all_snapshots_written());

@@ -52,6 +52,9 @@ elif [ -f "$work/out.png" ]; then
     [ "$(python3 "$check" lit "$work/out.png" 10 10 288 16)" -gt 0 ] || fail "no mode name"
     [ "$(python3 "$check" lit "$work/out.png" 400 250 400 150)" -gt 0 ] || fail "no statistics"
     [ "$(python3 "$check" lit "$work/out.png" 0 0 400 8)" -eq 0 ] || fail "strip not black"
+    # the top-right 400 x 250 holds the panel: green button outlines
+    [ "$(python3 "$check" count "$work/out.png" 400 0 400 250 00FF00)" -gt 1000 ] ||
+        fail "no panel in the top-right corner"
 else
     fail "no snapshot written"
 fi
@@ -59,7 +62,7 @@ fi
 # a script answers the chooser, runs frames and prints the statistics line
 printf 'open %s\nframes 2\nstats\nsnapshot %s\n' "$object" "$work/script.png" >"$work/s.txt"
 expect_status 0 "script run" timeout 60 "$program" --headless --screen 640x480 --script "$work/s.txt"
-grep -Eq '^vertices [0-9]+ faces [0-9]+ edges [0-9]+ mode 19$' "$work/out" ||
+grep -qx 'vertices 6 faces 8 edges 12 mode 19' "$work/out" ||
     fail "stats line: $(cat "$work/out")"
 [ -f "$work/script.png" ] || fail "script snapshot missing"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real SDL window on a virtual X server: the window opens
-# with the window picture, and Escape ends the program with status 0.
+# with the panel, the mode name and the statistics on the screen, and Escape
+# ends the program with status 0.
 set -uo pipefail
 program=$1
 source_dir=$2
@@ -63,6 +64,8 @@ read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '
     { echo "FAIL: no mode name on the screen"; failures=1; }
 [ "$(python3 "$check" lit "$work/screen.xwd" 624 250 400 150)" -gt 0 ] ||
     { echo "FAIL: no statistics on the screen"; failures=1; }
+[ "$(python3 "$check" count "$work/screen.xwd" 624 0 400 250 00FF00)" -gt 1000 ] ||
+    { echo "FAIL: no panel on the screen"; failures=1; }
 
 # Escape with the pointer over the window (no window manager: focus follows it)
 xdotool mousemove --sync 300 300
