@@ -94,10 +94,12 @@ void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
     });
 }
 
-// The row band (of `bands` over `height` rows) that holds row y, 0 <= y < height:
-// the largest b with b height / bands <= y.
-int band_of_row(int y, int bands, int height) {
-    return ((y + 1) * bands - 1) / height;
+// The row band of every view row: row y lies in the largest band b with
+// b height / bands <= y.
+void set_up_row_bands(std::vector<uint16_t>& row_bands, int bands, int height) {
+    row_bands.resize(size_t(height));
+    for (int y = 0; y < height; ++y)
+        row_bands[size_t(y)] = uint16_t(((y + 1) * bands - 1) / height);
 }
 
 } // namespace
@@ -110,6 +112,7 @@ void bin_faces(Scene& scene, int workers, int j) {
     const RasterVertex* vertices = scene.workspace.raster_vertices.data();
     const uint32_t count = uint32_t(scene.vertex_count);
     const int height = scene.render_height;
+    const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
     for (int f = range.begin; f < range.end; ++f) {
         const Face& face = faces[f];
         if (face.a >= count || face.b >= count || face.c >= count) continue;
@@ -118,8 +121,8 @@ void bin_faces(Scene& scene, int workers, int j) {
         const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
         const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
         if (first > last) continue;
-        const int b1 = band_of_row(last, workers, height);
-        for (int b = band_of_row(first, workers, height); b <= b1; ++b) {
+        const int b1 = row_bands[size_t(last)];
+        for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
             bins[size_t(j * workers + b)].push_back(uint32_t(f));
         }
     }
@@ -173,6 +176,7 @@ void run_raster_stage(Scene& scene, int mode) {
     case RasterSplit::kRowBands:
         if (binned) {
             scene.workspace.band_faces.resize(size_t(workers * workers));
+            set_up_row_bands(scene.workspace.row_bands, workers, scene.render_height);
             scene.workspace.pool.run(workers, [&](int j) { bin_faces(scene, workers, j); });
         }
         scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
