@@ -24,8 +24,8 @@ cmake --build build-scalar -j "$jobs" --target lumenora_tests
 
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DCMAKE_CXX_COMPILER=clang++ -DLUMENORA_FUZZ=ON -DLUMENORA_PROGRAM=OFF \
-          -DLUMENORA_BENCH=OFF
+          -DCMAKE_CXX_COMPILER=clang++ -DLUMENORA_FUZZ=ON -DLUMENORA_SANITIZE=ON \
+          -DLUMENORA_PROGRAM=OFF -DLUMENORA_BENCH=OFF
     cmake --build build-fuzz -j "$jobs"
     for target in build-fuzz/fuzz/*_fuzz; do
         name=$(basename "$target")

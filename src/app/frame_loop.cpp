@@ -1,6 +1,7 @@
 #include "app/frame_loop.h"
 
 #include "app/app.h"
+#include "app/input.h"
 #include "app/script_runner.h"
 #include "app/text.h"
 #include "pipeline/render_frame.h"
@@ -12,9 +13,6 @@ constexpr int kRotaryCustom = 3; // "cust"
 constexpr int kLongPipeEdit = 1; // "edit"
 
 void draw_view(App& app) {
-    // FIXME: while "Long pipe" shows "edit" the pipe editor view replaces the
-    // object and the statistics, and while "edit mesh." is on the pick buffer
-    // is cleared and the editing overlay drawn; both arrive with their code.
     render_frame(app.scene, app.panel);
     draw_statistics(app);
 }
@@ -35,8 +33,7 @@ bool pauses(const App& app) {
 } // namespace
 
 void dispatch_message(App& app, const WindowMessage& message) {
-    const bool escape = message.kind == MessageKind::kKeyDown && message.key == kVkEscape;
-    if (escape || message.kind == MessageKind::kDestroy) app.platform->post_quit(0);
+    process_message(app, message);
 }
 
 void advance_rotation(App& app) {

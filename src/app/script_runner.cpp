@@ -27,10 +27,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands)
     : commands_(std::move(commands)), used_(commands_.size(), false) {}
 
 bool ScriptRunner::finished() const {
-    if (frames_to_wait_ > 0 || pending_release_) return false;
-    for (size_t i = cursor_; i < commands_.size(); ++i)
-        if (!used_[i]) return false;
-    return true;
+    return ended_;
 }
 
 std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
@@ -67,7 +64,8 @@ std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
             pending_release_ = mouse_message(MessageKind::kLeftUp, command);
             return mouse_message(MessageKind::kLeftDown, command);
         case ScriptAction::kFrames:
-            // this pass's frame is the first of the N
+            // N frames come before the next line: this pass and N - 1 more
+            // hand over no message
             if (command.count == 0) continue;
             frames_to_wait_ = command.count - 1;
             return std::nullopt;
@@ -76,6 +74,7 @@ std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
             break;
         }
     }
+    ended_ = true;
     return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ class ScriptRunner : public ChooserAnswers {
     // met on the way (snapshot, stats, open, cancel) run at once; "frames N"
     // lets N frames pass before the next line.
     std::optional<WindowMessage> next_message(App& app);
-    // True once every line has been used and no frames are left to wait.
+    // True once a pass has found no line left to use.
     bool finished() const;
     // False once a snapshot could not be written.
     bool all_snapshots_written() const { return snapshots_ok_; }
@@ -39,4 +39,5 @@ class ScriptRunner : public ChooserAnswers {
     std::optional<WindowMessage> pending_release_;
     std::deque<std::optional<std::string>> answers_;
     bool snapshots_ok_ = true;
+    bool ended_ = false;
 };

@@ -6,8 +6,15 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/panel.h"
+#include "io/bump_map.h"
 #include "io/file_io.h"
-#include "pipeline/simd.h"
+#include "io/lighting_maps.h"
+#include "io/lights.h"
+#include "io/object_file.h"
+#include "io/texture_fill.h"
+#include "mesh/prepare_object.h"
+#include "pipeline/vector_ops.h"
 
 namespace {
 
@@ -28,33 +35,16 @@ void set_drag_limits(App& app) {
     in.tex_area_corner_b[1] = float(s.render_height - 7);
 }
 
-// Scales all four lanes by the approximate reciprocal square root of their
-// squared length.
-void normalize_four_lanes(Vec4& v) {
-    const float length_squared =
-        v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2] + v.v[3] * v.v[3];
-    const float scale = rsqrt_fast(length_squared);
-    for (float& lane : v.v) lane *= scale;
-}
-
-// Reads the chosen file's bytes and kind: 0 when it starts with "MM", else 1.
-bool read_object_file(App& app, const std::string& path) {
+// Builds the lights, the lighting maps, the bump map and the texture of the
+// first frame.
+void build_lights_and_maps(App& app) {
     Scene& s = app.scene;
-    if (!read_whole_file(path, s.object_file_data)) return false;
-    const auto& data = s.object_file_data;
-    s.object_file_kind = data.size() >= 2 && data[0] == 0x4D && data[1] == 0x4D ? 0 : 1;
-    return true;
-}
-
-// Counts, allocates and reads the object from object_file_data by its kind.
-bool read_object(App& app) {
-    Scene& s = app.scene;
-    // FIXME: count_3ds_object / count_asc_object set vertex_count and
-    // face_count here, and read_3ds_object / read_asc_object fill the arrays
-    // after the allocation; until they exist the object is empty.
-    s.vertex_count = 0;
-    s.face_count = 0;
-    return allocate_scene_arrays(s, false);
+    normalize_light_sources(s);
+    normalize_phong_light_directions(s);
+    build_env_map(s);
+    build_shade_map(s);
+    build_bump_map(s, app.panel.state(kBumps));
+    fill_texture_stripes(s);
 }
 
 } // namespace
@@ -79,28 +69,24 @@ StartupResult start_up(App& app, const StartupOptions& options) {
         std::fprintf(stderr, "lumenora: cannot create the window\n");
         return StartupResult::kFailed;
     }
-    // FIXME: the Bezier patch tables turn 0-based and the long pipe gets its
-    // control points for the initial "Lp segs cn" state here.
 
     s.zoom_scale = std::floor(float(s.render_height / 2));
     std::fill_n(s.panel_bitmap.data(), kPanelWidth * kPanelHeight, 0u);
-    normalize_four_lanes(s.shadow_light_direction);
+    normalize_fast4(s.shadow_light_direction);
     s.rand_seed = options.seed ? *options.seed : uint16_t(platform.cycle_counter());
 
     const std::optional<std::string> path =
         options.object_file ? options.object_file : choose_object_file(app);
     if (!path) return StartupResult::kCancelled;
-    if (!read_object_file(app, *path)) {
-        platform.message_box(kObjectReadError, false);
-        return StartupResult::kFailed;
-    }
-    if (!read_object(app)) return StartupResult::kFailed;
+    std::vector<uint8_t> bytes;
+    const LoadResult loaded =
+        read_whole_file(*path, bytes) ? load_object(s, std::move(bytes)) : LoadResult::kNotAnObject;
+    if (loaded == LoadResult::kNotAnObject) platform.message_box(kNotAnObjectMessage, false);
+    if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
+    prepare_object(s, app.panel, false);
 
-    // FIXME: prepare_object with the edge list, normalize_light_sources,
-    // build_env_map, build_shade_map, build_bump_map and fill_texture_stripes
-    // run here, in this order, as their code lands.
-    for (PhongLight& light : s.phong_lights) normalize_four_lanes(light.direction);
-    // FIXME: draw_panel runs here.
+    build_lights_and_maps(app);
+    draw_panel(app);
     return StartupResult::kRun;
 }
 

@@ -21,7 +21,6 @@ enum class StartupResult {
 };
 
 inline constexpr const char* kWindowTitle = "Lumenora SSE3";
-inline constexpr const char* kObjectReadError = "Not an 3d object file or read error.";
 
 // Runs every start-up step on app.scene and app.panel through app.platform.
 StartupResult start_up(App& app, const StartupOptions& options);

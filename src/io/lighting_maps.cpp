@@ -40,7 +40,7 @@ uint32_t shade_entry(const Scene& scene, int c, int r) {
 int spot_offset(int entry, float direction) {
     float p = float(entry - 256) - kMapHalf * direction;
     if (!(p == p)) return 32767; // no number: outside every window
-    return int(int16_t(std::clamp(std::nearbyint(p), -32768.0f, 32767.0f)));
+    return int(int16_t(std::clamp(std::rint(p), -32768.0f, 32767.0f)));
 }
 
 uint32_t env_entry(const Scene& scene, int c, int r) {

@@ -168,6 +168,7 @@ struct StoreSink {
 
     bool vertices(const uint8_t* records, uint32_t count) {
         if (count > destination_vertices.size() - vertices_total) return false;
+        if (count == 0) return true; // the destination may be empty, without storage
         // the records are the in-memory layout of Vec3 on a little-endian machine
         std::memcpy(destination_vertices.data() + vertices_total, records,
                     size_t(count) * kVertexRecordSize);

@@ -15,7 +15,7 @@
 struct alignas(16) RasterVertex {
     PackedPoint point;    // x high, y low: rounded to nearest, saturated to i16
     GouraudVertex colour; // blue, green, red of the mode's lookup; the i16 depth
-    uint32_t unused;
+    TexCoord sphere;      // sphere_coords of the view normal where the mode reads them
 };
 static_assert(sizeof(RasterVertex) == 16);
 

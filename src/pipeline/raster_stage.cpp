@@ -5,6 +5,8 @@
 #include "pipeline/screen_vertex.h"
 #include "pipeline/shade_lookup.h"
 #include "raster/gouraud_triangle.h"
+#include "raster/mode_rows.h"
+#include "shading/spot_light.h"
 
 namespace {
 
@@ -15,20 +17,20 @@ constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 } // namespace
 
 const RenderModeInfo kRenderModes[21] = {
-    {kBands, VertexSetup::kPointsOnly, false},      // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
     {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
     {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kPointsOnly, false},      // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},      // 4 "Bump Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 4 "Bump Mapping"
     {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
     {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},      // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},      // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kNone, true},            // 9 "Gouraud Shaded Line"
+    {kBands, VertexSetup::kSphereCoords, false},    // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kShadeColours, true},    // 9 "Gouraud Shaded Line"
     {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kNone, false},           // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kNone, false},           // 12 "Textured Line"
-    {kWindow, VertexSetup::kNone, true},            // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kSphereCoords, false},   // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kPointsOnly, false},     // 12 "Textured Line"
+    {kWindow, VertexSetup::kPointsOnly, true},      // 13 "Simple line without z coord. interp."
     {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
     {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
     {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
@@ -71,6 +73,11 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
             r.colour.blue = int16_t(texel & 0xFF);
             r.colour.green = int16_t((texel >> 8) & 0xFF);
             r.colour.red = int16_t((texel >> 16) & 0xFF);
+        } else if (setup == VertexSetup::kSphereCoords) {
+            r.sphere = sphere_coords(normals[v]);
+        } else if (setup == VertexSetup::kSpotLight) {
+            r.colour = spot_light_vertex(positions[v], normals[v], scene.spot_light_position,
+                                         scene.light_sources[0], s.depth);
         }
         out[v] = r;
     }
@@ -134,19 +141,47 @@ void render_worker(const RasterContext& context, int k) {
         raster_band(info.split, k, context.workers, context.target.width, context.target.height);
     switch (context.mode) {
     case 0:
+        draw_spot_light_faces(context, band);
+        break;
     case 1:
+        draw_flat_faces(context, band);
+        break;
     case 3:
+        draw_environment_faces(context, band);
+        break;
     case 4:
+        draw_bump_faces(context, band);
+        break;
     case 5:
+        draw_texture_faces(context, band);
+        break;
     case 6:
+        draw_gouraud_texture_faces(context, band);
+        break;
     case 7:
+        draw_double_texture_faces(context, band);
+        break;
     case 8:
+        draw_bump_texture_faces(context, band);
+        break;
     case 9:
+        draw_gouraud_edges(context);
+        break;
     case 10:
+        draw_flat_float_faces(context);
+        break;
     case 11:
+        draw_environment_edges(context);
+        break;
     case 12:
+        draw_textured_edges(context);
+        break;
     case 13:
+        draw_green_edges(context);
+        break;
     case 14:
+        draw_nodes(context);
+        break;
     case 15:
     case 16:
     case 17:

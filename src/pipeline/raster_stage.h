@@ -19,6 +19,8 @@ enum class VertexSetup {
     kNone,         // the mode reads the view arrays itself
     kPointsOnly,   // PackedPoint and i16 depth
     kShadeColours, // and the ShadeMap colour of the view normal
+    kSphereCoords, // and the sphere_coords of the view normal
+    kSpotLight,    // and the spot-light colour of the shadow mode
 };
 
 struct RenderModeInfo {
@@ -76,7 +78,9 @@ RasterBand raster_band(RasterSplit split, int k, int workers, int width, int hei
 int frame_workers(const Scene& scene);
 
 // Fills raster_vertices[range] from view_vertices (placed on the screen) and,
-// for kShadeColours, view_normals and the ShadeMap. The array must hold
+// for kShadeColours, view_normals and the ShadeMap; for kSphereCoords, the
+// view normals' sphere coordinates; for kSpotLight, the colours lit by the
+// spot light. The array must hold
 // vertex_count entries.
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 

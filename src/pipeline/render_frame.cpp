@@ -5,6 +5,7 @@
 #include "pipeline/motion_blur.h"
 #include "pipeline/raster_stage.h"
 #include "pipeline/vector_ops.h"
+#include "shading/shadow_pass.h"
 
 namespace {
 
@@ -151,8 +152,9 @@ void render_frame(Scene& scene, const Panel& panel) {
                   &scene.view_matrix[0][0]);
     }
     if (!plan.has_object || !raster_vertices_ready(scene)) return;
-    // FIXME: the mode-0 background and shadow pass and the drag preview of an
-    // edited element come here, before the placement.
+    // mode 0: background and shadow, from the vertices before the placement
+    if (plan.mode == 0) draw_shadow_prepass(scene);
+    // FIXME: the drag preview of an edited element comes here, before the placement.
     scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
     // FIXME: the pre-passes of modes 17 to 20 come here.
     if (plan.mode != kDepthPeeling) run_raster_stage(scene, plan.mode);

@@ -3,6 +3,7 @@
 // of every helper (build with LUMENORA_SCALAR) that gives the same bits.
 // Fillers and transforms call these helpers, never the intrinsics.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -134,6 +135,15 @@ inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
     const __m128i wa = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero);
     const __m128i wb = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b)), zero);
     const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(wa, wb), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
+}
+// Byte i of `texel` times (lane i >> 8), shifted right by 8: a pixel lit by
+// four 24.8 channels, each lane holding 0 .. 255 x 256 + 255.
+inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
+    const __m128i whole = _mm_srai_epi32(channels.v, 8);
+    const __m128i factor = _mm_packs_epi32(whole, whole);
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(texel)), _mm_setzero_si128());
+    const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t, factor), 8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
 }
 // Byte by byte a - b, stopping at 0.
@@ -316,6 +326,16 @@ inline uint32_t pack_bytes4(I32x4 a) {
 inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
     uint32_t r = 0;
     for (int i = 0; i < 32; i += 8) r |= ((((a >> i) & 0xFFu) * ((b >> i) & 0xFFu)) >> 8) << i;
+    return r;
+}
+inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
+    uint32_t r = 0;
+    for (int i = 0; i < 4; ++i) {
+        // saturated to 16 bits, multiplied keeping the low 16 bits of the product
+        const int32_t whole = std::clamp(channels.v[i] >> 8, -32768, 32767);
+        const uint32_t factor = uint32_t(whole) & 0xFFFFu;
+        r |= ((((texel >> (8 * i)) & 0xFFu) * factor >> 8) & 0xFFu) << (8 * i);
+    }
     return r;
 }
 inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {

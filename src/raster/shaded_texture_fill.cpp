@@ -66,8 +66,7 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     for (; x < end; ++x) {
         if (depth < stored[x]) {
             stored[x] = depth;
-            const uint32_t shade = pack_bytes4(shift_right4(color, 8));
-            frame[x] = multiply_bytes(texture[map_index(s, t)], shade);
+            frame[x] = scale_bytes(texture[map_index(s, t)], color);
         }
         color = color + color_step;
         s += s_step;

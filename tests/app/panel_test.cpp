@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "app/panel.h"
 #include "fake_platform.h"
+#include "io/object_file.h"
+#include "mesh/prepare_object.h"
+#include "test_platform.h"
 
 TEST(PanelKeys, KeyAdvancesStateAndWraps) {
     TestApp t;
@@ -93,4 +99,58 @@ TEST(PanelDraw, OutlinesAreGreenAndLabelsWhite) {
     EXPECT_GT(white, 20); // "rotary" is written
     ASSERT_FALSE(t.platform.presents.empty());
     EXPECT_EQ(t.platform.presents.back().x, 800 - kPanelWidth);
+}
+
+namespace {
+
+// An App with an object loaded from a file, in a scratch folder of its own
+// (so that "save obj." writes there).
+struct ObjectApp : TestApp {
+    std::filesystem::path folder;
+    std::filesystem::path previous = std::filesystem::current_path();
+    ObjectApp() {
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = std::filesystem::temp_directory_path() / (std::string("lumenora_") + test);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        std::vector<uint8_t> bytes(kTriangleAsc, kTriangleAsc + std::strlen(kTriangleAsc));
+        EXPECT_EQ(load_object(app.scene, bytes), LoadResult::kLoaded);
+        prepare_object(app.scene, app.panel, false);
+    }
+    ~ObjectApp() { std::filesystem::current_path(previous); }
+    std::vector<uint8_t> states() const {
+        std::vector<uint8_t> s;
+        for (const ControlButton& b : app.panel.button_table) s.push_back(b.state);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(PanelMouse, EveryButtonClickAdvancesExactlyItsOwnState) {
+    ObjectApp t;
+    for (int id = 1; id <= kButtonCount; ++id) {
+        std::vector<uint8_t> expected = t.states();
+        const ControlButton& b = t.app.panel.button(ButtonId(id));
+        expected[size_t(id) - 1] = uint8_t((b.state + 1) % b.state_count);
+        auto [x, y] = t.button_point(ButtonId(id));
+        t.press(x, y);
+        t.release(x, y);
+        EXPECT_EQ(t.states(), expected) << "button " << id;
+        EXPECT_EQ(t.app.panel.command_id, 0);
+    }
+}
+
+TEST(PanelKeys, EveryKeyOfTheTableAdvancesTheFirstButtonWithIt) {
+    ObjectApp t;
+    for (const ControlButton& b : Panel().button_table) {
+        if (b.key == 0x16) continue; // not a character key; tested with the placement panel
+        std::vector<uint8_t> expected = t.states();
+        const ControlButton* first = nullptr;
+        for (const ControlButton& c : t.app.panel.button_table)
+            if (!first && (c.key == b.key || c.second_key == b.key)) first = &c;
+        expected[size_t(first->id) - 1] = uint8_t((first->state + 1) % first->state_count);
+        t.key(uint32_t(uint16_t(b.key)));
+        EXPECT_EQ(t.states(), expected) << "key " << b.key;
+    }
 }

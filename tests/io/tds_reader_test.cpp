@@ -86,6 +86,8 @@ TEST(TdsReader, EmptyListsContributeNothing) {
         mesh));
     EXPECT_EQ(mesh.vertices.size(), 2u);
     EXPECT_EQ(mesh.faces.size(), 0u);
+    ASSERT_TRUE(read_mesh(file_of({mesh_object("none", {}, {})}), mesh));
+    EXPECT_TRUE(mesh.vertices.empty());
 }
 
 TEST(TdsReader, RejectsFilesThatAreNotObjects) {
