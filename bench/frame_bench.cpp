@@ -2,7 +2,8 @@
 // 100k and 1M triangles into a 1520 x 980 view and prints the median ms per
 // frame by mode and worker count, then runs the micro-benchmarks.
 //
-//   frame_bench [--modes 0,1,...] [--frames N] [--no-table] [benchmark flags]
+//   frame_bench [--modes 2,1,...] [--frames N] [--no-table] [benchmark flags]
+//               (every mode unless --modes names some)
 //   frame_bench --bench MESH.obj [--mode gouraud|flat|textured|phong|N] [--size 1520x980]
 //               [--frames N] [--threads N] [--png FILE]
 //
@@ -111,6 +112,8 @@ int run_one_mesh(int argc, char** argv) {
     return 0;
 }
 
+constexpr const char* kAllModes = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20";
+
 std::vector<int> parse_modes(const char* list) {
     std::vector<int> modes;
     for (const char* p = list; *p;) {
@@ -122,8 +125,7 @@ std::vector<int> parse_modes(const char* list) {
 }
 
 void print_frame_table(int argc, char** argv) {
-    const std::vector<int> modes =
-        parse_modes(arg_value(argc, argv, "--modes", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14"));
+    const std::vector<int> modes = parse_modes(arg_value(argc, argv, "--modes", kAllModes));
     const int frames = std::max(1, std::atoi(arg_value(argc, argv, "--frames", "30")));
     std::vector<int> workers = {1, 2, 4, hardware_threads()};
     workers.erase(std::unique(workers.begin(), workers.end()), workers.end());

@@ -26,4 +26,5 @@ struct FrameWorkspace {
     // faces sorted into row bands: entry j x bands + b lists, in face order, the
     // faces of binning worker j's share whose rows meet band b
     std::vector<std::vector<uint32_t>> band_faces;
+    std::vector<uint16_t> row_bands; // the band of each view row, for band_faces
 };

@@ -17,27 +17,27 @@ constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 } // namespace
 
 const RenderModeInfo kRenderModes[21] = {
-    {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
-    {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
-    {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kSphereCoords, false},    // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 4 "Bump Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
-    {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kShadeColours, true},    // 9 "Gouraud Shaded Line"
-    {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kSphereCoords, false},   // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kPointsOnly, false},     // 12 "Textured Line"
-    {kWindow, VertexSetup::kPointsOnly, true},      // 13 "Simple line without z coord. interp."
-    {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 17 "Glass like rendering"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 18 "Glass + texture mapping rendering"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 19 "Weighted transparency"
-    {RasterSplit::kNone, VertexSetup::kNone, true}, // 20 depth peeling
+    {kBands, VertexSetup::kSpotLight, false, false},     // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false, false},    // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false, true},   // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false, false},  // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false, false},  // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false, false},    // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false, false},  // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false, false},  // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false, false},  // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kShadeColours, true, false},  // 9 "Gouraud Shaded Line"
+    {kWindow, VertexSetup::kPointsOnly, true, false},    // 10 "Flat Shading with Float zBuffer"
+    {kWindow, VertexSetup::kSphereCoords, false, false}, // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kPointsOnly, false, false},   // 12 "Textured Line"
+    {kWindow, VertexSetup::kPointsOnly, true, false}, // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kNone, true, false},       // 14 "Nodes of object"
+    {kQuads, VertexSetup::kPointsOnly, true, false},  // 15 "Real Phongs Shading"
+    {kQuads, VertexSetup::kPointsOnly, true, false},  // 16 "Tex. with bilinear filtering + Phong"
+    {kQuads, VertexSetup::kPointsOnly, true, false},  // 17 "Glass like rendering"
+    {kQuads, VertexSetup::kPointsOnly, true, false},  // 18 "Glass + texture mapping rendering"
+    {kQuads, VertexSetup::kPointsOnly, true, false},  // 19 "Weighted transparency"
+    {RasterSplit::kNone, VertexSetup::kNone, true, false}, // 20 depth peeling
 };
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
@@ -101,10 +101,12 @@ void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
     });
 }
 
-// The row band (of `bands` over `height` rows) that holds row y, 0 <= y < height:
-// the largest b with b height / bands <= y.
-int band_of_row(int y, int bands, int height) {
-    return ((y + 1) * bands - 1) / height;
+// The row band of every view row: row y lies in the largest band b with
+// b height / bands <= y.
+void set_up_row_bands(std::vector<uint16_t>& row_bands, int bands, int height) {
+    row_bands.resize(size_t(height));
+    for (int y = 0; y < height; ++y)
+        row_bands[size_t(y)] = uint16_t(((y + 1) * bands - 1) / height);
 }
 
 } // namespace
@@ -117,6 +119,7 @@ void bin_faces(Scene& scene, int workers, int j) {
     const RasterVertex* vertices = scene.workspace.raster_vertices.data();
     const uint32_t count = uint32_t(scene.vertex_count);
     const int height = scene.render_height;
+    const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
     for (int f = range.begin; f < range.end; ++f) {
         const Face& face = faces[f];
         if (face.a >= count || face.b >= count || face.c >= count) continue;
@@ -125,8 +128,8 @@ void bin_faces(Scene& scene, int workers, int j) {
         const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
         const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
         if (first > last) continue;
-        const int b1 = band_of_row(last, workers, height);
-        for (int b = band_of_row(first, workers, height); b <= b1; ++b) {
+        const int b1 = row_bands[size_t(last)];
+        for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
             bins[size_t(j * workers + b)].push_back(uint32_t(f));
         }
     }
@@ -197,7 +200,7 @@ void run_raster_stage(Scene& scene, int mode) {
     if (mode < 0 || mode >= 21) mode = 2;
     const RenderModeInfo& info = kRenderModes[mode];
     const int workers = frame_workers(scene);
-    const bool binned = info.split == RasterSplit::kRowBands && info.setup != VertexSetup::kNone;
+    const bool binned = info.split == RasterSplit::kRowBands && info.band_sorted;
     const RasterContext context = {scene,
                                    mode,
                                    workers,
@@ -208,6 +211,7 @@ void run_raster_stage(Scene& scene, int mode) {
     case RasterSplit::kRowBands:
         if (binned) {
             scene.workspace.band_faces.resize(size_t(workers * workers));
+            set_up_row_bands(scene.workspace.row_bands, workers, scene.render_height);
             scene.workspace.pool.run(workers, [&](int j) { bin_faces(scene, workers, j); });
         }
         scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });

@@ -27,6 +27,7 @@ struct RenderModeInfo {
     RasterSplit split;
     VertexSetup setup;
     bool float_depth; // DepthBuffer holds f32 (else 24.8 integers)
+    bool band_sorted; // its row-band workers take their faces from for_each_band_face
 };
 
 // Indexed by RenderMode.
@@ -63,9 +64,9 @@ template <typename Draw> void for_each_band_face(const RasterContext& context, i
 }
 
 // Sorts binning worker j's share of the faces into the row bands their rows
-// meet, using the rows of raster_vertices. Faces with an index outside the
-// vertices, or whose rows (top row to one above the bottom row) miss the view,
-// go nowhere.
+// meet, using the rows of raster_vertices and the workspace's row_bands. Faces with an index
+// outside the vertices, or whose rows (top row to one above the bottom row) miss the view, go
+// nowhere.
 void bin_faces(Scene& scene, int workers, int j);
 
 // The band of worker k of `workers` under `split` in a width x height view:
