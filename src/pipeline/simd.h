@@ -338,12 +338,6 @@ inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
     for (int i = 0; i < 32; i += 8) r |= ((((a >> i) & 0xFFu) * ((b >> i) & 0xFFu)) >> 8) << i;
     return r;
 }
-inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
-    I32x4 r;
-    for (int i = 0; i < 4; ++i)
-        r.v[i] = int32_t(subtract_bytes_saturate(uint32_t(a.v[i]), uint32_t(b.v[i])));
-    return r;
-}
 inline I32x4 zero_byte_lanes4(uint32_t bytes) {
     I32x4 r;
     for (int i = 0; i < 4; ++i) r.v[i] = ((bytes >> (8 * i)) & 0xFFu) == 0 ? -1 : 0;
@@ -365,6 +359,12 @@ inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
         const uint32_t x = (a >> i) & 0xFFu, y = (b >> i) & 0xFFu;
         r |= (x > y ? x - y : 0u) << i;
     }
+    return r;
+}
+inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = int32_t(subtract_bytes_saturate(uint32_t(a.v[i]), uint32_t(b.v[i])));
     return r;
 }
 
