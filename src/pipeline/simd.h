@@ -400,3 +400,65 @@ inline U8x16 decrement16(U8x16 a) {
 }
 
 #endif
+
+// Eight-lane integer helpers for processors with AVX2, chosen at run time (see
+// cpu_has_avx2); only functions marked LUMENORA_AVX2 may call them. The
+// scalar build has none, and the four-lane forms stand in.
+#if !defined(LUMENORA_SCALAR) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LUMENORA_HAS_AVX2 1
+#define LUMENORA_AVX2 [[gnu::target("avx2")]]
+
+inline bool cpu_has_avx2() {
+    __builtin_cpu_init(); // may run before main, from a start-up choice
+    return __builtin_cpu_supports("avx2");
+}
+
+struct I32x8 {
+    __m256i v;
+};
+LUMENORA_AVX2 inline I32x8 set8(const int32_t (&a)[8]) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a))};
+}
+LUMENORA_AVX2 inline I32x8 splat8(int32_t a) {
+    return {_mm256_set1_epi32(a)};
+}
+LUMENORA_AVX2 inline I32x8 add8(I32x8 a, I32x8 b) {
+    return {_mm256_add_epi32(a.v, b.v)};
+}
+LUMENORA_AVX2 inline I32x8 and8(I32x8 a, I32x8 b) {
+    return {_mm256_and_si256(a.v, b.v)};
+}
+// Lanes of all ones where a < b (signed).
+LUMENORA_AVX2 inline I32x8 less8(I32x8 a, I32x8 b) {
+    return {_mm256_cmpgt_epi32(b.v, a.v)};
+}
+// Per lane: mask ? a : b (the mask lanes all ones or all zeros).
+LUMENORA_AVX2 inline I32x8 select8(I32x8 mask, I32x8 a, I32x8 b) {
+    return {_mm256_blendv_epi8(b.v, a.v, mask.v)};
+}
+LUMENORA_AVX2 inline int maskbits8(I32x8 mask) {
+    return _mm256_movemask_ps(_mm256_castsi256_ps(mask.v));
+}
+LUMENORA_AVX2 inline I32x8 shift_right8(I32x8 a, int n) {
+    return {_mm256_sra_epi32(a.v, _mm_cvtsi32_si128(n))};
+}
+LUMENORA_AVX2 inline I32x8 load8(const void* p) {
+    return {_mm256_loadu_si256(static_cast<const __m256i*>(p))};
+}
+LUMENORA_AVX2 inline void store8(void* p, I32x8 a) {
+    _mm256_storeu_si256(static_cast<__m256i*>(p), a.v);
+}
+// pack_pixels4 on each half: lanes 0..3 and 4..7 become pixels 0x00RRGGBB.
+LUMENORA_AVX2 inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+    const __m256i blue_green = _mm256_packs_epi32(blue.v, green.v);
+    const __m256i red_zero = _mm256_packs_epi32(red.v, _mm256_setzero_si256());
+    const __m256i planes = _mm256_packus_epi16(blue_green, red_zero);
+    const __m256i br = _mm256_unpacklo_epi8(planes, _mm256_srli_si256(planes, 8));
+    return {_mm256_unpacklo_epi8(br, _mm256_srli_si256(br, 8))};
+}
+#else
+inline bool cpu_has_avx2() {
+    return false;
+}
+#endif
