@@ -149,86 +149,16 @@ void draw_pixels_vector(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_
     if (x < s.x2) group(x, lanes_inside(x));
 }
 
-#if defined(LUMENORA_HAS_AVX2)
-// Groups of eight pixels from x1 on, each wholly inside the row's pixels
-// x1 .. x2 - 1 (no group overhangs the span, whatever the row length); the
-// last pixels, fewer than eight, one at a time.
-LUMENORA_AVX2 void draw_pixels_avx2(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
-    int32_t d[8], r[8], g[8], b[8];
-    for (int j = 0; j < 8; ++j) {
-        d[j] = wrap_add(s.depth, wrap_mul(s.depth_step, j));
-        r[j] = wrap_add(s.channel[0], wrap_mul(s.channel_step[0], j));
-        g[j] = wrap_add(s.channel[1], wrap_mul(s.channel_step[1], j));
-        b[j] = wrap_add(s.channel[2], wrap_mul(s.channel_step[2], j));
-    }
-    I32x8 depth = set8(d), red = set8(r), green = set8(g), blue = set8(b);
-    const I32x8 depth_step8 = splat8(wrap_mul(s.depth_step, 8));
-    const I32x8 red_step8 = splat8(wrap_mul(s.channel_step[0], 8));
-    const I32x8 green_step8 = splat8(wrap_mul(s.channel_step[1], 8));
-    const I32x8 blue_step8 = splat8(wrap_mul(s.channel_step[2], 8));
-    int x = s.x1;
-    for (; x + 8 <= s.x2; x += 8) {
-        const I32x8 stored = load8(depth_row + x);
-        const I32x8 pass = less8(depth, stored);
-        if (maskbits8(pass)) {
-            store8(depth_row + x, select8(pass, depth, stored));
-            const I32x8 colour =
-                pack_pixels8(shift_right8(red, 8), shift_right8(green, 8), shift_right8(blue, 8));
-            store8(frame_row + x, select8(pass, colour, load8(frame_row + x)));
-        }
-        depth = add8(depth, depth_step8);
-        red = add8(red, red_step8);
-        green = add8(green, green_step8);
-        blue = add8(blue, blue_step8);
-    }
-    if (x == s.x2) return;
-    SpanSetup rest = s;
-    const int done = x - s.x1;
-    rest.x1 = x;
-    rest.depth = wrap_add(s.depth, wrap_mul(s.depth_step, done));
-    for (int i = 0; i < 3; ++i) {
-        rest.channel[i] = wrap_add(s.channel[i], wrap_mul(s.channel_step[i], done));
-    }
-    draw_pixels_scalar(rest, frame_row, depth_row);
-}
-#endif
-
-using PixelLoop = void (*)(const SpanSetup&, uint32_t*, int32_t*);
-
-// The loop for rows of eight pixels or more, chosen once at start-up.
-PixelLoop choose_wide_loop() {
-#if defined(LUMENORA_HAS_AVX2)
-    if (cpu_has_avx2()) return draw_pixels_avx2;
-#endif
-    return draw_pixels_vector;
-}
-const PixelLoop kWidePixels = choose_wide_loop();
-
-PixelLoop loop_of(SpanLanes lanes) {
-    switch (lanes) {
-    case SpanLanes::kOne:
-        return draw_pixels_scalar;
-    case SpanLanes::kFour:
-        return draw_pixels_vector;
-    case SpanLanes::kEight:
-        return kWidePixels;
-    }
-    return draw_pixels_scalar;
-}
-
 // Draws one row between two edge points in either order.
 LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
                               const RasterTarget& target) {
     SpanSetup s;
     if (!set_up_span(y, p1, p2, band, target, s)) return;
     const size_t row = size_t(y) * size_t(target.width);
-    // a row of one or two pixels costs less one pixel at a time; aligned groups
-    // of four need rows of a multiple of four pixels
-    const int width = s.x2 - s.x1;
-    if (width <= 2 || (target.width & 3) != 0) {
+    // a row of one or two pixels costs less one pixel at a time; groups of four
+    // need rows of a multiple of four pixels
+    if (s.x2 - s.x1 <= 2 || (target.width & 3) != 0) {
         draw_pixels_scalar(s, target.frame + row, target.depth + row);
-    } else if (width >= 8) {
-        kWidePixels(s, target.frame + row, target.depth + row);
     } else {
         draw_pixels_vector(s, target.frame + row, target.depth + row);
     }
@@ -304,18 +234,10 @@ void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, Ras
 
 void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
                               const RasterTarget& target) {
-    fill_gouraud_span_lanes(SpanLanes::kOne, y, left, right, band, target);
-}
-
-void fill_gouraud_span_lanes(SpanLanes lanes, int y, GouraudEdgePoint left, GouraudEdgePoint right,
-                             RasterBand band, const RasterTarget& target) {
     SpanSetup s;
     if (!set_up_span(y, widen(left), widen(right), band, target, s)) return;
-    PixelLoop loop = loop_of(lanes);
-    // aligned groups of four need rows of a multiple of four pixels
-    if (loop == draw_pixels_vector && (target.width & 3) != 0) loop = draw_pixels_scalar;
     const size_t row = size_t(y) * size_t(target.width);
-    loop(s, target.frame + row, target.depth + row);
+    draw_pixels_scalar(s, target.frame + row, target.depth + row);
 }
 
 void fill_gouraud_triangle(PackedPoint pa, PackedPoint pb, PackedPoint pc, GouraudVertex va,

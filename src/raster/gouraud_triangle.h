@@ -33,17 +33,10 @@ void fill_gouraud_triangle(PackedPoint a, PackedPoint b, PackedPoint c, GouraudV
 
 // Draws row y between two edge points given in either order: pixels x1 .. x2 - 1
 // of the ordered points, clipped to columns 0 .. width - 1; nothing unless
-// band.top <= y < band.bottom. Four or eight pixels at a time.
+// band.top <= y < band.bottom. Four pixels at a time.
 void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
                        const RasterTarget& target);
 
-// The same one pixel at a time: the reference the vector forms are held to.
+// The same one pixel at a time: the reference the vector form is held to.
 void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
                               const RasterTarget& target);
-
-// The same with one pixel loop for the whole row, whatever its width: one
-// pixel at a time, aligned groups of four, or groups of eight where the
-// processor has AVX2 (else groups of four).
-enum class SpanLanes { kOne, kFour, kEight };
-void fill_gouraud_span_lanes(SpanLanes lanes, int y, GouraudEdgePoint left, GouraudEdgePoint right,
-                             RasterBand band, const RasterTarget& target);

@@ -204,16 +204,12 @@ TEST(GouraudSpan, RightClipAndRowsOutsideTheBandDrawNothingOutside) {
                                  "........\n");
 }
 
-TEST(GouraudSpan, VectorFormsMatchTheScalarFormBitForBit) {
+TEST(GouraudSpan, VectorFormMatchesTheScalarFormBitForBit) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> x(-40, 90), channel(-2, 258), depth(-300000, 300000);
-    const SpanLanes forms[] = {SpanLanes::kFour, SpanLanes::kEight};
-    for (int trial = 0; trial < 3000; ++trial) {
-        // the eight-lane form also runs on rows that are not a multiple of 4 long
-        const SpanLanes form = forms[trial % 2];
-        const int width = form == SpanLanes::kEight && trial % 4 == 1 ? 62 : 64;
-        Canvas vector(width, 1), scalar(width, 1);
-        for (size_t i = 0; i < size_t(width); ++i) {
+    for (int trial = 0; trial < 2000; ++trial) {
+        Canvas vector(64, 1), scalar(64, 1);
+        for (size_t i = 0; i < 64; ++i) {
             const int32_t stored = trial % 3 ? depth(random) : kFarDepthFixed;
             vector.depth[i] = scalar.depth[i] = stored;
             vector.frame[i] = scalar.frame[i] = uint32_t(random());
@@ -224,7 +220,7 @@ TEST(GouraudSpan, VectorFormsMatchTheScalarFormBitForBit) {
         const GouraudEdgePoint q =
             edge(int16_t(x(random)), int16_t(channel(random)), int16_t(channel(random)),
                  int16_t(channel(random)), depth(random));
-        fill_gouraud_span_lanes(form, 0, p, q, vector.all(), vector.target());
+        fill_gouraud_span(0, p, q, vector.all(), vector.target());
         fill_gouraud_span_scalar(0, p, q, scalar.all(), scalar.target());
         ASSERT_EQ(vector.frame, scalar.frame) << trial;
         ASSERT_EQ(vector.depth, scalar.depth) << trial;
