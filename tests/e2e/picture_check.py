@@ -7,7 +7,10 @@ tests.
   picture_check.py count FILE X Y W H C   prints how many pixels of the
                                           rectangle have colour C (RRGGBB hex)
   picture_check.py lit FILE X Y W H       prints how many are not black
+  picture_check.py digest FILE X Y W H    prints a digest of the rectangle's
+                                          pixels, to tell whether it changed
 """
+import hashlib
 import struct
 import sys
 import zlib
@@ -115,6 +118,9 @@ def main(argv):
     elif command == "lit":
         x, y, w, h = map(int, argv[3:7])
         print(sum(1 for v in region(rows, x, y, w, h) if v != 0))
+    elif command == "digest":
+        x, y, w, h = map(int, argv[3:7])
+        print(hashlib.sha1(repr(list(region(rows, x, y, w, h))).encode()).hexdigest())
     else:
         raise SystemExit("unknown command " + command)
 

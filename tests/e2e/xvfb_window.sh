@@ -8,51 +8,9 @@ source_dir=$2
 object="$source_dir/data/octahedron.asc"
 check="$source_dir/tests/e2e/picture_check.py"
 
-for tool in Xvfb xdotool xwd python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing (tools/install-packages.sh installs it)"
-        exit 0
-    fi
-done
-
-work=$(mktemp -d)
-server=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it to the given descriptor
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server=$!
-display=""
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && display=":$(head -1 "$work/display")" && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=$display
-
-SDL_VIDEODRIVER=x11 "$program" --screen 1024x700 "$object" >"$work/out" 2>"$work/err" &
-app=$!
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "FAIL: no window titled Lumenora SSE3 appeared ($(cat "$work/err"))"
-    exit 1
-fi
-sleep 1 # let a few frames reach the screen
+source "$source_dir/tests/e2e/lib/xvfb.bash"
+start_x_server
+start_program --screen 1024x700 "$object"
 
 xwd -root -silent >"$work/screen.xwd"
 failures=0
@@ -70,16 +28,7 @@ read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '
 # Escape with the pointer over the window (no window manager: focus follows it)
 xdotool mousemove --sync 300 300
 xdotool key --clearmodifiers Escape
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$app" 2>/dev/null; then
-        wait "$app"
-        status=$?
-        app=""
-        break
-    fi
-    sleep 0.1
-done
+wait_for_exit
 if [ -z "$status" ]; then
     echo "FAIL: Escape did not end the program"
     exit 1
