@@ -80,10 +80,19 @@ Maps random_maps(std::mt19937& rng) {
     return m;
 }
 
-// Vertices mostly around a 40 x 36 view, some far outside it.
+// Vertices mostly around a 40 x 36 view, some far outside it, a few at the
+// ends of the i16 range.
 Triangle random_triangle(std::mt19937& rng) {
     auto coord = [&](int size) {
-        return int16_t(rng() % 8 == 0 ? int(rng() % 400) - 200 : int(rng() % (size + 20)) - 10);
+        switch (rng() % 16) {
+        case 0:
+            return int16_t(rng() % 2 ? 32767 : -32768); // a saturated screen position
+        case 1:
+        case 2:
+            return int16_t(int(rng() % 400) - 200);
+        default:
+            return int16_t(int(rng() % uint32_t(size + 20)) - 10);
+        }
     };
     Triangle t{};
     for (int k = 0; k < 3; ++k) {
