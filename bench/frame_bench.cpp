@@ -4,7 +4,7 @@
 //
 //   frame_bench [--modes 2,1,...] [--frames N] [--no-table] [benchmark flags]
 //               (every mode unless --modes names some)
-//   frame_bench --bench MESH.obj [--mode gouraud] [--size 1520x980]
+//   frame_bench --bench MESH.obj [--mode gouraud|flat|textured|phong|N] [--size 1520x980]
 //               [--frames N] [--threads N] [--png FILE]
 //
 // The second form renders one OBJ mesh and prints one key=value line with
@@ -76,6 +76,7 @@ bool has_flag(int argc, char** argv, const char* name) {
 }
 
 int mode_of_name(const std::string& name) {
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') return std::atoi(name.c_str()) % 21;
     if (name == "flat") return 1;
     if (name == "textured") return 5;
     if (name == "phong") return 15;

@@ -149,15 +149,23 @@ void FileChooser::type(std::string_view text) {
         name_.push_back(c);
     }
     notice_.clear();
+    const int previous = selected_;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const std::string& entry = entries_[i].name;
-        if (entry.size() >= name_.size() &&
-            std::equal(name_.begin(), name_.end(), entry.begin(),
-                       [](char a, char b) { return lower(a) == lower(b); })) {
+        selected_ = int(i);
+        if (selection_starts_with_name()) {
             select(int(i));
-            break;
+            return;
         }
     }
+    selected_ = previous;
+}
+
+bool FileChooser::selection_starts_with_name() const {
+    if (selected_ < 0) return false;
+    const std::string& entry = entries_[size_t(selected_)].name;
+    return entry.size() >= name_.size() &&
+           std::equal(name_.begin(), name_.end(), entry.begin(),
+                      [](char a, char b) { return lower(a) == lower(b); });
 }
 
 void FileChooser::erase() {
@@ -177,7 +185,11 @@ ChooserOutcome FileChooser::activate() {
     notice_.clear();
     if (!name_.empty()) {
         const fs::path typed(name_);
-        return open_path(typed.is_absolute() ? typed : folder_ / typed, true);
+        const fs::path path = typed.is_absolute() ? typed : folder_ / typed;
+        std::error_code error;
+        // a name that is only the start of the selected entry's opens that entry
+        if (fs::exists(path, error) || !selection_starts_with_name()) return open_path(path, true);
+        name_.clear();
     }
     if (selected_ < 0) return outcome_;
     const ChooserEntry& entry = entries_[size_t(selected_)];

@@ -66,8 +66,10 @@ class FileChooser {
     void erase();
     void enter_parent();
     // Enter: the typed name if there is one (relative to the folder or
-    // absolute), else the selection. A folder is entered, an existing file is
-    // chosen; anything else leaves a notice and keeps asking.
+    // absolute), else the selection; a typed name that names nothing but
+    // begins the selected entry's name stands for that entry. A folder is
+    // entered, an existing file is chosen; anything else leaves a notice and
+    // keeps asking.
     ChooserOutcome activate();
     ChooserOutcome cancel();
 
@@ -76,6 +78,7 @@ class FileChooser {
     void list_folder();
     ChooserOutcome open_path(const std::filesystem::path& path, bool typed);
     void keep_selection_visible();
+    bool selection_starts_with_name() const;
 
     std::span<const FileFilter> filters_;
     size_t filter_index_ = 0;

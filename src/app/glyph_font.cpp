@@ -1,5 +1,7 @@
 #include "app/text.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace {

@@ -22,6 +22,7 @@ static_assert(sizeof(RasterVertex) == 16);
 struct FrameWorkspace {
     WorkerPool pool;
     AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
+    AlignedBuffer<PackedPoint> shadow_points;    // mode 0: each vertex's shadow, grown as needed
     // faces sorted into row bands: entry j x bands + b lists, in face order, the
     // faces of binning worker j's share whose rows meet band b
     std::vector<std::vector<uint32_t>> band_faces;

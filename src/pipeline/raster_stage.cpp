@@ -141,34 +141,34 @@ void render_worker(const RasterContext& context, int k) {
         raster_band(info.split, k, context.workers, context.target.width, context.target.height);
     switch (context.mode) {
     case 0:
-        draw_spot_light_faces(context, band);
+        draw_spot_light_faces(context, k, band);
         break;
     case 1:
-        draw_flat_faces(context, band);
+        draw_flat_faces(context, k, band);
         break;
     case 3:
-        draw_environment_faces(context, band);
+        draw_environment_faces(context, k, band);
         break;
     case 4:
-        draw_bump_faces(context, band);
+        draw_bump_faces(context, k, band);
         break;
     case 5:
-        draw_texture_faces(context, band);
+        draw_texture_faces(context, k, band);
         break;
     case 6:
-        draw_gouraud_texture_faces(context, band);
+        draw_gouraud_texture_faces(context, k, band);
         break;
     case 7:
-        draw_double_texture_faces(context, band);
+        draw_double_texture_faces(context, k, band);
         break;
     case 8:
-        draw_bump_texture_faces(context, band);
+        draw_bump_texture_faces(context, k, band);
         break;
     case 9:
         draw_gouraud_edges(context);
         break;
     case 10:
-        draw_flat_float_faces(context);
+        draw_flat_float_faces(context, k);
         break;
     case 11:
         draw_environment_edges(context);

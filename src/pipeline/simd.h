@@ -137,6 +137,16 @@ inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
     const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(wa, wb), 8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
 }
+// All sixteen bytes a - b, stopping at 0.
+inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
+    return {_mm_subs_epu8(a.v, b.v)};
+}
+// Lane i all ones where byte i of `bytes` is 0, zero elsewhere.
+inline I32x4 zero_byte_lanes4(uint32_t bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero);
+    return {_mm_cmpeq_epi32(_mm_unpacklo_epi16(b, zero), zero)};
+}
 // Byte i of `texel` times (lane i >> 8), shifted right by 8: a pixel lit by
 // four 24.8 channels, each lane holding 0 .. 255 x 256 + 255.
 inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
@@ -328,6 +338,11 @@ inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
     for (int i = 0; i < 32; i += 8) r |= ((((a >> i) & 0xFFu) * ((b >> i) & 0xFFu)) >> 8) << i;
     return r;
 }
+inline I32x4 zero_byte_lanes4(uint32_t bytes) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = ((bytes >> (8 * i)) & 0xFFu) == 0 ? -1 : 0;
+    return r;
+}
 inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
     uint32_t r = 0;
     for (int i = 0; i < 4; ++i) {
@@ -344,6 +359,12 @@ inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
         const uint32_t x = (a >> i) & 0xFFu, y = (b >> i) & 0xFFu;
         r |= (x > y ? x - y : 0u) << i;
     }
+    return r;
+}
+inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = int32_t(subtract_bytes_saturate(uint32_t(a.v[i]), uint32_t(b.v[i])));
     return r;
 }
 

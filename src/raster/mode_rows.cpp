@@ -25,18 +25,13 @@ struct FaceCorners {
     uint32_t ia, ib, ic; // vertex indices
 };
 
-// Calls draw(corners) for every face in order whose indices are valid.
-template <typename Draw> void for_each_face(const RasterContext& context, Draw draw) {
-    const Scene& scene = context.scene;
-    const Face* faces = scene.faces.data();
-    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
-    for (int32_t f = 0; f < scene.face_count; ++f) {
-        const Face& face = faces[f];
-        if (face.a >= count || face.b >= count || face.c >= count) continue;
+// Calls draw(corners) for every face worker k must set up, in face order.
+template <typename Draw> void for_each_face(const RasterContext& context, int k, Draw draw) {
+    const RasterVertex* vertices = context.scene.workspace.raster_vertices.data();
+    for_each_band_face(context, k, [&](const Face& face) {
         draw(FaceCorners{&vertices[face.a], &vertices[face.b], &vertices[face.c], face.a, face.b,
                          face.c});
-    }
+    });
 }
 
 // Calls draw(first, second) with the raster vertices of every edge in order
@@ -53,9 +48,16 @@ template <typename Draw> void for_each_edge(const RasterContext& context, Draw d
     }
 }
 
-// tex_coords holds an entry for every vertex.
+// The four 512 x 512 maps exist: their allocation may have failed at start-up.
+bool maps_ready(const Scene& scene) {
+    const size_t n = size_t(kMapEntries);
+    return scene.texture_image.capacity() >= n && scene.shade_map.capacity() >= n &&
+           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n;
+}
+
+// The maps exist and tex_coords holds an entry for every vertex.
 bool has_tex_coords(const Scene& scene) {
-    return scene.tex_coords.capacity() >= size_t(scene.vertex_count);
+    return maps_ready(scene) && scene.tex_coords.capacity() >= size_t(scene.vertex_count);
 }
 
 const uint32_t* tex_coords(const Scene& scene) {
@@ -89,58 +91,60 @@ TexturedLineEnd line_end(const RasterVertex& v, TexCoord coord) {
 
 } // namespace
 
-void draw_spot_light_faces(const RasterContext& context, RasterBand band) {
-    for_each_face(context, [&](const FaceCorners& f) {
+void draw_spot_light_faces(const RasterContext& context, int k, RasterBand band) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_gouraud_triangle(f.c->point, f.b->point, f.a->point, f.c->colour, f.b->colour,
                               f.a->colour, band, context.target);
     });
 }
 
-void draw_flat_faces(const RasterContext& context, RasterBand band) {
-    for_each_face(context, [&](const FaceCorners& f) {
+void draw_flat_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle(f.a->point, f.b->point, f.c->point, f.a->colour.depth, f.b->colour.depth,
                            f.c->colour.depth, flat_color(context.scene, f), band, context.target);
     });
 }
 
-void draw_environment_faces(const RasterContext& context, RasterBand band) {
+void draw_environment_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->sphere, f.b->sphere,
                               f.c->sphere, f.a->colour.depth, f.b->colour.depth, f.c->colour.depth,
                               band, env, context.target);
     });
 }
 
-void draw_texture_faces(const RasterContext& context, RasterBand band) {
+void draw_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* texture = context.scene.texture_image.data();
     const uint32_t* tex = tex_coords(context.scene);
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib], tex[f.ic],
                               f.a->colour.depth, f.b->colour.depth, f.c->colour.depth, band,
                               texture, context.target);
     });
 }
 
-void draw_bump_faces(const RasterContext& context, RasterBand band) {
+void draw_bump_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const BumpMaps maps = bump_maps(context.scene);
     const uint32_t* tex = tex_coords(context.scene);
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_bump_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib], tex[f.ic],
                            f.a->sphere, f.b->sphere, f.c->sphere, f.a->colour.depth,
                            f.b->colour.depth, f.c->colour.depth, band, maps, context.target);
     });
 }
 
-void draw_bump_texture_faces(const RasterContext& context, RasterBand band) {
+void draw_bump_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const BumpMaps maps = bump_maps(context.scene);
     const uint32_t* tex = tex_coords(context.scene);
     // the texture coordinates address the BumpMap and, handed a second time,
     // the TextureImage
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_bump_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib],
                                    tex[f.ic], f.a->sphere, f.b->sphere, f.c->sphere,
                                    f.a->colour.depth, f.b->colour.depth, f.c->colour.depth,
@@ -148,23 +152,23 @@ void draw_bump_texture_faces(const RasterContext& context, RasterBand band) {
     });
 }
 
-void draw_gouraud_texture_faces(const RasterContext& context, RasterBand band) {
+void draw_gouraud_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* texture = context.scene.texture_image.data();
     const uint32_t* tex = tex_coords(context.scene);
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_gouraud_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->colour, f.b->colour,
                                       f.c->colour, tex[f.ia], tex[f.ib], tex[f.ic], band, texture,
                                       context.target);
     });
 }
 
-void draw_double_texture_faces(const RasterContext& context, RasterBand band) {
+void draw_double_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     const uint32_t* texture = context.scene.texture_image.data();
     const uint32_t* tex = tex_coords(context.scene);
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_double_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib],
                                      tex[f.ic], f.a->sphere, f.b->sphere, f.c->sphere,
                                      f.a->colour.depth, f.b->colour.depth, f.c->colour.depth, band,
@@ -172,9 +176,10 @@ void draw_double_texture_faces(const RasterContext& context, RasterBand band) {
     });
 }
 
-void draw_flat_float_faces(const RasterContext& context) {
+void draw_flat_float_faces(const RasterContext& context, int k) {
+    if (!maps_ready(context.scene)) return;
     const Vec3* view = context.scene.view_vertices.data();
-    for_each_face(context, [&](const FaceCorners& f) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle_float(f.a->point, f.b->point, f.c->point, view[f.ia].z, view[f.ib].z,
                                  view[f.ic].z, flat_color(context.scene, f), context.target);
     });
@@ -189,6 +194,7 @@ void draw_gouraud_edges(const RasterContext& context) {
 }
 
 void draw_environment_edges(const RasterContext& context) {
+    if (!maps_ready(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
         draw_textured_line(line_end(a, a.sphere), line_end(b, b.sphere), env, context.target);

@@ -2,34 +2,35 @@
 // The dispatcher's rows for the integer, line and node modes: for each face
 // (or edge, or vertex) the fields the mode's filler needs, handed to it.
 // Each reads the frame's raster_vertices (built with the mode's VertexSetup)
-// and the scene's maps, and writes only the given band of the target.
+// and the scene's maps; the face modes walk the faces worker k must set up
+// (for_each_band_face) and write only the given band of the target.
 
 #include "pipeline/raster_stage.h"
 
 // Mode 0 "Shadow + spot light": the object, Gouraud-shaded with the spot-light
 // colours of the vertices, handed in the order third, second, first.
-void draw_spot_light_faces(const RasterContext& context, RasterBand band);
+void draw_spot_light_faces(const RasterContext& context, int k, RasterBand band);
 
 // Mode 1 "Flat Shading": each face in the ShadeMap colour of the mean of its
 // three view normals' x and y, top byte 0xFF.
-void draw_flat_faces(const RasterContext& context, RasterBand band);
+void draw_flat_faces(const RasterContext& context, int k, RasterBand band);
 
 // Mode 3 "Spherical Environment Mapping" (EnvMap by sphere coordinates) and
 // mode 5 "Texture Maping" (TextureImage by tex_coords).
-void draw_environment_faces(const RasterContext& context, RasterBand band);
-void draw_texture_faces(const RasterContext& context, RasterBand band);
+void draw_environment_faces(const RasterContext& context, int k, RasterBand band);
+void draw_texture_faces(const RasterContext& context, int k, RasterBand band);
 
 // Mode 4 "Bump Mapping" and mode 8 "Bump and Texture Mapping Pararell".
-void draw_bump_faces(const RasterContext& context, RasterBand band);
-void draw_bump_texture_faces(const RasterContext& context, RasterBand band);
+void draw_bump_faces(const RasterContext& context, int k, RasterBand band);
+void draw_bump_texture_faces(const RasterContext& context, int k, RasterBand band);
 
 // Mode 6 "Gouraud Shading and Texture Mapping" and mode 7 "Double Texture
 // Mapping".
-void draw_gouraud_texture_faces(const RasterContext& context, RasterBand band);
-void draw_double_texture_faces(const RasterContext& context, RasterBand band);
+void draw_gouraud_texture_faces(const RasterContext& context, int k, RasterBand band);
+void draw_double_texture_faces(const RasterContext& context, int k, RasterBand band);
 
 // Mode 10 "Flat Shading with Float zBuffer": the whole view, float depths.
-void draw_flat_float_faces(const RasterContext& context);
+void draw_flat_float_faces(const RasterContext& context, int k);
 
 // Modes 9, 11, 12 and 13 walk the edges over the whole view: shaded lines,
 // environment-textured lines, textured lines and plain green lines.

@@ -78,12 +78,9 @@ void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_e
     }
 }
 
-// The whole pixel of a fixed-point value with `bits` fraction bits (floor).
-inline int32_t fixed_floor(int32_t value, int bits) {
-    return value >> bits;
-}
-
 // One edge step in 24.8: (d x 256) / dy truncated toward zero, 0 for dy = 0.
+// Every vertex value is an i16, so |d| <= 65535 and d x 256 < 2^24: no
+// overflow, and the running values stay between the edge's end values.
 inline int32_t step_24_8(int32_t d, int32_t dy) {
     return dy == 0 ? 0 : (d * 256) / dy;
 }

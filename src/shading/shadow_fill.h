@@ -19,6 +19,12 @@ inline constexpr uint32_t kShadowDarkening = 0xFFAFAFAF;
 void draw_shadow_triangle(PackedPoint a, PackedPoint b, PackedPoint c, RasterTarget target,
                           uint8_t* mask);
 
+// The same limited to rows top <= y < bottom, so that workers with disjoint
+// row bands can draw the shadow together: a pixel is darkened once whatever
+// the order of the triangles, so the result is that of one whole-view pass.
+void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, int top, int bottom,
+                                  RasterTarget target, uint8_t* mask);
+
 // One row: pixels x1 .. x2 - 1 (ends in either order), clipped to the view;
 // nothing for y <= 0 or y >= height.
 void draw_shadow_span(int y, int x1, int x2, RasterTarget target, uint8_t* mask);

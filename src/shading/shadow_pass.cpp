@@ -3,11 +3,23 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "pipeline/raster_stage.h"
 #include "raster/texture_fill.h"
 #include "shading/shadow_fill.h"
 #include "shading/shadow_projection.h"
 
 namespace {
+
+// Room for every vertex's shadow point; shows "Memory fail." when it cannot
+// be had, and the frame is then drawn without its shadow.
+bool shadow_points_ready(Scene& scene) {
+    AlignedBuffer<PackedPoint>& points = scene.workspace.shadow_points;
+    const std::size_t v = std::size_t(scene.vertex_count);
+    if (points.capacity() >= v) return true;
+    if (points.allocate(sizeof(PackedPoint) * (v + v / 4))) return true;
+    scene_message(scene, "Memory fail.", true);
+    return false;
+}
 
 RasterTarget scene_target(Scene& scene) {
     return {scene.frame_buffer.data(), scene.depth_buffer.data(), scene.render_width,
@@ -17,33 +29,54 @@ RasterTarget scene_target(Scene& scene) {
 } // namespace
 
 void draw_shadow_background(Scene& scene) {
+    if (scene.texture_image.capacity() < std::size_t(kMapEntries)) return;
     const int16_t w = int16_t(scene.render_width), h = int16_t(scene.render_height);
-    const RasterBand whole{0, h, 0, w};
     const int16_t z = kBackgroundDepth;
     const uint32_t* texture = scene.texture_image.data();
-    fill_texture_triangle(pack_point(1, 1), pack_point(w, 1), pack_point(1, h),
-                          pack_tex_coord(1, 1), pack_tex_coord(1, 511), pack_tex_coord(511, 1), z,
-                          z, z, whole, texture, scene_target(scene));
-    fill_texture_triangle(pack_point(w, 1), pack_point(w, h), pack_point(1, h),
-                          pack_tex_coord(1, 511), pack_tex_coord(511, 511), pack_tex_coord(511, 1),
-                          z, z, z, whole, texture, scene_target(scene));
+    const RasterTarget target = scene_target(scene);
+    // the two triangles cover the whole view; each worker fills its own rows
+    const int workers = frame_workers(scene);
+    scene.workspace.pool.run(workers, [&](int k) {
+        const RasterBand band = raster_band(RasterSplit::kRowBands, k, workers, w, h);
+        fill_texture_triangle(pack_point(1, 1), pack_point(w, 1), pack_point(1, h),
+                              pack_tex_coord(1, 1), pack_tex_coord(1, 511), pack_tex_coord(511, 1),
+                              z, z, z, band, texture, target);
+        fill_texture_triangle(pack_point(w, 1), pack_point(w, h), pack_point(1, h),
+                              pack_tex_coord(1, 511), pack_tex_coord(511, 511),
+                              pack_tex_coord(511, 1), z, z, z, band, texture, target);
+    });
 }
 
 void draw_object_shadow(Scene& scene) {
-    std::fill_n(scene.shadow_mask.data(),
-                std::size_t(scene.render_width) * std::size_t(scene.render_height), uint8_t(0));
-    if (scene.faces.empty() || scene.view_vertices.empty()) return;
-    const RasterTarget target = scene_target(scene);
+    const std::size_t pixels = std::size_t(scene.render_width) * std::size_t(scene.render_height);
+    if (scene.shadow_mask.capacity() < pixels) return;
+    std::fill_n(scene.shadow_mask.data(), pixels, uint8_t(0));
+    const int vertices = scene.vertex_count;
+    if (scene.faces.empty() || scene.view_vertices.capacity() < std::size_t(vertices)) return;
+    if (!shadow_points_ready(scene)) return;
+    // a vertex's shadow depends on the vertex alone: map each vertex once
+    PackedPoint* points = scene.workspace.shadow_points.data();
     const Vec3* view = scene.view_vertices.data();
-    for (int32_t i = 0; i < scene.face_count; ++i) {
-        const Face& f = scene.faces[std::size_t(i)];
-        PackedPoint p[3];
-        const uint32_t corner[3] = {f.a, f.b, f.c};
-        for (int k = 0; k < 3; ++k)
-            p[k] = shadow_point(view[corner[k]], scene.spot_light_position,
-                                scene.shadow_light_direction, scene.view_center);
-        draw_shadow_triangle(p[0], p[1], p[2], target, scene.shadow_mask.data());
-    }
+    const int workers = frame_workers(scene);
+    scene.workspace.pool.run(workers, [&](int k) {
+        const IndexRange r = split_range(vertices, workers, k);
+        for (int v = r.begin; v < r.end; ++v)
+            points[v] = shadow_point(view[v], scene.spot_light_position,
+                                     scene.shadow_light_direction, scene.view_center);
+    });
+    // each worker darkens its own rows; the mask makes the order of no account
+    const RasterTarget target = scene_target(scene);
+    const uint32_t count = uint32_t(vertices);
+    scene.workspace.pool.run(workers, [&](int k) {
+        const RasterBand band =
+            raster_band(RasterSplit::kRowBands, k, workers, target.width, target.height);
+        for (int32_t i = 0; i < scene.face_count; ++i) {
+            const Face& f = scene.faces[std::size_t(i)];
+            if (f.a >= count || f.b >= count || f.c >= count) continue;
+            draw_shadow_triangle_in_rows(points[f.a], points[f.b], points[f.c], band.top,
+                                         band.bottom, target, scene.shadow_mask.data());
+        }
+    });
 }
 
 void draw_shadow_prepass(Scene& scene) {

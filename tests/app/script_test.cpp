@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "app/platform.h"
 
 namespace {
@@ -89,6 +92,20 @@ TEST(Script, BadLineIsReportedWithItsNumber) {
         std::string error;
         EXPECT_FALSE(parse_script(c.text, commands, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.text << " gave " << error;
+    }
+}
+
+TEST(Script, EveryTruncationParsesWithoutReadingPastTheText) {
+    const std::string full = "key F12\npress 1 2\nrrelease -3 4 # c\nframes 10\n"
+                             "open a b.asc\nsnapshot x.png\nstats\ncancel\nquit\n";
+    for (size_t n = 0; n <= full.size(); ++n) {
+        // a fresh block of exactly n bytes, so that the sanitizer sees any overread
+        const std::unique_ptr<char[]> text(new char[n == 0 ? 1 : n]);
+        std::copy_n(full.data(), n, text.get());
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        parse_script(std::string_view(text.get(), n), commands, error);
+        EXPECT_LE(commands.size(), 9u);
     }
 }
 

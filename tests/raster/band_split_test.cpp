@@ -10,6 +10,8 @@
 #include "raster/texture_fill.h"
 #include "raster_canvas.h"
 
+using namespace raster_test;
+
 namespace {
 
 struct Triangle {

@@ -3,6 +3,8 @@
 #include "raster/bump_fill.h"
 #include "raster_canvas.h"
 
+using namespace raster_test;
+
 namespace {
 
 struct Maps {

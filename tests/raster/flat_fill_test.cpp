@@ -6,6 +6,8 @@
 #include "raster/flat_fill.h"
 #include "raster_canvas.h"
 
+using namespace raster_test;
+
 namespace {
 
 constexpr uint32_t kColor = 0xFF123456;

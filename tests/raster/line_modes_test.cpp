@@ -8,6 +8,8 @@
 #include "raster/textured_line.h"
 #include "raster_canvas.h"
 
+using namespace raster_test;
+
 namespace {
 
 const std::vector<uint32_t>& identity() {

@@ -6,6 +6,8 @@
 
 #include "mesh/prepare_object.h"
 #include "picture_file.h"
+
+using namespace raster_test;
 #include "pipeline/render_frame.h"
 
 namespace {

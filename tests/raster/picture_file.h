@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace raster_test {
+
 // The frame's 0x00RRGGBB pixels (top byte dropped) as an RGB PNG file.
 inline bool write_picture(const std::string& path, const std::vector<uint32_t>& pixels, int width,
                           int height) {
@@ -48,3 +50,5 @@ inline bool rewrite_pictures() {
     const char* flag = std::getenv("LUMENORA_REWRITE_PICTURES");
     return flag && std::string(flag) == "1";
 }
+
+} // namespace raster_test

@@ -8,6 +8,8 @@
 #include "pipeline/scene.h"
 #include "raster/raster_types.h"
 
+namespace raster_test {
+
 struct Canvas {
     int width, height;
     std::vector<uint32_t> frame;
@@ -43,3 +45,5 @@ inline uint32_t texel_of(int s, int t) {
 inline float far_depth_float() {
     return std::bit_cast<float>(kFarDepthFloatBits);
 }
+
+} // namespace raster_test

@@ -4,6 +4,8 @@
 #include "raster/shaded_texture_fill.h"
 #include "raster_canvas.h"
 
+using namespace raster_test;
+
 namespace {
 
 void draw_lit(Canvas& c, const std::vector<uint32_t>& texture, GouraudVertex v) {

@@ -3,6 +3,8 @@
 #include "raster/texture_fill.h"
 #include "raster_canvas.h"
 
+using namespace raster_test;
+
 namespace {
 
 const std::vector<uint32_t>& identity() {

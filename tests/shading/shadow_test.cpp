@@ -24,17 +24,24 @@ constexpr uint32_t kLit = 0x00C8C864, kShadowed = 0x00191900;
 } // namespace
 
 TEST(ShadowTriangle, OverlappingTrianglesDarkenAPixelOnce) {
-    ShadowCanvas c;
-    draw_shadow_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 8), c.target(),
-                         c.mask.data());
-    draw_shadow_triangle(pack_point(0, 2), pack_point(8, 2), pack_point(0, 9), c.target(),
-                         c.mask.data());
-    // row 0 is never shadowed; (1, 3) lies in both triangles; 100 - 175 stops at 0
-    EXPECT_EQ(c.pixel(1, 0), kLit);
-    EXPECT_EQ(c.pixel(1, 1), kShadowed);
-    EXPECT_EQ(c.pixel(1, 3), kShadowed);
-    EXPECT_EQ(c.mask[size_t(3 * 12 + 1)], 1);
-    EXPECT_EQ(c.pixel(9, 3), kLit);
+    const PackedPoint first[3] = {pack_point(0, 0), pack_point(11, 0), pack_point(0, 8)};
+    const PackedPoint second[3] = {pack_point(2, 2), pack_point(12, 3), pack_point(1, 10)};
+    ShadowCanvas both, alone_first, alone_second;
+    for (ShadowCanvas* c : {&both, &alone_first})
+        draw_shadow_triangle(first[0], first[1], first[2], c->target(), c->mask.data());
+    for (ShadowCanvas* c : {&both, &alone_second})
+        draw_shadow_triangle(second[0], second[1], second[2], c->target(), c->mask.data());
+    // 100 - 175 stops at 0; a pixel under both triangles is darkened once
+    int overlap = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool a = alone_first.pixel(x, y) != kLit, b = alone_second.pixel(x, y) != kLit;
+            overlap += a && b;
+            EXPECT_EQ(both.pixel(x, y), a || b ? kShadowed : kLit) << x << "," << y;
+            EXPECT_EQ(both.mask[size_t(y * 12 + x)], a || b ? 1 : 0) << x << "," << y;
+        }
+    EXPECT_GT(overlap, 10);
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(both.pixel(x, 0), kLit) << "row 0, " << x;
 }
 
 TEST(ShadowTriangle, FarSaturatedPointsAreClippedToTheView) {

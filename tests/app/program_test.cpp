@@ -1,0 +1,122 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_platform.h"
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+
+ProgramRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "lumenora");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ProgramRun r;
+    r.status = run_program(int(argv.size()), argv.data());
+    r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    return r;
+}
+
+uint32_t big_endian(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+const std::vector<std::string> kHeadless = {"--headless", "--screen", "800x600", "--frames", "3"};
+
+std::vector<std::string> headless(std::vector<std::string> more) {
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(Program, WithoutAFileTheChooserCancelsAndTheRunEndsWithZero) {
+    const ProgramRun r = run(kHeadless);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Program, UnreadableStartUpFileEndsWithAFailureStatus) {
+    ScratchDir dir;
+    const ProgramRun r = run(headless({(dir.path() / "missing.asc").string()}));
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_EQ(r.err, "Not an 3d object file or read error.\n");
+}
+
+TEST(Program, SnapshotHoldsTheWholeWindow) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string png = (dir.path() / "out.png").string();
+    ASSERT_EQ(run(headless({"--snapshot", png, object})).status, 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(read_whole_file(png, bytes));
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    EXPECT_EQ(big_endian(bytes, 16), 800u);
+    EXPECT_EQ(big_endian(bytes, 20), 630u);
+}
+
+TEST(Program, ScriptAnswersTheChooserAndPrintsStats) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string script = dir.write("s.txt", "open " + object + "\nframes 2\nstats\n");
+    const ProgramRun r = run({"--headless", "--screen", "640x480", "--script", script});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "vertices 3 faces 1 edges 3 mode 19\n");
+}
+
+TEST(Program, ScriptCancelAtStartUpEndsWithZero) {
+    ScratchDir dir;
+    const ProgramRun r = run({"--headless", "--script", dir.write("s.txt", "cancel\nstats\n")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, ""); // nothing after the cancelled start-up runs
+}
+
+TEST(Program, BadScriptStopsBeforeRunningWithItsLineNumber) {
+    ScratchDir dir;
+    const std::string script = dir.write("s.txt", "stats\nfly away\n");
+    const ProgramRun r = run(headless({"--script", script, dir.write("o.asc", kTriangleAsc)}));
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_NE(r.err.find("line 2: unknown command 'fly'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Program, UsageErrorsAndMissingPiecesFailClearly) {
+    ScratchDir dir;
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--frames", "x"}, kExitUsage, "bad value 'x' for --frames"},
+        {{"--headless", "--script", (dir.path() / "none.txt").string()},
+         kExitUsage,
+         "cannot read script"},
+        {{"--frames", "1"}, kExitFailure, "no window"}, // a test build has no window backend
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(Program, HelpAndVersionPrintAndEndWithZero) {
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: lumenora [OPTIONS] [OBJECT_FILE]", 0), 0u);
+    const ProgramRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("lumenora ") + LUMENORA_VERSION + "\n");
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+# Sourced by the window tests: starts a virtual X server and the program in a
+# real SDL window on it. Sets $work, $app (the program's pid) and $window.
+# Every test that sources it needs these tools; without one it skips.
+for tool in Xvfb xdotool xwd python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing (tools/install-packages.sh installs it)"
+        exit 0
+    fi
+done
+
+work=$(mktemp -d)
+server=""
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the given descriptor
+start_x_server() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    server=$!
+    local display=""
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && display=":$(head -1 "$work/display")" && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+    export DISPLAY=$display
+}
+
+# start_program ARGS...: runs the program in its window and waits for it
+start_program() {
+    SDL_VIDEODRIVER=x11 "$program" "$@" >"$work/out" 2>"$work/err" &
+    app=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        echo "FAIL: no window titled Lumenora SSE3 appeared ($(cat "$work/err"))"
+        exit 1
+    fi
+    sleep 1 # let a few frames reach the screen
+}
+
+# wait_for_exit: waits up to 10 s for the program to end; sets $status
+wait_for_exit() {
+    status=""
+    for _ in $(seq 100); do
+        if ! kill -0 "$app" 2>/dev/null; then
+            wait "$app"
+            status=$?
+            app=""
+            return
+        fi
+        sleep 0.1
+    done
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Real key presses and clicks in the SDL window on a virtual X server: F11
+# stops the turning object, F12 and a click on "mot. blur" change their option
+# texts, Space changes the mode name, and Escape ends with status 0.
+set -uo pipefail
+program=$1
+source_dir=$2
+object="$source_dir/data/octahedron.asc"
+check="$source_dir/tests/e2e/picture_check.py"
+
+source "$source_dir/tests/e2e/lib/xvfb.bash"
+start_x_server
+start_program --screen 1024x700 "$object"
+failures=0
+
+# digest X Y W H: a digest of a screen rectangle now
+digest() {
+    xwd -root -silent >"$work/screen.xwd"
+    python3 "$check" digest "$work/screen.xwd" "$@"
+}
+expect_change() { # description, rectangle, action...
+    local what=$1 rect=$2
+    shift 2
+    local before
+    before=$(digest $rect)
+    "$@"
+    sleep 0.5
+    [ "$(digest $rect)" != "$before" ] || { echo "FAIL: $what did not change the screen"; failures=1; }
+}
+
+panel_x=624 # screen width 1024 minus the panel's 400
+view="0 30 624 600"
+rotary_text="$((panel_x + 95)) 2 32 16"
+blur_text="$((panel_x + 95)) 22 32 16"
+mode_name="10 10 288 16"
+
+# no window manager: the keyboard focus follows the pointer
+xdotool mousemove --sync 300 300
+
+# Space four times: from the start mode 19 to mode 2, the Gouraud-shaded object
+expect_change "Space" "$mode_name" xdotool key space space space space
+expect_change "the turning object" "$view" sleep 0
+xdotool key F11
+sleep 0.5
+still=$(digest $view)
+sleep 0.5
+[ "$(digest $view)" = "$still" ] || { echo "FAIL: F11 did not stop the object"; failures=1; }
+
+expect_change "F12" "$rotary_text" xdotool key F12
+expect_change "a click on mot. blur" "$blur_text" \
+    xdotool mousemove --sync $((panel_x + 40)) 31 click 1
+
+xdotool mousemove --sync 300 300 key --clearmodifiers Escape
+wait_for_exit
+if [ -z "$status" ]; then
+    echo "FAIL: Escape did not end the program"
+    exit 1
+fi
+[ "$status" -eq 0 ] || { echo "FAIL: exit status $status after Escape"; failures=1; }
+[ "$failures" -eq 0 ] || exit 1
+echo "window controls passed"

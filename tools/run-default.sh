@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the program and runs it on the built-in default object: in a window
+# when the X display answers, otherwise headless in Gouraud shading, saving
+# the picture of its last frame as build/default-object.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+object=data/octahedron.asc
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target lumenora -j "$(nproc)"
+
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+    echo "Opening the window on $DISPLAY; Escape ends the program."
+    exec ./build/lumenora "$object"
+fi
+# headless: Space four times takes the start mode to Gouraud shading, then 60 frames
+picture=build/default-object.png
+script=build/default-object.txt
+printf 'key SPACE\nkey SPACE\nkey SPACE\nkey SPACE\nframes 60\n' >"$script"
+./build/lumenora --headless --script "$script" --snapshot "$picture" "$object"
+echo "No X display answers: ran 60 frames headless in Gouraud shading; the last one is in $picture"
