@@ -1,6 +1,8 @@
 #pragma once
-// The raster stage of a frame: the view split among workers, each walking every
-// face and handing it, set up for the current RenderMode, to that mode's filler.
+// The raster stage of a frame: the view split among workers, each handing every
+// face that may reach its part of the view, set up for the current RenderMode,
+// to that mode's filler. Faces keep their order within every part, so the
+// picture does not depend on how the view is split.
 
 #include "pipeline/scene.h"
 #include "pipeline/worker_pool.h"
@@ -64,9 +66,9 @@ template <typename Draw> void for_each_band_face(const RasterContext& context, i
 }
 
 // Sorts binning worker j's share of the faces into the row bands their rows
-// meet, using the rows of raster_vertices and the workspace's row_bands. Faces with an index
-// outside the vertices, or whose rows (top row to one above the bottom row) miss the view, go
-// nowhere.
+// meet, using the rows of raster_vertices and the workspace's row_bands. Faces
+// with an index outside the vertices, or whose rows (top row to one above the
+// bottom row) miss the view, go nowhere.
 void bin_faces(Scene& scene, int workers, int j);
 
 // The band of worker k of `workers` under `split` in a width x height view:

@@ -183,6 +183,16 @@ TEST(GouraudSpan, LeftClipAdvancesDepthAndTheWholePartOfTheChannels) {
     EXPECT_EQ(canvas.coverage(), "#####...\n"); // x2 = 5 itself is not drawn
 }
 
+TEST(GouraudSpan, SteepNarrowRowKeepsItsWholeDepthStep) {
+    // depth 0 -> 600 over two pixels: (153600 x 16384) passes 32 bits, yet the
+    // second pixel lies 300 depth units behind the first
+    Canvas canvas(8, 1);
+    fill_gouraud_span(0, edge(0, 0, 0, 0, 0), edge(2, 0, 0, 0, 600 * 256), canvas.all(),
+                      canvas.target());
+    EXPECT_EQ(canvas.depth_at(0, 0), 0);
+    EXPECT_EQ(canvas.depth_at(1, 0), 300 * 256);
+}
+
 TEST(GouraudSpan, ChannelsAreClampedToTheByteRange) {
     Canvas canvas(8, 1);
     // red 250 -> 300 and blue 5 -> -40 over four pixels
