@@ -11,6 +11,7 @@ class AppHost : public SceneHost {
     explicit AppHost(App& app) : app_(app) {}
     void message_box(const char* text, bool error_icon) override;
     void show_progress(const char* message) override;
+    void blank_progress() override;
 
   private:
     App& app_;

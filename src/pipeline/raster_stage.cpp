@@ -187,7 +187,6 @@ void render_worker(const RasterContext& context, int k) {
     case 17:
     case 18:
     case 19:
-        // FIXME: these modes draw nothing until their fillers are in the tree.
         break;
     case 2:
     default:

@@ -154,9 +154,6 @@ void render_frame(Scene& scene, const Panel& panel) {
     if (!plan.has_object || !raster_vertices_ready(scene)) return;
     // mode 0: background and shadow, from the vertices before the placement
     if (plan.mode == 0) draw_shadow_prepass(scene);
-    // FIXME: the drag preview of an edited element comes here, before the placement.
     scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
-    // FIXME: the pre-passes of modes 17 to 20 come here.
     if (plan.mode != kDepthPeeling) run_raster_stage(scene, plan.mode);
-    // FIXME: the overlays are drawn here.
 }

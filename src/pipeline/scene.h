@@ -53,7 +53,7 @@ class SceneHost {
     virtual void show_progress(const char* message) = 0;
     // Blanks the 30-pixel strip across the top of the view when an operation
     // that showed progress ends.
-    virtual void blank_progress() {}
+    virtual void blank_progress() = 0;
 };
 
 inline constexpr int kMapSize = 512;                    // texture and lighting maps are 512 x 512

@@ -20,6 +20,7 @@ struct RecordingHost : SceneHost {
         messages.push_back(std::string(text) + (error_icon ? " (error)" : ""));
     }
     void show_progress(const char*) override {}
+    void blank_progress() override {}
 };
 
 // A scene with its 512 x 512 images, as allocate_pixel_buffers gives them.

@@ -28,6 +28,7 @@ struct RecordingHost : SceneHost {
         if (std::string(text) == "Memory fail." && error_icon) ++memory_fails;
     }
     void show_progress(const char*) override {}
+    void blank_progress() override {}
 };
 } // namespace
 
