@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/placement.h"
 #include "fake_platform.h"
+#include "io/object_file.h"
+#include "io/tds_writer.h"
+#include "mesh/prepare_object.h"
+#include "pipeline/render_frame.h"
 
 namespace {
 
@@ -72,4 +78,38 @@ TEST(PlacementPanel, OffStateIgnoresPresses) {
     t.key(0x16); // back to "off "
     t.press(client_x(387), client_y(200));
     EXPECT_EQ(t.app.placement.placement_handle, 0);
+}
+
+namespace {
+
+// The x extent of the last `count` view vertices after one frame.
+float merged_extent(App& app, int count) {
+    render_frame(app.scene, app.panel);
+    const Vec3* v = app.scene.view_vertices.data();
+    float lo = 1e30f, hi = -1e30f;
+    for (int i = app.scene.vertex_count - count; i < app.scene.vertex_count; ++i) {
+        lo = std::min(lo, v[i].x);
+        hi = std::max(hi, v[i].x);
+    }
+    return hi - lo;
+}
+
+} // namespace
+
+TEST(PlacementPanel, HandleThreeScalesTheMergedObjectInTheFrame) {
+    PlacementApp t;
+    const std::vector<Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<Face> f = {{0, 1, 2}};
+    std::vector<uint8_t> bytes = encode_3ds_object(v, f);
+    ASSERT_EQ(load_object(t.app.scene, bytes), LoadResult::kLoaded);
+    ASSERT_EQ(open_object_bytes(t.app.scene, bytes, true), LoadResult::kLoaded);
+    prepare_object(t.app.scene, t.app.panel, false);
+    t.app.scene.zoom_scale = 100.0f;
+    const float unplaced = merged_extent(t.app, 3);
+    ASSERT_GT(unplaced, 10.0f);
+    t.press(client_x(387), client_y(200));
+    t.move(client_x(387), client_y(400));
+    EXPECT_FLOAT_EQ(merged_extent(t.app, 3), 2 * unplaced);
+    t.move(client_x(387), client_y(0));
+    EXPECT_FLOAT_EQ(merged_extent(t.app, 3), 0.0f);
 }
