@@ -17,27 +17,27 @@ constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 } // namespace
 
 const RenderModeInfo kRenderModes[21] = {
-    {kBands, VertexSetup::kSpotLight, false, false},     // 0 "Shadow + spot light"
-    {kBands, VertexSetup::kPointsOnly, false, false},    // 1 "Flat Shading"
-    {kBands, VertexSetup::kShadeColours, false, true},   // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kSphereCoords, false, false},  // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kSphereCoords, false, false},  // 4 "Bump Mapping"
-    {kBands, VertexSetup::kPointsOnly, false, false},    // 5 "Texture Maping"
-    {kBands, VertexSetup::kShadeColours, false, false},  // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false, false},  // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false, false},  // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kShadeColours, true, false},  // 9 "Gouraud Shaded Line"
-    {kWindow, VertexSetup::kPointsOnly, true, false},    // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kSphereCoords, false, false}, // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kPointsOnly, false, false},   // 12 "Textured Line"
-    {kWindow, VertexSetup::kPointsOnly, true, false}, // 13 "Simple line without z coord. interp."
-    {kWindow, VertexSetup::kNone, true, false},       // 14 "Nodes of object"
-    {kQuads, VertexSetup::kPointsOnly, true, false},  // 15 "Real Phongs Shading"
-    {kQuads, VertexSetup::kPointsOnly, true, false},  // 16 "Tex. with bilinear filtering + Phong"
-    {kQuads, VertexSetup::kPointsOnly, true, false},  // 17 "Glass like rendering"
-    {kQuads, VertexSetup::kPointsOnly, true, false},  // 18 "Glass + texture mapping rendering"
-    {kQuads, VertexSetup::kPointsOnly, true, false},  // 19 "Weighted transparency"
-    {RasterSplit::kNone, VertexSetup::kNone, true, false}, // 20 depth peeling
+    {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false},    // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},    // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kShadeColours, true},    // 9 "Gouraud Shaded Line"
+    {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
+    {kWindow, VertexSetup::kSphereCoords, false},   // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kPointsOnly, false},     // 12 "Textured Line"
+    {kWindow, VertexSetup::kPointsOnly, true},      // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 17 "Glass like rendering"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 18 "Glass + texture mapping rendering"
+    {kQuads, VertexSetup::kPointsOnly, true},       // 19 "Weighted transparency"
+    {RasterSplit::kNone, VertexSetup::kNone, true}, // 20 depth peeling
 };
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
@@ -199,7 +199,7 @@ void run_raster_stage(Scene& scene, int mode) {
     if (mode < 0 || mode >= 21) mode = 2;
     const RenderModeInfo& info = kRenderModes[mode];
     const int workers = frame_workers(scene);
-    const bool binned = info.split == RasterSplit::kRowBands && info.band_sorted;
+    const bool binned = info.split == RasterSplit::kRowBands;
     const RasterContext context = {scene,
                                    mode,
                                    workers,

@@ -29,7 +29,6 @@ struct RenderModeInfo {
     RasterSplit split;
     VertexSetup setup;
     bool float_depth; // DepthBuffer holds f32 (else 24.8 integers)
-    bool band_sorted; // its row-band workers take their faces from for_each_band_face
 };
 
 // Indexed by RenderMode.
