@@ -44,14 +44,17 @@ void handle_key(App& app, uint32_t key) {
     if (key == kVkEscape) app.platform->post_quit(0);
 }
 
-// A press on the view while the texture area is being set: the HandleMask bits
-// under the pixel pick corner b (bit 2k + 1) or corner a (bit 2k + 2, wins).
+// A press on the view while the texture area is being set. HandleMask is a
+// string of bits, two a pixel: bit 2k + 1 after the first bit of byte p / 4
+// (k = p mod 4) marks corner b, bit 2k + 2 corner a, which wins. For k = 3 the
+// second bit is the first of the next byte.
 void grab_tex_area_handle(App& app, int vx, int vy) {
     const Scene& s = app.scene;
     const size_t p = size_t(vy) * size_t(s.render_width) + size_t(vx);
-    const uint32_t byte = s.handle_mask[p / 4], k = p % 4;
-    if (byte & (1u << (2 * k + 1))) app.input.tex_area_handle = 1;
-    if (byte & (1u << (2 * k + 2))) app.input.tex_area_handle = 2;
+    const size_t first = 8 * (p / 4) + 2 * (p % 4);
+    const auto bit = [&](size_t b) { return (s.handle_mask[b / 8] >> (b % 8)) & 1; };
+    if (bit(first + 1)) app.input.tex_area_handle = 1;
+    if (bit(first + 2)) app.input.tex_area_handle = 2;
 }
 
 void handle_left_down(App& app, int x, int y) {

@@ -49,6 +49,21 @@ TEST(TextureArea, CornerDragStopsSixPixelsFromTheViewEdges) {
     EXPECT_EQ(t.app.input.tex_area_handle, 0);
 }
 
+TEST(TextureArea, HandleBitsOfTheLastPixelOfAByteReachIntoTheNext) {
+    TestApp t;
+    t.key('W');
+    const Scene& s = t.app.scene;
+    const size_t p = size_t(20 * s.render_width + 11); // p mod 4 = 3
+    ASSERT_EQ(p % 4, 3u);
+    t.app.scene.handle_mask[p / 4] = 0x80; // bit 2k + 1 = 7: corner b
+    t.press(12, 50);
+    EXPECT_EQ(t.app.input.tex_area_handle, 1);
+    t.release(12, 50);
+    t.app.scene.handle_mask[p / 4 + 1] = 0x01; // bit 2k + 2 = 8: corner a wins
+    t.press(12, 50);
+    EXPECT_EQ(t.app.input.tex_area_handle, 2);
+}
+
 TEST(TextureScroll, RightDragToTheRightMovesTheTextureRight) {
     TestApp t;
     Scene& s = t.app.scene;
