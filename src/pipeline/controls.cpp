@@ -33,7 +33,7 @@ constexpr char kSegmentTexts[][5] = {" 2  ", " 4  ", " 8  ", " 11 "};
 constexpr char kBezBsplTexts[][5] = {"Bezr", "Bspl"};
 constexpr char kDrawNormTexts[][5] = {"off ", "tri.", "vert"};
 
-struct ButtonSpec {
+struct ButtonInit {
     const char* label;
     uint8_t state_count;
     const char (*option_texts)[5];
@@ -44,7 +44,7 @@ struct ButtonSpec {
 
 // Table order is id order; the rectangle follows from the position (three
 // columns of twelve rows).
-constexpr ButtonSpec kSpecs[kButtonCount] = {
+constexpr ButtonInit kButtonInits[kButtonCount] = {
     {"rotary", 4, kRotaryTexts, 0, key_f(12), 0},
     {"mot. blur", 2, kOnOff, 1, key_f(1), 0},
     {"zoom in", 2, nullptr, 0, key_f(3), kKeyAdd},
@@ -89,7 +89,7 @@ constexpr int kRowsPerColumn = 12;
 
 Panel::Panel() {
     for (int i = 0; i < kButtonCount; ++i) {
-        const ButtonSpec& spec = kSpecs[i];
+        const ButtonInit& init = kButtonInits[i];
         ControlButton& b = button_table[size_t(i)];
         const int column = i / kRowsPerColumn;
         const int row = i % kRowsPerColumn;
@@ -99,13 +99,13 @@ Panel::Panel() {
         b.y1 = int16_t(2 + 20 * row);
         b.y2 = int16_t(20 + 20 * row);
         std::memset(b.label, ' ', 10);
-        std::memcpy(b.label, spec.label, std::strlen(spec.label));
+        std::memcpy(b.label, init.label, std::strlen(init.label));
         b.label[10] = '\0';
-        b.state_count = spec.state_count;
-        b.state = spec.initial_state;
-        b.option_texts = spec.option_texts;
+        b.state_count = init.state_count;
+        b.state = init.initial_state;
+        b.option_texts = init.option_texts;
         b.id = int16_t(i + 1);
-        b.key = spec.key;
-        b.second_key = spec.second_key;
+        b.key = init.key;
+        b.second_key = init.second_key;
     }
 }
