@@ -85,10 +85,6 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
 
 namespace {
 
-int16_t row_of(const RasterVertex& v) {
-    return point_y(v.point);
-}
-
 // Mode 2, and the dispatcher's default: each vertex's ShadeMap colour.
 void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
     const RasterVertex* vertices = context.scene.workspace.raster_vertices.data();
@@ -111,28 +107,9 @@ void set_up_row_bands(std::vector<uint16_t>& row_bands, int bands, int height) {
 
 } // namespace
 
-void bin_faces(Scene& scene, int workers, int j) {
-    auto& bins = scene.workspace.band_faces;
-    for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
-    const IndexRange range = split_range(scene.face_count, workers, j);
-    const Face* faces = scene.faces.data();
-    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
-    const int height = scene.render_height;
-    const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
-    for (int f = range.begin; f < range.end; ++f) {
-        const Face& face = faces[f];
-        if (face.a >= count || face.b >= count || face.c >= count) continue;
-        const int ya = row_of(vertices[face.a]), yb = row_of(vertices[face.b]),
-                  yc = row_of(vertices[face.c]);
-        const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
-        const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
-        if (first > last) continue;
-        const int b1 = row_bands[size_t(last)];
-        for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
-            bins[size_t(j * workers + b)].push_back(uint32_t(f));
-        }
-    }
+void prepare_band_bins(Scene& scene, int workers) {
+    scene.workspace.band_faces.resize(size_t(workers * workers));
+    set_up_row_bands(scene.workspace.row_bands, workers, scene.render_height);
 }
 
 void render_worker(const RasterContext& context, int k) {
@@ -209,9 +186,12 @@ void run_raster_stage(Scene& scene, int mode) {
     switch (info.split) {
     case RasterSplit::kRowBands:
         if (binned) {
-            scene.workspace.band_faces.resize(size_t(workers * workers));
-            set_up_row_bands(scene.workspace.row_bands, workers, scene.render_height);
-            scene.workspace.pool.run(workers, [&](int j) { bin_faces(scene, workers, j); });
+            prepare_band_bins(scene, workers);
+            const RasterVertex* vertices = scene.workspace.raster_vertices.data();
+            scene.workspace.pool.run(workers, [&](int j) {
+                bin_faces_by_rows(scene, workers, j,
+                                  [&](uint32_t v) { return point_y(vertices[v].point); });
+            });
         }
         scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
         break;

@@ -4,6 +4,9 @@
 // to that mode's filler. Faces keep their order within every part, so the
 // picture does not depend on how the view is split.
 
+#include <algorithm>
+#include <vector>
+
 #include "pipeline/scene.h"
 #include "pipeline/worker_pool.h"
 #include "raster/raster_types.h"
@@ -43,18 +46,55 @@ struct RasterContext {
     bool binned; // band_faces holds this frame's faces by row band
 };
 
+// Makes the workspace's band_faces room for `workers` binning workers and as
+// many row bands, and its row_bands the band of every view row.
+void prepare_band_bins(Scene& scene, int workers);
+
+// Sorts binning worker j's share of the faces, in face order, into the row
+// bands their rows meet; row_of(v) is the screen row of vertex v. Faces with an
+// index outside the vertices, or whose rows (top row to one above the bottom
+// row) miss the view, go nowhere. prepare_band_bins comes first.
+template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
+    auto& bins = scene.workspace.band_faces;
+    for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
+    const IndexRange range = split_range(scene.face_count, workers, j);
+    const Face* faces = scene.faces.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    const int height = scene.render_height;
+    const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
+    for (int f = range.begin; f < range.end; ++f) {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) continue;
+        const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
+        const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
+        const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
+        if (first > last) continue;
+        const int b1 = row_bands[size_t(last)];
+        for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
+            bins[size_t(j * workers + b)].push_back(uint32_t(f));
+        }
+    }
+}
+
+// Calls draw(face) for the faces binned into row band k, in face order.
+template <typename Draw>
+void for_each_binned_face(const Scene& scene, int workers, int k, Draw&& draw) {
+    const Face* faces = scene.faces.data();
+    const auto& bins = scene.workspace.band_faces;
+    for (int j = 0; j < workers; ++j) {
+        for (uint32_t f : bins[size_t(j * workers + k)]) draw(faces[f]);
+    }
+}
+
 // Calls draw(face) for every face worker k must set up, in face order: in the
 // row-band modes those whose rows meet the worker's band (sorted out once a
-// frame by bin_faces), otherwise every face whose indices are all below
+// frame by bin_faces_by_rows), otherwise every face whose indices are all below
 // vertex_count.
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
     const Scene& scene = context.scene;
     const Face* faces = scene.faces.data();
     if (context.binned) {
-        const auto& bins = scene.workspace.band_faces;
-        for (int j = 0; j < context.workers; ++j) {
-            for (uint32_t f : bins[size_t(j * context.workers + k)]) draw(faces[f]);
-        }
+        for_each_binned_face(scene, context.workers, k, draw);
         return;
     }
     const uint32_t count = uint32_t(scene.vertex_count);
@@ -63,12 +103,6 @@ template <typename Draw> void for_each_band_face(const RasterContext& context, i
         if (face.a < count && face.b < count && face.c < count) draw(face);
     }
 }
-
-// Sorts binning worker j's share of the faces into the row bands their rows
-// meet, using the rows of raster_vertices and the workspace's row_bands. Faces
-// with an index outside the vertices, or whose rows (top row to one above the
-// bottom row) miss the view, go nowhere.
-void bin_faces(Scene& scene, int workers, int j);
 
 // The band of worker k of `workers` under `split` in a width x height view:
 // rows k H / n to (k + 1) H / n and all columns for row bands; for quadrants

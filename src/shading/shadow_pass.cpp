@@ -64,18 +64,20 @@ void draw_object_shadow(Scene& scene) {
             points[v] = shadow_point(view[v], scene.spot_light_position,
                                      scene.shadow_light_direction, scene.view_center);
     });
-    // each worker darkens its own rows; the mask makes the order of no account
+    // each worker darkens its own rows, from the faces whose shadows meet them;
+    // the mask makes the order of no account
+    prepare_band_bins(scene, workers);
+    scene.workspace.pool.run(workers, [&](int j) {
+        bin_faces_by_rows(scene, workers, j, [&](uint32_t v) { return point_y(points[v]); });
+    });
     const RasterTarget target = scene_target(scene);
-    const uint32_t count = uint32_t(vertices);
     scene.workspace.pool.run(workers, [&](int k) {
         const RasterBand band =
             raster_band(RasterSplit::kRowBands, k, workers, target.width, target.height);
-        for (int32_t i = 0; i < scene.face_count; ++i) {
-            const Face& f = scene.faces[std::size_t(i)];
-            if (f.a >= count || f.b >= count || f.c >= count) continue;
+        for_each_binned_face(scene, workers, k, [&](const Face& f) {
             draw_shadow_triangle_in_rows(points[f.a], points[f.b], points[f.c], band.top,
                                          band.bottom, target, scene.shadow_mask.data());
-        }
+        });
     });
 }
 
