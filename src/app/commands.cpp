@@ -134,6 +134,7 @@ void open_object(App& app, bool merging) {
     if (!path || !read_whole_file(*path, bytes)) return;
     switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
     case LoadResult::kLoaded:
+        app.platform->repaint();
         prepare(app);
         break;
     case LoadResult::kNotAnObject:

@@ -63,6 +63,9 @@ class Platform {
     virtual void present(const uint32_t* pixels, int width, int height, int x, int y) = 0;
     // Paints a client rectangle black.
     virtual void blank(int x, int y, int width, int height) = 0;
+    // Repaints the whole window with its black background; what the frame
+    // loop shows comes back with the next frame.
+    virtual void repaint() = 0;
     // Draws `length` characters of system text at a client position.
     virtual void draw_system_text(int x, int y, const char* text, int length) = 0;
     // True if a message is waiting; leaves it queued.

@@ -83,6 +83,7 @@ StartupResult start_up(App& app, const StartupOptions& options) {
         read_whole_file(*path, bytes) ? load_object(s, std::move(bytes)) : LoadResult::kNotAnObject;
     if (loaded == LoadResult::kNotAnObject) platform.message_box(kNotAnObjectMessage, false);
     if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
+    platform.repaint();
     prepare_object(s, app.panel, false);
 
     build_lights_and_maps(app);

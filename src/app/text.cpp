@@ -38,25 +38,25 @@ char* format_uint(uint32_t value, char* destination) {
 char* format_float(const float* source, char* destination) {
     const float value = *source;
     const bool negative = std::signbit(value);
-    // double holds every step exactly: a float's fraction has at most 24
-    // significant bits and six multiplications by ten add at most 24 more
-    const double a = std::fabs(double(value));
+    // single precision throughout: each step rounds to a float, so 0.1f
+    // reaches exactly 0 after its first digit and prints as 0.1
+    const float a = std::fabs(value);
     uint32_t whole = 0;
-    double fraction = 0.0;
-    if (a >= 4294967296.0) {
+    float fraction = 0.0f;
+    if (a >= 4294967296.0f) {
         whole = UINT32_MAX;
     } else if (a == a) {
         whole = uint32_t(a);
-        fraction = a - double(whole);
+        fraction = a - float(whole);
     }
     char* p = format_uint(whole, destination);
     *p++ = '.';
     for (int i = 0; i < 6; ++i) {
-        fraction *= 10.0;
+        fraction *= 10.0f;
         const int digit = int(fraction);
         *p++ = char('0' + digit);
-        fraction -= digit;
-        if (fraction == 0.0) break;
+        fraction -= float(digit);
+        if (fraction == 0.0f) break;
     }
     if (negative) destination[-1] = '-';
     return p;

@@ -16,6 +16,10 @@ void WindowPlatform::blank(int x, int y, int width, int height) {
     picture_changed();
 }
 
+void WindowPlatform::repaint() {
+    blank(0, 0, image_.width(), image_.height());
+}
+
 void WindowPlatform::draw_system_text(int x, int y, const char* text, int length) {
     image_.draw_text(x, y, text, length);
     picture_changed();

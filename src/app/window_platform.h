@@ -21,6 +21,7 @@ class WindowPlatform : public Platform {
   public:
     void present(const uint32_t* pixels, int width, int height, int x, int y) override;
     void blank(int x, int y, int width, int height) override;
+    void repaint() override;
     void draw_system_text(int x, int y, const char* text, int length) override;
     void post_quit(int code) override;
     std::optional<std::string> choose_open_file(std::span<const FileFilter> filters) override;

@@ -55,6 +55,7 @@ TEST(OpenObject, NReplacesAndMMergesWithTheCountsShown) {
     EXPECT_EQ(t.app.scene.face_count, 5);
     EXPECT_EQ(t.app.scene.merged_vertex_count, 9);
     EXPECT_EQ(t.app.scene.faces[4].a, 12u); // new indices follow the old vertices
+    EXPECT_EQ(t.platform.repaints, 2);      // the whole window after each read
 }
 
 TEST(OpenObject, CancelUnreadableAndInvalidFilesLeaveTheScene) {
@@ -72,6 +73,7 @@ TEST(OpenObject, CancelUnreadableAndInvalidFilesLeaveTheScene) {
     EXPECT_EQ(t.app.scene.face_count, 2);
     ASSERT_EQ(t.platform.message_boxes.size(), 1u);
     EXPECT_EQ(t.platform.message_boxes[0], "Not an 3d object file or read error.");
+    EXPECT_EQ(t.platform.repaints, 1); // only the start object's
 }
 
 TEST(OpenTexture, ShortRawFileShowsMessageAndKeepsTexture) {

@@ -19,6 +19,7 @@ class FakePlatform : public Platform {
     std::vector<std::string> message_boxes;
     std::deque<std::optional<std::string>> chooser_answers;
     int blanks = 0;
+    int repaints = 0;
     int quit_code = -1;
 
     void screen_size(int& width, int& height) override {
@@ -30,6 +31,7 @@ class FakePlatform : public Platform {
         presents.push_back({width, height, x, y});
     }
     void blank(int, int, int, int) override { ++blanks; }
+    void repaint() override { ++repaints; }
     void draw_system_text(int, int, const char*, int) override {}
     bool peek_message() override { return false; }
     WindowMessage get_message() override { return {}; }

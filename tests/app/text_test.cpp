@@ -89,7 +89,8 @@ TEST(FormatFloat, TruncatesUpToSixDigitsAndSignsTheByteBefore) {
         {0.5f, "0.5", false},
         {-2.25f, "2.25", true},
         {1.0f / 3.0f, "0.333333", false},
-        {0.1f, "0.100000", false},
+        {0.1f, "0.1", false}, // each step rounds to a float: 0.1f x 10 is 1.0f
+        {0.7f, "0.7", false},
         {200.0f, "200.0", false},
         {-0.0f, "0.0", true},
         {0.999999999f, "1.0", false},     // rounds to 1.0f on conversion
