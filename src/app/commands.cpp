@@ -147,5 +147,5 @@ void open_object(App& app, bool merging) {
 
 void open_texture(App& app) {
     if (const std::optional<std::string> path = app.platform->choose_open_file(kRawFilters))
-        load_raw_texture_file(app.scene, *path);
+        if (load_raw_texture_file(app.scene, *path)) app.platform->repaint();
 }

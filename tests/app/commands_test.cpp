@@ -86,6 +86,22 @@ TEST(OpenTexture, ShortRawFileShowsMessageAndKeepsTexture) {
     EXPECT_EQ(t.app.scene.texture_image[5], 0x123456u);
     ASSERT_EQ(t.platform.message_boxes.size(), 1u);
     EXPECT_EQ(t.platform.message_boxes[0], "Not an RAW 512X512 file or read error.");
+    EXPECT_EQ(t.platform.repaints, 0);
+}
+
+TEST(OpenTexture, RawFileFillsTheTextureAndRepaints) {
+    TestApp t;
+    std::vector<uint8_t> raw(512 * 512 * 3, 0);
+    raw[3 * 5] = 0x56; // blue, green, red of texel 5
+    raw[3 * 5 + 1] = 0x34;
+    raw[3 * 5 + 2] = 0x12;
+    const std::string path = temp_path("texture.raw");
+    ASSERT_TRUE(write_whole_file(path, raw.data(), raw.size()));
+    t.platform.chooser_answers.push_back(path);
+    t.key('X');
+    EXPECT_EQ(t.app.scene.texture_image[5], 0x123456u);
+    EXPECT_TRUE(t.platform.message_boxes.empty());
+    EXPECT_EQ(t.platform.repaints, 1);
 }
 
 TEST(SaveObject, F8WritesBothFilesThatReadBack) {
