@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "test_platform.h"
 
 namespace {
@@ -127,7 +129,11 @@ TEST_F(Chooser, PathsAtTheLimitAreRefused) {
 }
 
 TEST_F(Chooser, SelectionStaysInViewWhileMoving) {
-    for (int i = 0; i < 20; ++i) dir.write("f" + std::to_string(100 + i) + ".3ds", "x");
+    for (int i = 0; i < 20; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%d.3ds", 100 + i);
+        dir.write(name, "x");
+    }
     FileChooser chooser(kFilters, dir.path());
     chooser.set_visible_rows(5);
     chooser.move_selection(12);
