@@ -31,21 +31,40 @@ start_x_server() {
     done
     [ -n "$display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
     export DISPLAY=$display
+    # the server has told its number; wait until it also takes clients
+    for _ in $(seq 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    echo "FAIL: Xvfb on $DISPLAY takes no clients: $(cat "$work/xvfb.log")"
+    exit 1
 }
 
-# start_program ARGS...: runs the program in its window and waits for it
-start_program() {
+# launch_program ARGS...: starts the program and waits for its window; sets
+# $window, empty when the program ended first
+launch_program() {
     SDL_VIDEODRIVER=x11 "$program" "$@" >"$work/out" 2>"$work/err" &
     app=$!
     window=""
     for _ in $(seq 100); do
         window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        kill -0 "$app" 2>/dev/null || break
+        [ -n "$window" ] && return
+        kill -0 "$app" 2>/dev/null || return
         sleep 0.1
     done
+}
+
+# start_program ARGS...: runs the program in its window and waits for it. A
+# program that could not reach the display at once gets one more try.
+start_program() {
+    launch_program "$@"
+    if [ -z "$window" ] && grep -q "cannot open a window" "$work/err"; then
+        sleep 1
+        launch_program "$@"
+    fi
     if [ -z "$window" ]; then
-        echo "FAIL: no window titled Lumenora SSE3 appeared ($(cat "$work/err"))"
+        echo "FAIL: no window titled Lumenora SSE3 appeared on $DISPLAY ($(cat "$work/err"))"
+        echo "Xvfb said: $(cat "$work/xvfb.log")"
         exit 1
     fi
     sleep 1 # let a few frames reach the screen
