@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "io/rand_range.h"
-#include "pipeline/simd.h"
+#include "pipeline/vector_ops.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ void randomize_record(Scene& scene, LightSource& light) {
 }
 
 PhongLight phong_from(const LightSource& light) {
-    const Vec3& d = light.direction;
-    float r = rsqrt_fast(d.x * d.x + d.y * d.y + d.z * d.z);
+    const Vec3 d =
+        normalize_fast({light.direction.x, light.direction.y, -std::fabs(light.direction.z)});
     PhongLight p{};
-    p.direction = {{d.x * r, d.y * r, -std::fabs(d.z) * r, 0.0f}};
+    p.direction = {{d.x, d.y, d.z, 0.0f}};
     for (int k = 0; k < 3; ++k) {
         p.diffuse.v[k] = float(light.diffuse[k] >> 1);
         p.ambient.v[k] = float(light.ambient[k] >> 1);
@@ -39,19 +39,12 @@ PhongLight phong_from(const LightSource& light) {
 } // namespace
 
 void normalize_light_sources(Scene& scene) {
-    for (LightSource& light : scene.light_sources) {
-        Vec3& d = light.direction;
-        float r = rsqrt_fast(d.x * d.x + d.y * d.y + d.z * d.z);
-        d = {d.x * r, d.y * r, d.z * r};
-    }
+    for (LightSource& light : scene.light_sources)
+        light.direction = normalize_fast(light.direction);
 }
 
 void normalize_phong_light_directions(Scene& scene) {
-    for (PhongLight& light : scene.phong_lights) {
-        float* d = light.direction.v;
-        float r = rsqrt_fast(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] + d[3] * d[3]);
-        for (int k = 0; k < 4; ++k) d[k] *= r;
-    }
+    for (PhongLight& light : scene.phong_lights) normalize_fast4(light.direction);
 }
 
 void randomize_lights(Scene& scene) {
