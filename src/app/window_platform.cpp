@@ -17,7 +17,8 @@ void WindowPlatform::blank(int x, int y, int width, int height) {
 }
 
 void WindowPlatform::repaint() {
-    blank(0, 0, image_.width(), image_.height());
+    image_.fill(0, 0, image_.width(), image_.height(), 0u);
+    picture_changed();
 }
 
 void WindowPlatform::draw_system_text(int x, int y, const char* text, int length) {

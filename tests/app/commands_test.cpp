@@ -67,12 +67,12 @@ TEST(OpenObject, CancelUnreadableAndInvalidFilesLeaveTheScene) {
     t.platform.chooser_answers.push_back(bad);
     t.key('M');
     t.key('M');
-    EXPECT_TRUE(t.platform.message_boxes.empty());
+    EXPECT_TRUE(t.platform.messages.empty());
     t.key('N');
     EXPECT_EQ(t.app.scene.vertex_count, 6);
     EXPECT_EQ(t.app.scene.face_count, 2);
-    ASSERT_EQ(t.platform.message_boxes.size(), 1u);
-    EXPECT_EQ(t.platform.message_boxes[0], "Not an 3d object file or read error.");
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0], "Not an 3d object file or read error.");
     EXPECT_EQ(t.platform.repaints, 1); // only the start object's
 }
 
@@ -84,8 +84,8 @@ TEST(OpenTexture, ShortRawFileShowsMessageAndKeepsTexture) {
     t.platform.chooser_answers.push_back(raw);
     t.key('X');
     EXPECT_EQ(t.app.scene.texture_image[5], 0x123456u);
-    ASSERT_EQ(t.platform.message_boxes.size(), 1u);
-    EXPECT_EQ(t.platform.message_boxes[0], "Not an RAW 512X512 file or read error.");
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0], "Not an RAW 512X512 file or read error.");
     EXPECT_EQ(t.platform.repaints, 0);
 }
 
@@ -100,7 +100,7 @@ TEST(OpenTexture, RawFileFillsTheTextureAndRepaints) {
     t.platform.chooser_answers.push_back(path);
     t.key('X');
     EXPECT_EQ(t.app.scene.texture_image[5], 0x123456u);
-    EXPECT_TRUE(t.platform.message_boxes.empty());
+    EXPECT_TRUE(t.platform.messages.empty());
     EXPECT_EQ(t.platform.repaints, 1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A platform for unit tests: records what the program asks of it and answers
-// the file chooser from a queue.
+// An App for unit tests of the window procedure, on a platform that records
+// what the program asks of it.
 
 #include <deque>
 #include <string>
@@ -9,45 +9,46 @@
 #include "app/app.h"
 #include "app/input.h"
 #include "app/platform.h"
+#include "test_platform.h"
 
-class FakePlatform : public Platform {
+// The recording headless platform that also counts what the window procedure
+// shows, blanks, repaints and quits, and answers the file chooser from a queue.
+class FakePlatform : public RecordingPlatform {
   public:
     struct Present {
         int width, height, x, y;
     };
     std::vector<Present> presents;
-    std::vector<std::string> message_boxes;
     std::deque<std::optional<std::string>> chooser_answers;
     int blanks = 0;
     int repaints = 0;
     int quit_code = -1;
 
-    void screen_size(int& width, int& height) override {
-        width = 1920;
-        height = 1080;
-    }
-    bool create_window(const char*, int, int) override { return true; }
-    void present(const uint32_t*, int width, int height, int x, int y) override {
+    FakePlatform(int width, int height) : RecordingPlatform(width, height) {}
+
+    void present(const uint32_t* pixels, int width, int height, int x, int y) override {
         presents.push_back({width, height, x, y});
+        RecordingPlatform::present(pixels, width, height, x, y);
     }
-    void blank(int, int, int, int) override { ++blanks; }
-    void repaint() override { ++repaints; }
-    void draw_system_text(int, int, const char*, int) override {}
-    bool peek_message() override { return false; }
-    WindowMessage get_message() override { return {}; }
-    void post_quit(int code) override { quit_code = code; }
-    std::optional<std::string> choose_open_file(std::span<const FileFilter>) override {
+    void blank(int x, int y, int width, int height) override {
+        ++blanks;
+        RecordingPlatform::blank(x, y, width, height);
+    }
+    void repaint() override {
+        ++repaints;
+        RecordingPlatform::repaint();
+    }
+    void post_quit(int code) override {
+        quit_code = code;
+        RecordingPlatform::post_quit(code);
+    }
+
+  protected:
+    std::optional<std::string> ask_for_file(std::span<const FileFilter>) override {
         if (chooser_answers.empty()) return std::nullopt;
         auto answer = chooser_answers.front();
         chooser_answers.pop_front();
         return answer;
-    }
-    void message_box(const char* text, bool) override { message_boxes.emplace_back(text); }
-    void pause() override {}
-    uint64_t cycle_counter() override { return 0x1234; }
-    const uint32_t* window_pixels(int& width, int& height) override {
-        width = height = 0;
-        return nullptr;
     }
 };
 
@@ -57,8 +58,9 @@ struct TestApp {
     FakePlatform platform;
     App app;
 
-    explicit TestApp(int width = 800, int height = 600) {
+    explicit TestApp(int width = 800, int height = 600) : platform(width, height) {
         app.platform = &platform;
+        platform.create_window("test", width, height + kStripHeight);
         set_screen_size(app.scene, width, height);
         allocate_pixel_buffers(app.scene);
         app.input.drag_upper[0] = app.scene.render_width - 6;

@@ -31,16 +31,7 @@ std::string cube_text() {
 }
 
 bool read_mesh(const std::string& text, Mesh& mesh) {
-    std::vector<uint8_t> bytes = bytes_of(text);
-    ObjectCounts counts;
-    if (!count_asc_object(bytes, counts)) return false;
-    mesh.vertices.assign(size_t(counts.vertex_count), {});
-    mesh.faces.assign(size_t(counts.face_count), {});
-    ObjectCounts again;
-    EXPECT_TRUE(read_asc_object(bytes, mesh.vertices, mesh.faces, again));
-    EXPECT_EQ(again.vertex_count, counts.vertex_count);
-    EXPECT_EQ(again.face_count, counts.face_count);
-    return true;
+    return read_mesh_with(bytes_of(text), mesh, count_asc_object, read_asc_object);
 }
 
 // One vertex whose x is the given text, and no faces.

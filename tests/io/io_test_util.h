@@ -8,6 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "io/object_counts.h"
 #include "pipeline/scene.h"
 
 inline std::vector<uint8_t> bytes_of(std::string_view text) {
@@ -19,6 +24,24 @@ struct Mesh {
     std::vector<Vec3> vertices;
     std::vector<Face> faces;
 };
+
+// Counts and reads a file with one of the readers: false when the count pass
+// refuses it; the read pass must then take it with the same counts.
+using CountObject = bool (*)(std::span<const uint8_t>, ObjectCounts&);
+using ReadObject = bool (*)(std::span<const uint8_t>, std::span<Vec3>, std::span<Face>,
+                            ObjectCounts&);
+inline bool read_mesh_with(std::span<const uint8_t> file, Mesh& mesh, CountObject count,
+                           ReadObject read) {
+    ObjectCounts counts;
+    if (!count(file, counts)) return false;
+    mesh.vertices.assign(size_t(counts.vertex_count), {});
+    mesh.faces.assign(size_t(counts.face_count), {});
+    ObjectCounts again;
+    EXPECT_TRUE(read(file, mesh.vertices, mesh.faces, again));
+    EXPECT_EQ(again.vertex_count, counts.vertex_count);
+    EXPECT_EQ(again.face_count, counts.face_count);
+    return true;
+}
 
 inline bool operator==(const Vec3& a, const Vec3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;

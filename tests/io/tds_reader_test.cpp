@@ -11,15 +11,7 @@
 namespace {
 
 bool read_mesh(const Bytes& file, Mesh& mesh) {
-    ObjectCounts counts;
-    if (!count_3ds_object(file, counts)) return false;
-    mesh.vertices.assign(size_t(counts.vertex_count), {});
-    mesh.faces.assign(size_t(counts.face_count), {});
-    ObjectCounts again;
-    EXPECT_TRUE(read_3ds_object(file, mesh.vertices, mesh.faces, again));
-    EXPECT_EQ(again.vertex_count, counts.vertex_count);
-    EXPECT_EQ(again.face_count, counts.face_count);
-    return true;
+    return read_mesh_with(file, mesh, count_3ds_object, read_3ds_object);
 }
 
 Bytes two_objects() {
