@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "io/lighting_maps.h"
-#include "io/lights.h"
+#include "core/scene.h"
 #include "mesh/prepare_object.h"
-#include "pipeline/scene.h"
+#include "shading/lighting_maps.h"
+#include "shading/lights.h"
 
 struct BenchMesh {
     std::vector<Vec3> vertices;
@@ -119,6 +119,6 @@ inline bool set_up_bench_scene(Scene& scene, const BenchMesh& mesh) {
     if (!allocate_scene_arrays(scene, false)) return false;
     std::copy(mesh.vertices.begin(), mesh.vertices.end(), scene.vertices.data());
     std::copy(mesh.faces.begin(), mesh.faces.end(), scene.faces.data());
-    prepare_object(scene, Panel(), false);
+    prepare_object(scene, kMapPlaneXY, false);
     return true;
 }

@@ -205,7 +205,7 @@ void BM_PrepareObject(benchmark::State& state) {
         state.PauseTiming();
         std::copy(mesh.vertices.begin(), mesh.vertices.end(), scene.vertices.data());
         state.ResumeTiming();
-        prepare_object(scene, panel, false);
+        prepare_object(scene, panel.state(kTexMapping), false);
     }
     state.SetItemsProcessed(state.iterations() * scene.face_count);
 }

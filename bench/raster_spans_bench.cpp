@@ -7,12 +7,12 @@
 #include <bit>
 #include <vector>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 #include "raster/bump_fill.h"
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
 #include "raster/shaded_texture_fill.h"
-#include "raster/texture_fill.h"
+#include "raster/texture_triangle.h"
 
 namespace {
 

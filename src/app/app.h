@@ -5,8 +5,8 @@
 
 #include "app/app_host.h"
 #include "app/platform.h"
-#include "pipeline/controls.h"
-#include "pipeline/scene.h"
+#include "core/controls.h"
+#include "core/scene.h"
 
 // Mouse interaction state of the window procedure.
 struct InputState {

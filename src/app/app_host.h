@@ -2,7 +2,7 @@
 // The scene's host inside the program: message boxes through the platform and
 // progress messages in the status strip.
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 struct App;
 

@@ -2,17 +2,17 @@
 
 #include "app/placement.h"
 #include "app/startup.h"
-#include "io/bump_map.h"
+#include "core/rand_range.h"
+#include "core/vector_ops.h"
 #include "io/file_io.h"
-#include "io/lighting_maps.h"
-#include "io/lights.h"
-#include "io/object_file.h"
-#include "io/rand_range.h"
 #include "io/raw_texture.h"
-#include "io/tex_coords.h"
-#include "io/texture_fill.h"
+#include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
-#include "pipeline/vector_ops.h"
+#include "mesh/tex_coords.h"
+#include "shading/lighting_maps.h"
+#include "shading/lights.h"
+#include "texture/bump_map.h"
+#include "texture/texture_patterns.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr FileFilter kRawFilters[] = {
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
 
 void prepare(App& app) {
-    prepare_object(app.scene, app.panel, false);
+    prepare_object(app.scene, app.panel.state(kTexMapping), false);
 }
 
 void randomize_light_set(Scene& s) {

@@ -5,7 +5,7 @@
 #include "app/commands.h"
 #include "app/panel.h"
 #include "app/placement.h"
-#include "io/texture_shift.h"
+#include "texture/texture_shift.h"
 
 namespace {
 

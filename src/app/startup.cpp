@@ -7,14 +7,14 @@
 
 #include "app/app.h"
 #include "app/panel.h"
-#include "io/bump_map.h"
+#include "core/vector_ops.h"
 #include "io/file_io.h"
-#include "io/lighting_maps.h"
-#include "io/lights.h"
-#include "io/object_file.h"
-#include "io/texture_fill.h"
+#include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
-#include "pipeline/vector_ops.h"
+#include "shading/lighting_maps.h"
+#include "shading/lights.h"
+#include "texture/bump_map.h"
+#include "texture/texture_patterns.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ StartupResult start_up(App& app, const StartupOptions& options) {
     if (loaded == LoadResult::kNotAnObject) platform.message_box(kNotAnObjectMessage, false);
     if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
     platform.repaint();
-    prepare_object(s, app.panel, false);
+    prepare_object(s, app.panel.state(kTexMapping), false);
 
     build_lights_and_maps(app);
     draw_panel(app);

@@ -6,8 +6,8 @@
 
 #include <span>
 
+#include "core/mesh_types.h"
 #include "io/object_counts.h"
-#include "pipeline/scene.h"
 
 // Finds the vertex and face counts and checks the whole file as the reader
 // would take it: every vertex and face entry present, every coordinate finite,

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/scene_span.h"
 #include "io/file_io.h"
-#include "io/scene_span.h"
 
 namespace {
 

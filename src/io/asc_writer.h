@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 // Appends a coordinate as the ASC template holds it: "-" for a value whose
 // sign bit is set (negative zero too), else a space, then the magnitude's

@@ -1,7 +1,6 @@
 #include "io/raw_texture.h"
 
 #include "io/file_io.h"
-#include "io/texture_fill.h"
 
 bool load_raw_texture(Scene& scene, const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kRawTextureBytes || !scene_has_maps(scene)) {

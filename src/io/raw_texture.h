@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 inline constexpr const char* kNotARawMessage = "Not an RAW 512X512 file or read error.";
 inline constexpr size_t kRawTextureBytes = size_t(kMapEntries) * 3; // 786,432

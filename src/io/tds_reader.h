@@ -12,8 +12,8 @@
 
 #include <span>
 
+#include "core/mesh_types.h"
 #include "io/object_counts.h"
-#include "pipeline/scene.h"
 
 // Checks the whole file and gives the totals of vertices and faces over all
 // mesh objects. The file must begin with 0x4D4D, its main chunk length must

@@ -5,8 +5,8 @@
 #include <limits>
 #include <numeric>
 
+#include "core/scene_span.h"
 #include "io/file_io.h"
-#include "io/scene_span.h"
 #include "io/tds_chunks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 // The 3DS bytes of a mesh. Up to 65,535 vertices and 65,535 faces it is one
 // unnamed object, L = 41 + 12 V + 8 F bytes:

@@ -1,7 +1,7 @@
 #pragma once
 // The list of unique undirected edges of the current mesh.
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 // Replaces edges and edge_count with every undirected edge of the faces, once
 // each, as (first, second) with first <= second, in ascending order of first and

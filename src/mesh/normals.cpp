@@ -1,6 +1,6 @@
 #include "mesh/normals.h"
 
-#include "pipeline/vector_ops.h"
+#include "core/vector_ops.h"
 
 namespace {
 

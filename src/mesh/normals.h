@@ -1,8 +1,8 @@
 #pragma once
 // Face and vertex normals of the current object.
 
-#include "pipeline/scene.h"
-#include "pipeline/worker_pool.h"
+#include "core/scene.h"
+#include "core/worker_pool.h"
 
 // The normal given where there is no direction to normalise: a face of zero
 // area, a vertex whose face normals sum to zero or that no face uses, a face

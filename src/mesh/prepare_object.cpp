@@ -1,8 +1,8 @@
 #include "mesh/prepare_object.h"
 
-#include "io/tex_coords.h"
 #include "mesh/edge_list.h"
 #include "mesh/normals.h"
+#include "mesh/tex_coords.h"
 #include "mesh/unit_box.h"
 
 namespace {
@@ -19,12 +19,12 @@ bool arrays_hold_object(const Scene& scene) {
 
 } // namespace
 
-void prepare_object(Scene& scene, const Panel& panel, bool skip_edges) {
+void prepare_object(Scene& scene, int mapping, bool skip_edges) {
     if (!arrays_hold_object(scene)) return;
     normalize_to_unit_box(scene.vertices.data(), scene.vertex_count);
     compute_normals(scene);
     if (scene.tex_coords.capacity() >= size_t(scene.vertex_count)) {
-        compute_tex_coords(scene, panel.state(kTexMapping));
+        compute_tex_coords(scene, mapping);
     }
     if (!skip_edges) build_edge_list(scene);
 }

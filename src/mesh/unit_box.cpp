@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 
 void normalize_to_unit_box(Vec3* points, int count) {
     if (count <= 0) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Centring and scaling a point set into the unit box.
 
-#include "pipeline/scene.h"
+#include "core/mesh_types.h"
 
 // Rewrites points[0..count) in place so that their bounding box is centred on
 // the origin and its longest side runs from about -1 to 1: each point p becomes

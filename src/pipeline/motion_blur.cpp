@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 
 void motion_blur(uint32_t* frame, int width, int height) {
     const size_t w = size_t(width);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
-#include "pipeline/shade_lookup.h"
 #include "raster/gouraud_triangle.h"
-#include "raster/mode_rows.h"
+#include "shading/shade_lookup.h"
 #include "shading/spot_light.h"
 
 namespace {

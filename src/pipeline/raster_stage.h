@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "pipeline/scene.h"
-#include "pipeline/worker_pool.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/scene.h"
+#include "core/worker_pool.h"
 
 // How a mode's raster stage divides the view.
 enum class RasterSplit {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/vector_ops.h"
 #include "pipeline/motion_blur.h"
 #include "pipeline/raster_stage.h"
-#include "pipeline/vector_ops.h"
-#include "shading/shadow_pass.h"
+#include "pipeline/shadow_pass.h"
 
 namespace {
 

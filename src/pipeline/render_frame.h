@@ -1,8 +1,8 @@
 #pragma once
 // The render step of one frame.
 
-#include "pipeline/controls.h"
-#include "pipeline/scene.h"
+#include "core/controls.h"
+#include "core/scene.h"
 
 // Clears the FrameBuffer (or blurs it while "mot. blur" is on) and fills the
 // DepthBuffer with the mode's far value; builds rotation_matrix from the three

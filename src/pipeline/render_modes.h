@@ -1,7 +1,7 @@
 #pragma once
 // The names of the 21 rendering modes, shown in the window's top strip.
 
-#include "pipeline/controls.h"
+#include "core/controls.h"
 
 inline constexpr int kModeNameLength = 36;
 

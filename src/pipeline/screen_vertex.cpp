@@ -1,6 +1,6 @@
 #include "pipeline/screen_vertex.h"
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 
 ScreenVertex screen_vertex(Vec3 p) {
     const F32x4 position = set4(p.x, p.y, p.z, 0.0f);

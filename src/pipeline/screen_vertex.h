@@ -1,8 +1,8 @@
 #pragma once
 // Rounding a view position to the screen values the fillers receive.
 
-#include "pipeline/scene.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/scene.h"
 
 // The vector form of pack_view_point with the i16 depth of the dispatcher.
 ScreenVertex screen_vertex(Vec3 view_position);

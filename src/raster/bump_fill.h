@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "core/raster_types.h"
 #include "raster/coordinate_walk.h"
-#include "raster/raster_types.h"
 
 // The maps a bump filler reads, each 512 x 512 entries.
 struct BumpMaps {

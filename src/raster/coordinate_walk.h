@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pipeline/simd.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/simd.h"
 #include "raster/triangle_walk.h"
 
 // One end of a span. All values 24.8: coord holds texture s, t and

@@ -1,6 +1,6 @@
 #include "raster/double_texture_fill.h"
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
 

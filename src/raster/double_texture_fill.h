@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/raster_types.h"
 #include "raster/coordinate_walk.h"
-#include "raster/raster_types.h"
 
 // Fills the part of triangle a, b, c inside the rows of `band`. ta, tb, tc
 // address `texture`, ea, eb, ec (sphere coordinates) address `env` as the

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 #include "raster/triangle_walk.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
 
 // One end of a flat span: its pixel x and its depth in 24.8.
 struct FlatSpanEnd {

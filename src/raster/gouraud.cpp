@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 #include "raster/gouraud_reciprocal.h"
 
 // The walk, the set-up and the row are inlined into one loop: set up per call,

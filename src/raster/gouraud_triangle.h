@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
 
 // One end of a row as the triangle walk hands it to the span routine: the pixel
 // x, the three channels as whole numbers (a walk may hand -1 or 256) and the

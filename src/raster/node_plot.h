@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "pipeline/scene.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/scene.h"
 
 inline constexpr uint32_t kNodeColor = 0x00FFFFFF;
 

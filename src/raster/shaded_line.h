@@ -2,8 +2,8 @@
 // Shaded lines: one edge drawn with its colour interpolated between the end
 // points' colours, no depth.
 
-#include "pipeline/simd.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/simd.h"
 
 // Draws the line between pixels (x1, y1) and (x2, y2) into target.frame. The
 // colours are four float lanes: blue, green, red in 0 .. 255 and a lane that

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
 

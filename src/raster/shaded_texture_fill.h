@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
 
 // One end of a lit-texture span: pixel x; blue, green, red, s and t in 24.8;
 // depth in 25.7.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
 
 // An end of a textured line: pixel position, screen depth (nearest integer)
 // and the column s and row t into the map.

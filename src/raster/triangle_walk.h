@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "pipeline/simd.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/simd.h"
 
 // Sorts three vertices by their `y` field: swap a and b if a is lower, then if
 // b is lower than c swap them and start again. Equal rows are never swapped,

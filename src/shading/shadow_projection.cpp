@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 
 ShadowMatrix build_shadow_matrix(const Vec4& l, const Vec4& q) {
     const float l1[4] = {l.v[0], l.v[1], l.v[2], 1.0f};

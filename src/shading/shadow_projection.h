@@ -2,8 +2,8 @@
 // The projection of the object onto the shadow plane: a 4 x 4 matrix per
 // vertex, built from the direction of the spot light to that vertex.
 
-#include "pipeline/scene.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/scene.h"
 
 // Four rows of four f32; a point p maps to x row0 + y row1 + z row2 + row3.
 struct ShadowMatrix {

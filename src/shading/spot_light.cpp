@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pipeline/simd.h"
+#include "core/simd.h"
 
 GouraudVertex spot_light_vertex(const Vec3& p, const Vec3& n, const Vec4& spot,
                                 const LightSource& light, int16_t depth) {

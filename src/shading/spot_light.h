@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "pipeline/scene.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/scene.h"
 
 // The colour of a vertex at view position p (view_center added) with view
 // normal n: L = (spot - p) normalised with the reciprocal square root,

@@ -6,8 +6,8 @@
 #include "app/commands.h"
 #include "fake_platform.h"
 #include "io/file_io.h"
-#include "io/object_file.h"
 #include "io/tds_writer.h"
+#include "mesh/object_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/panel.h"
 #include "fake_platform.h"
-#include "io/object_file.h"
+#include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
 #include "test_platform.h"
 
@@ -115,7 +115,7 @@ struct ObjectApp : TestApp {
         std::filesystem::current_path(folder);
         std::vector<uint8_t> bytes(kTriangleAsc, kTriangleAsc + std::strlen(kTriangleAsc));
         EXPECT_EQ(load_object(app.scene, bytes), LoadResult::kLoaded);
-        prepare_object(app.scene, app.panel, false);
+        prepare_object(app.scene, app.panel.state(kTexMapping), false);
     }
     ~ObjectApp() { std::filesystem::current_path(previous); }
     std::vector<uint8_t> states() const {

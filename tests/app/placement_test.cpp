@@ -4,8 +4,8 @@
 
 #include "app/placement.h"
 #include "fake_platform.h"
-#include "io/object_file.h"
 #include "io/tds_writer.h"
+#include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
 #include "pipeline/render_frame.h"
 
@@ -103,7 +103,7 @@ TEST(PlacementPanel, HandleThreeScalesTheMergedObjectInTheFrame) {
     std::vector<uint8_t> bytes = encode_3ds_object(v, f);
     ASSERT_EQ(load_object(t.app.scene, bytes), LoadResult::kLoaded);
     ASSERT_EQ(open_object_bytes(t.app.scene, bytes, true), LoadResult::kLoaded);
-    prepare_object(t.app.scene, t.app.panel, false);
+    prepare_object(t.app.scene, t.app.panel.state(kTexMapping), false);
     t.app.scene.zoom_scale = 100.0f;
     const float unplaced = merged_extent(t.app, 3);
     ASSERT_GT(unplaced, 10.0f);

@@ -12,8 +12,8 @@
 
 #include <span>
 
+#include "core/scene.h"
 #include "io/object_counts.h"
-#include "pipeline/scene.h"
 
 inline std::vector<uint8_t> bytes_of(std::string_view text) {
     return std::vector<uint8_t>(text.begin(), text.end());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 using Bytes = std::vector<uint8_t>;
 

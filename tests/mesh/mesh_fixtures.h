@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 
 // Allocates the scene's arrays for the mesh and copies it in.
 inline void load_mesh(Scene& scene, const std::vector<Vec3>& vertices,

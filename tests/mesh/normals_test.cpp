@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/vector_ops.h"
 #include "mesh/normals.h"
 #include "mesh/prepare_object.h"
 #include "mesh_fixtures.h"
-#include "pipeline/vector_ops.h"
 
 namespace {
 
@@ -119,8 +119,7 @@ TEST(PrepareObject, NormalisesComputesNormalsAndEdgesWithProgress) {
     std::vector<Vec3> corners = cube_corners();
     for (Vec3& p : corners) p = {p.x * 4 + 10, p.y * 2, p.z}; // x 6..14, y -2..2, z -1..1
     load_mesh(scene, corners, cube_faces());
-    Panel panel;
-    prepare_object(scene, panel, false);
+    prepare_object(scene, kMapPlaneXY, false);
     EXPECT_NEAR(scene.vertices[7].x, 1.0f, 1e-6f);
     EXPECT_NEAR(scene.vertices[7].y, 0.5f, 1e-6f);
     EXPECT_NEAR(scene.vertices[0].z, -0.25f, 1e-6f);
@@ -131,7 +130,7 @@ TEST(PrepareObject, NormalisesComputesNormalsAndEdgesWithProgress) {
 
     scene.edge_count = 5;
     host.log.clear();
-    prepare_object(scene, panel, true);
+    prepare_object(scene, kMapPlaneXY, true);
     EXPECT_EQ(scene.edge_count, 5);
     EXPECT_EQ(host.log, "Calculating normals ..;blank;");
 }

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "pipeline/scene.h"
-#include "raster/raster_types.h"
+#include "core/raster_types.h"
+#include "core/scene.h"
 
 namespace reference {
 

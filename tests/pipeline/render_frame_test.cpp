@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/vector_ops.h"
 #include "mesh/prepare_object.h"
 #include "pipeline/motion_blur.h"
 #include "pipeline/render_frame.h"
-#include "pipeline/vector_ops.h"
 #include "reference_gouraud.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST(RenderFrame, Mode2PictureMatchesTheStepByStepFrameForAnyBandCount) {
     Scene scene;
     set_up_small_view(scene);
     load_sphere(scene, 7, 11);
-    prepare_object(scene, Panel(), false);
+    prepare_object(scene, kMapPlaneXY, false);
     scene.angle_y = 21;
     scene.angle_x = 40;
     scene.angle_z = 3;

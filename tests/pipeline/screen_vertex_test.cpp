@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pipeline/screen_vertex.h"
-#include "pipeline/shade_lookup.h"
+#include "shading/shade_lookup.h"
 
 TEST(ScreenVertex, RoundsAndSaturatesLikePackViewPoint) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

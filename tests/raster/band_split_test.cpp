@@ -7,7 +7,7 @@
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
 #include "raster/shaded_texture_fill.h"
-#include "raster/texture_fill.h"
+#include "raster/texture_triangle.h"
 #include "raster_canvas.h"
 
 using namespace raster_test;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pipeline/scene.h"
+#include "core/scene.h"
 #include "raster/gouraud_triangle.h"
 
 namespace {

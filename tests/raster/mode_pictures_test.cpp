@@ -94,7 +94,7 @@ TEST_P(ModePicture, MatchesTheExpectedPictureForAnyBandCount) {
     ASSERT_TRUE(allocate_pixel_buffers(scene));
     fill_maps(scene);
     load_ellipsoid(scene);
-    prepare_object(scene, Panel(), false);
+    prepare_object(scene, kMapPlaneXY, false);
     scene.zoom_scale = 50.0f;
     scene.angle_y = 20;
     scene.angle_x = 36;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "raster/raster_types.h"
-#include "shading/shadow_fill.h"
-#include "shading/shadow_pass.h"
+#include "core/raster_types.h"
+#include "pipeline/shadow_pass.h"
+#include "raster/shadow_fill.h"
 #include "shading/shadow_projection.h"
 #include "shading/spot_light.h"
 

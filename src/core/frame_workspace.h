@@ -1,0 +1,30 @@
+#pragma once
+// What the frame pipeline keeps from frame to frame besides the scene state:
+// its worker threads and the per-vertex values every raster worker reads.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/aligned_buffer.h"
+#include "core/raster_types.h"
+#include "core/worker_pool.h"
+
+// One vertex as the triangle fillers receive it, built once a frame from
+// view_vertices (and view_normals where the mode needs them) so that the raster
+// workers, which all walk every face, share the rounding and the lookups.
+struct alignas(16) RasterVertex {
+    PackedPoint point;    // x high, y low: rounded to nearest, saturated to i16
+    GouraudVertex colour; // blue, green, red of the mode's lookup; the i16 depth
+    TexCoord sphere;      // sphere_coords of the view normal where the mode reads them
+};
+static_assert(sizeof(RasterVertex) == 16);
+
+struct FrameWorkspace {
+    WorkerPool pool;
+    AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
+    AlignedBuffer<PackedPoint> shadow_points;    // mode 0: each vertex's shadow, grown as needed
+    // faces sorted into row bands: entry j x bands + b lists, in face order, the
+    // faces of binning worker j's share whose rows meet band b
+    std::vector<std::vector<uint32_t>> band_faces;
+    std::vector<uint16_t> row_bands; // the band of each view row, for band_faces
+};

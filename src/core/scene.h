@@ -1,0 +1,167 @@
+#pragma once
+// The scene state: sizes derived from the screen, the current object's arrays,
+// the per-frame view arrays, the pixel buffers and images, the view and light
+// parameters. The program holds one Scene for its whole run; a test builds a
+// small one of its own.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/aligned_buffer.h"
+#include "core/frame_workspace.h"
+#include "core/mesh_types.h"
+
+// Three lights with integer colours; components 0, 1, 2 are blue, green, red.
+struct LightSource {
+    Vec3 direction;
+    int16_t diffuse[4];
+    int16_t ambient[4];
+    int16_t specular[4];
+    int16_t exponent; // 255 selects the highlight exponent 64, anything else 8
+};
+
+// The same three lights as float vectors for the per-pixel modes.
+struct PhongLight {
+    Vec4 direction;
+    Vec4 diffuse;
+    Vec4 ambient;
+    Vec4 specular;
+};
+
+// What the scene needs from its host while it works: message boxes and the
+// progress message of a running mesh operation. Tests pass a recording host.
+class SceneHost {
+  public:
+    virtual ~SceneHost() = default;
+    virtual void message_box(const char* text, bool error_icon) = 0;
+    virtual void show_progress(const char* message) = 0;
+    // Blanks the 30-pixel strip across the top of the view when an operation
+    // that showed progress ends.
+    virtual void blank_progress() = 0;
+};
+
+inline constexpr int kMapSize = 512;                    // texture and lighting maps are 512 x 512
+inline constexpr int kMapEntries = kMapSize * kMapSize; // 262144
+inline constexpr int kPanelWidth = 400;
+inline constexpr int kPanelHeight = 250;
+inline constexpr int kStatusWidth = 500;
+inline constexpr int kStatusHeight = 30;
+inline constexpr int kStatsWidth = 400;
+inline constexpr int kStatsHeight = 150;
+inline constexpr int kPlacementSize = 400;
+inline constexpr int kStripHeight = 30; // the strip above the view that holds the mode name
+inline constexpr int32_t kFarDepthFixed = 327680000; // 5000 x 65536, beyond every integer depth
+inline constexpr uint32_t kFarDepthFloatBits = 0x45BB80CD; // 6000.1f
+inline constexpr uint32_t kLayerFarBits = 0x476A601A;      // 60000.1f
+inline constexpr uint32_t kPipeCurveBytes = 4000000;
+
+struct Scene {
+    SceneHost* host = nullptr;
+
+    // sizes, fixed at start-up (see set_screen_size)
+    int screen_width = 0;  // even
+    int screen_height = 0; // even
+    int render_width = 0;  // W: (screen_width - 400) rounded down to a multiple of 4
+    int render_height = 0; // H: screen_height - 100
+    int32_t view_center[4] = {0, 0, 0, 0};
+
+    // the object arrays, one set at a time (allocate_scene_arrays)
+    int32_t vertex_count = 0;
+    int32_t face_count = 0;
+    int32_t edge_count = 0;
+    AlignedBuffer<Vec3> vertices;          // 12 V + 20 bytes, model space
+    AlignedBuffer<Face> faces;             // 12 F + 65536
+    AlignedBuffer<Edge> edges;             // 24 F + 65536, at most 3 F entries
+    AlignedBuffer<Vec3> face_normals;      // 12 F + 65536
+    AlignedBuffer<Vec3> view_face_normals; // 12 F + 65536
+    AlignedBuffer<Vec3> vertex_normals;    // 12 V + 65536
+    AlignedBuffer<Vec3> view_normals;      // 12 V + 65536
+    AlignedBuffer<Vec3> view_vertices;     // 12 V + 65536: screen x, screen y, depth
+    AlignedBuffer<uint32_t> tex_coords;    // 4 V + 20: s in the low half, t in the high half
+
+    // the bytes of the object file read last, kept for re-reading
+    std::vector<uint8_t> object_file_data;
+    int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
+
+    // pixel buffers, W pixels a row, allocated once (allocate_pixel_buffers)
+    AlignedBuffer<uint32_t> frame_buffer;     // FrameBuffer, 4 W H
+    AlignedBuffer<int32_t> depth_buffer;      // DepthBuffer, 16 W H: int 24.8 or f32 by mode
+    AlignedBuffer<uint32_t> aux_depth_buffer; // AuxDepthBuffer, 4 W H
+    AlignedBuffer<uint8_t> shadow_mask;       // ShadowMask, W H used of 16 W H
+    AlignedBuffer<uint32_t> pick_buffer;      // PickBuffer, 4 W H used of 16 W H + 65536
+    AlignedBuffer<uint8_t> handle_mask;       // HandleMask, 2 bits a pixel: W H / 4 + 200
+    AlignedBuffer<uint8_t> layer_counts;      // LayerCounts, W H
+    AlignedBuffer<float> pipe_curve_buffer;   // PipeCurveBuffer, 4000000 bytes
+    AlignedBuffer<uint32_t> texture_image;    // TextureImage 512 x 512
+    AlignedBuffer<uint32_t> shade_map;        // ShadeMap 512 x 512
+    AlignedBuffer<uint32_t> env_map;          // EnvMap 512 x 512
+    AlignedBuffer<uint8_t> bump_map;          // BumpMap 512 x 512
+    AlignedBuffer<uint32_t> panel_bitmap;     // PanelBitmap 400 x 250
+    AlignedBuffer<uint32_t> status_strip;     // StatusStrip 500 x 30
+    AlignedBuffer<uint32_t> stats_bitmap;     // StatsBitmap 400 x 150
+    AlignedBuffer<uint32_t> placement_panel;  // PlacementPanel 400 x 400, high byte = handle id
+
+    // view parameters
+    int32_t angle_y = 0, angle_x = 0, angle_z = 0; // 0..255, 256 steps a turn
+    float angle_step = 3.14159265358979f / 128.0f;
+    float zoom_scale = 0.0f; // floor(H / 2) at start-up
+    float rotation_matrix[3][3] = {};
+    float view_matrix[3][3] = {};
+
+    // lights
+    LightSource light_sources[3] = {
+        {{0.0f, 0.0f, -1.0f}, {51, 71, 11, 0}, {15, 99, 17, 0}, {255, 255, 5, 0}, 5},
+        {{-0.5f, -0.5f, -1.0f}, {1, 255, 1, 0}, {1, 1, 1, 0}, {255, 255, 255, 0}, 5},
+        {{0.5f, 0.5f, -1.0f}, {13, 1, 1, 0}, {70, 30, 70, 0}, {25, 255, 255, 0}, 5},
+    };
+    PhongLight phong_lights[3] = {
+        {{{0, 0, -1, 0}}, {{50, 49, 44, 0}}, {{30, 41, 30, 0}}, {{255, 255, 5, 1.0f}}},
+        {{{-0.5f, -0.5f, -1, 0}}, {{32, 27, 17, 0}}, {{1, 1, 1, 0}}, {{255, 255, 255, 0}}},
+        {{{0.5f, 0.5f, -1, 0}}, {{13, 1, 1, 0}}, {{7, 3, 7, 0}}, {{25, 255, 255, 0}}},
+    };
+    Vec4 spot_light_position = {{-500.0f, -500.0f, -900.0f, 0.0f}};
+    Vec4 shadow_light_direction = {{0.5f, 0.5f, 1.0f, 0.0f}}; // normalised at start-up
+
+    // the object merged in with M, placed by the placement panel
+    int32_t merged_vertex_count = 0;
+    int16_t merge_position[3] = {200, 200, 200}; // x, y, depth
+    int16_t merge_scale = 200;                   // 200 means 1.0
+
+    // the one pseudo-random generator's state
+    uint16_t rand_seed = 0;
+
+    // worker count of the raster stage (row bands)
+    int raster_threads = 2;
+
+    // the frame pipeline's worker threads and per-frame scratch arrays
+    FrameWorkspace workspace;
+};
+
+// Derives every size from the screen: 1920 x 1080 gives a 1520 x 980 view.
+void set_screen_size(Scene& scene, int width, int height);
+
+// Allocates the pixel buffers, images and bitmaps for the current sizes.
+// Returns false after showing "Memory fail." for any that could not be had.
+bool allocate_pixel_buffers(Scene& scene);
+
+// Allocates the object arrays for the current vertex_count and face_count,
+// zero-filled. With keep_mesh the vertices and faces stay as they are and only
+// the others are made anew. Every array that cannot be had shows "Memory fail."
+// and allocation goes on; returns false if any failed.
+bool allocate_scene_arrays(Scene& scene, bool keep_mesh);
+
+// Releases the object arrays; with keep_mesh the vertices and faces stay.
+void release_scene_arrays(Scene& scene, bool keep_mesh);
+
+// Shows a message box through the host, if there is one.
+void scene_message(Scene& scene, const char* text, bool error_icon);
+
+// Shows a mesh operation's progress message through the host, if there is one.
+void scene_progress(Scene& scene, const char* message);
+
+// Blanks the progress strip through the host, if there is one.
+void scene_blank_progress(Scene& scene);
+
+// True when TextureImage, ShadeMap, EnvMap and BumpMap hold their 512 x 512
+// entries.
+bool scene_has_maps(const Scene& scene);

@@ -1,0 +1,50 @@
+#pragma once
+// Loading and saving the object: the one entry point for every object read
+// (start-up, the "cur object" re-read, the M and N keys) and for "save obj.".
+//
+// Every load is all or nothing: the file is checked whole and the complete new
+// set of object arrays is allocated before anything in the scene changes, so
+// a file that is not a valid object, or memory that cannot be had, leaves the
+// scene exactly as it was. The caller runs prepare_object after a load.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/scene.h"
+
+inline constexpr const char* kNotAnObjectMessage = "Not an 3d object file or read error.";
+
+enum class LoadResult {
+    kLoaded,
+    kNotAnObject, // the caller shows kNotAnObjectMessage
+    kMemoryFail,  // "Memory fail." has been shown already
+};
+
+// Reads the object of a start-up file: as 3DS when the bytes begin with "MM",
+// else as ASC. On success the new object's vertices and faces replace the
+// scene's, all other object arrays are allocated anew for the new counts, the
+// bytes become object_file_data, object_file_kind is 0 (3DS) or 1 (ASC), and
+// merged_vertex_count is kept but never above vertex_count. A file with no
+// vertices at all is not an object.
+LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes);
+
+// Reads object_file_data again with the reader of object_file_kind: the
+// "file" re-read of "cur object" (which resets merged_vertex_count first) and
+// of "bezier sr." and "Long pipe" set to "off". The bytes stay as they are.
+LoadResult reload_object(Scene& scene);
+
+// The M (merging) and N (replacing) loads: the bytes are read as 3DS whatever
+// they begin with. Merging keeps the current object, scaled into the unit box,
+// and appends the new one, also scaled into the unit box, with its face
+// indices raised by the old vertex count; merged_vertex_count becomes the new
+// object's vertex count. Replacing drops the current object and sets
+// merged_vertex_count to 0. On success the bytes become object_file_data and
+// object_file_kind is 0, so a later re-read takes them as 3DS.
+LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merging);
+
+// "save obj.": writes "object.asc" and then "object.3ds" into `directory` (the
+// current directory when empty) from the vertices as drawn in the last frame.
+// The counts are left as they are. Returns false if either file could not be
+// written; the program does not report that.
+bool save_object_files(const Scene& scene, const std::string& directory = "");

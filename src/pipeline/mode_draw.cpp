@@ -1,0 +1,225 @@
+#include "pipeline/mode_draw.h"
+
+#include <cstddef>
+
+#include "core/simd.h"
+#include "raster/bump_fill.h"
+#include "raster/double_texture_fill.h"
+#include "raster/draw_primitives.h"
+#include "raster/flat_fill.h"
+#include "raster/gouraud_triangle.h"
+#include "raster/node_plot.h"
+#include "raster/shaded_line.h"
+#include "raster/shaded_texture_fill.h"
+#include "raster/texture_triangle.h"
+#include "raster/textured_line.h"
+#include "shading/shade_lookup.h"
+
+namespace {
+
+constexpr uint32_t kGreen = 0x0000FF00;
+
+// The three corners of one face as the fillers receive them.
+struct FaceCorners {
+    const RasterVertex *a, *b, *c;
+    uint32_t ia, ib, ic; // vertex indices
+};
+
+// Calls draw(corners) for every face worker k must set up, in face order.
+template <typename Draw> void for_each_face(const RasterContext& context, int k, Draw draw) {
+    const RasterVertex* vertices = context.scene.workspace.raster_vertices.data();
+    for_each_band_face(context, k, [&](const Face& face) {
+        draw(FaceCorners{&vertices[face.a], &vertices[face.b], &vertices[face.c], face.a, face.b,
+                         face.c});
+    });
+}
+
+// Calls draw(first, second) with the raster vertices of every edge in order
+// whose indices are valid.
+template <typename Draw> void for_each_edge(const RasterContext& context, Draw draw) {
+    const Scene& scene = context.scene;
+    if (scene.edges.capacity() < size_t(scene.edge_count)) return;
+    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    for (int32_t e = 0; e < scene.edge_count; ++e) {
+        const Edge& edge = scene.edges[size_t(e)];
+        if (edge.a >= count || edge.b >= count) continue;
+        draw(vertices[edge.a], vertices[edge.b], edge.a, edge.b);
+    }
+}
+
+// The four 512 x 512 maps exist: their allocation may have failed at start-up.
+bool maps_ready(const Scene& scene) {
+    const size_t n = size_t(kMapEntries);
+    return scene.texture_image.capacity() >= n && scene.shade_map.capacity() >= n &&
+           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n;
+}
+
+// The maps exist and tex_coords holds an entry for every vertex.
+bool has_tex_coords(const Scene& scene) {
+    return maps_ready(scene) && scene.tex_coords.capacity() >= size_t(scene.vertex_count);
+}
+
+const uint32_t* tex_coords(const Scene& scene) {
+    return scene.tex_coords.data();
+}
+
+BumpMaps bump_maps(const Scene& scene) {
+    return {scene.bump_map.data(), scene.env_map.data(), scene.texture_image.data()};
+}
+
+bool inside_view(const RasterVertex& v, const RasterTarget& target) {
+    const int x = point_x(v.point), y = point_y(v.point);
+    return x >= 0 && x < target.width && y >= 0 && y < target.height;
+}
+
+// The ShadeMap colour of the mean of the three normals, top byte 0xFF.
+uint32_t flat_color(const Scene& scene, const FaceCorners& f) {
+    const Vec3* n = scene.view_normals.data();
+    const Vec3 mean = {(n[f.ia].x + n[f.ib].x + n[f.ic].x) / 3.0f,
+                       (n[f.ia].y + n[f.ib].y + n[f.ic].y) / 3.0f, 0.0f};
+    return shade_lookup(scene.shade_map.data(), mean) | 0xFF000000u;
+}
+
+F32x4 line_color(const RasterVertex& v) {
+    return set4(float(v.colour.blue), float(v.colour.green), float(v.colour.red), 1.0f);
+}
+
+TexturedLineEnd line_end(const RasterVertex& v, TexCoord coord) {
+    return {point_x(v.point), point_y(v.point), v.colour.depth, tex_s(coord), tex_t(coord)};
+}
+
+} // namespace
+
+void draw_spot_light_faces(const RasterContext& context, int k, RasterBand band) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_gouraud_triangle(f.c->point, f.b->point, f.a->point, f.c->colour, f.b->colour,
+                              f.a->colour, band, context.target);
+    });
+}
+
+void draw_flat_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_flat_triangle(f.a->point, f.b->point, f.c->point, f.a->colour.depth, f.b->colour.depth,
+                           f.c->colour.depth, flat_color(context.scene, f), band, context.target);
+    });
+}
+
+void draw_environment_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
+    const uint32_t* env = context.scene.env_map.data();
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->sphere, f.b->sphere,
+                              f.c->sphere, f.a->colour.depth, f.b->colour.depth, f.c->colour.depth,
+                              band, env, context.target);
+    });
+}
+
+void draw_texture_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!has_tex_coords(context.scene)) return;
+    const uint32_t* texture = context.scene.texture_image.data();
+    const uint32_t* tex = tex_coords(context.scene);
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib], tex[f.ic],
+                              f.a->colour.depth, f.b->colour.depth, f.c->colour.depth, band,
+                              texture, context.target);
+    });
+}
+
+void draw_bump_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!has_tex_coords(context.scene)) return;
+    const BumpMaps maps = bump_maps(context.scene);
+    const uint32_t* tex = tex_coords(context.scene);
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_bump_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib], tex[f.ic],
+                           f.a->sphere, f.b->sphere, f.c->sphere, f.a->colour.depth,
+                           f.b->colour.depth, f.c->colour.depth, band, maps, context.target);
+    });
+}
+
+void draw_bump_texture_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!has_tex_coords(context.scene)) return;
+    const BumpMaps maps = bump_maps(context.scene);
+    const uint32_t* tex = tex_coords(context.scene);
+    // the texture coordinates address the BumpMap and, handed a second time,
+    // the TextureImage
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_bump_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib],
+                                   tex[f.ic], f.a->sphere, f.b->sphere, f.c->sphere,
+                                   f.a->colour.depth, f.b->colour.depth, f.c->colour.depth,
+                                   tex[f.ia], tex[f.ib], tex[f.ic], band, maps, context.target);
+    });
+}
+
+void draw_gouraud_texture_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!has_tex_coords(context.scene)) return;
+    const uint32_t* texture = context.scene.texture_image.data();
+    const uint32_t* tex = tex_coords(context.scene);
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_gouraud_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->colour, f.b->colour,
+                                      f.c->colour, tex[f.ia], tex[f.ib], tex[f.ic], band, texture,
+                                      context.target);
+    });
+}
+
+void draw_double_texture_faces(const RasterContext& context, int k, RasterBand band) {
+    if (!has_tex_coords(context.scene)) return;
+    const uint32_t* env = context.scene.env_map.data();
+    const uint32_t* texture = context.scene.texture_image.data();
+    const uint32_t* tex = tex_coords(context.scene);
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_double_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib],
+                                     tex[f.ic], f.a->sphere, f.b->sphere, f.c->sphere,
+                                     f.a->colour.depth, f.b->colour.depth, f.c->colour.depth, band,
+                                     env, texture, context.target);
+    });
+}
+
+void draw_flat_float_faces(const RasterContext& context, int k) {
+    if (!maps_ready(context.scene)) return;
+    const Vec3* view = context.scene.view_vertices.data();
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_flat_triangle_float(f.a->point, f.b->point, f.c->point, view[f.ia].z, view[f.ib].z,
+                                 view[f.ic].z, flat_color(context.scene, f), context.target);
+    });
+}
+
+void draw_gouraud_edges(const RasterContext& context) {
+    for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
+        if (!inside_view(a, context.target) || !inside_view(b, context.target)) return;
+        draw_gouraud_line(point_x(a.point), point_y(a.point), line_color(a), point_x(b.point),
+                          point_y(b.point), line_color(b), context.target);
+    });
+}
+
+void draw_environment_edges(const RasterContext& context) {
+    if (!maps_ready(context.scene)) return;
+    const uint32_t* env = context.scene.env_map.data();
+    for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
+        draw_textured_line(line_end(a, a.sphere), line_end(b, b.sphere), env, context.target);
+    });
+}
+
+void draw_textured_edges(const RasterContext& context) {
+    if (!has_tex_coords(context.scene)) return;
+    const uint32_t* texture = context.scene.texture_image.data();
+    const uint32_t* tex = tex_coords(context.scene);
+    for_each_edge(
+        context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t ia, uint32_t ib) {
+            draw_textured_line(line_end(a, tex[ia]), line_end(b, tex[ib]), texture, context.target);
+        });
+}
+
+void draw_green_edges(const RasterContext& context) {
+    const Bitmap32 frame = {context.target.frame, context.target.width};
+    for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
+        if (!inside_view(a, context.target) || !inside_view(b, context.target)) return;
+        draw_line(frame, point_x(a.point), point_y(a.point), point_x(b.point), point_y(b.point),
+                  kGreen);
+    });
+}
+
+void draw_nodes(const RasterContext& context) {
+    node_plot(context.scene.view_vertices.data(), context.scene.vertex_count, context.target);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Texture and environment mapping: each pixel is the nearest texel of one
+// 512 x 512 map, copied unchanged. Serves the environment mode (EnvMap with
+// sphere coordinates), the texture mode (TextureImage with tex_coords) and the
+// background of the shadow mode.
+
+#include <cstdint>
+
+#include "core/raster_types.h"
+
+// One end of a texture span: pixel x; s, t and depth in 24.8.
+struct TextureSpanEnd {
+    int x;
+    int32_t s, t, depth;
+};
+
+// Fills the part of triangle a, b, c inside the rows of `band` with texels of
+// `map` (512 x 512 entries), interpolating the TexCoords ta, tb, tc and the i16
+// depths za, zb, zc. A coordinate of exactly 512 (the planar projections give
+// it to the object's extremes) is taken as 511; a triangle with any coordinate
+// negative or above 512 is skipped. Writes target.frame and target.depth
+// (24.8) where the new depth is less than the stored one.
+void fill_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta, TexCoord tb,
+                           TexCoord tc, int16_t za, int16_t zb, int16_t zc, RasterBand band,
+                           const uint32_t* map, RasterTarget target);
+
+// Draws pixels x1 .. x2 - 1 of row y between two edge points in either order,
+// clipped to the band's rows and columns 0 .. width - 1. The texel index is
+// taken modulo 262144, so any s and t stay inside the map.
+void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
+                       RasterBand band, RasterTarget target);

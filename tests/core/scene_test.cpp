@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "core/controls.h"
+#include "core/scene.h"
+
+TEST(SceneSizes, FullHdScreenGivesViewOf1520x980) {
+    Scene scene;
+    set_screen_size(scene, 1920, 1080);
+    EXPECT_EQ(scene.render_width, 1520);
+    EXPECT_EQ(scene.render_height, 980);
+    EXPECT_EQ(scene.view_center[0], 760);
+    EXPECT_EQ(scene.view_center[1], 490);
+}
+
+TEST(SceneSizes, OddScreenRoundsDownToEvenAndViewToMultipleOfFour) {
+    Scene scene;
+    set_screen_size(scene, 1023, 767);
+    EXPECT_EQ(scene.screen_width, 1022);
+    EXPECT_EQ(scene.screen_height, 766);
+    EXPECT_EQ(scene.render_width, 620);
+    EXPECT_EQ(scene.render_height, 666);
+}
+
+namespace {
+struct RecordingHost : SceneHost {
+    int memory_fails = 0;
+    void message_box(const char* text, bool error_icon) override {
+        if (std::string(text) == "Memory fail." && error_icon) ++memory_fails;
+    }
+    void show_progress(const char*) override {}
+    void blank_progress() override {}
+};
+} // namespace
+
+TEST(SceneArrays, AllocatesZeroFilledWithSlack) {
+    Scene scene;
+    scene.vertex_count = 3;
+    scene.face_count = 1;
+    ASSERT_TRUE(allocate_scene_arrays(scene, false));
+    EXPECT_GE(scene.vertices.bytes(), 12u * 3 + 20);
+    EXPECT_GE(scene.edges.bytes(), 24u + 65536);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(scene.faces.data()) % 16, 0u);
+    EXPECT_EQ(scene.tex_coords[3], 0u);
+}
+
+TEST(SceneArrays, KeepMeshLeavesVerticesAndFaces) {
+    Scene scene;
+    scene.vertex_count = 3;
+    scene.face_count = 1;
+    ASSERT_TRUE(allocate_scene_arrays(scene, false));
+    scene.vertices[1] = {1, 2, 3};
+    scene.edges[0] = {1, 2};
+    ASSERT_TRUE(allocate_scene_arrays(scene, true));
+    EXPECT_EQ(scene.vertices[1].y, 2.0f);
+    EXPECT_EQ(scene.edges[0].a, 0u);
+}
+
+TEST(SceneArrays, FailedAllocationShowsMemoryFailAndGoesOn) {
+    RecordingHost host;
+    Scene scene;
+    scene.host = &host;
+    scene.vertex_count = 3;
+    scene.face_count = INT32_MAX; // 12 F bytes and more: some arrays cannot be had
+    EXPECT_FALSE(allocate_scene_arrays(scene, false));
+    EXPECT_GE(host.memory_fails, 1);
+    EXPECT_FALSE(scene.vertices.empty());
+    EXPECT_FALSE(scene.tex_coords.empty());
+}
+
+TEST(ButtonTable, RectanglesStatesAndKeysFollowTheTable) {
+    Panel panel;
+    const ControlButton& first = panel.button(kRotary);
+    EXPECT_EQ(first.x1, 2);
+    EXPECT_EQ(first.y2, 20);
+    const ControlButton& blank = panel.button(kBlankButton);
+    EXPECT_EQ(blank.y1, 222);
+    EXPECT_EQ(blank.y2, 240);
+    EXPECT_STREQ(blank.label, "          ");
+    const ControlButton& last = panel.button(kNormalCare);
+    EXPECT_EQ(last.x1, 258);
+    EXPECT_EQ(last.y1, 182);
+    EXPECT_EQ(last.x2, 340);
+    EXPECT_EQ(last.id, 34);
+    EXPECT_EQ(panel.render_mode(), 19);
+    EXPECT_EQ(panel.state(kApproxTolerance), 1);
+    EXPECT_EQ(panel.state(kPipeSegments), 2);
+    EXPECT_EQ(panel.button(kZoomOut).second_key, 0x6D);
+    EXPECT_STREQ(panel.button(kTexMapping).label, "tex. mapp.");
+}
