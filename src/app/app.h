@@ -7,6 +7,7 @@
 #include "app/platform.h"
 #include "core/controls.h"
 #include "core/scene.h"
+#include "io/import_child.h"
 
 // Mouse interaction state of the window procedure.
 struct InputState {
@@ -42,4 +43,5 @@ struct App {
     Panel panel;
     InputState input;
     PlacementState placement;
+    ImportHelper importer; // the child process that reads the library's formats
 };

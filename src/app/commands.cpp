@@ -129,18 +129,22 @@ void run_command(App& app) {
 }
 
 void open_object(App& app, bool merging) {
-    const std::optional<std::string> path = choose_object_file(app);
-    std::vector<uint8_t> bytes;
-    if (!path || !read_whole_file(*path, bytes)) return;
-    switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
+    if (const std::optional<std::string> path = choose_object_file(app))
+        open_object_path(app, *path, merging);
+}
+
+void open_object_path(App& app, const std::string& path, bool merging) {
+    std::string reason;
+    switch (open_object_file(app.scene, path, app.importer, merging, reason)) {
     case LoadResult::kLoaded:
         app.platform->repaint();
         prepare(app);
         break;
     case LoadResult::kNotAnObject:
-        app.platform->message_box(kNotAnObjectMessage, false);
+        report_not_an_object(app, path, reason);
         break;
     case LoadResult::kMemoryFail:
+    case LoadResult::kUnreadable: // as a cancelled choice: nothing shown
         break;
     }
 }

@@ -143,6 +143,9 @@ void process_message(App& app, const WindowMessage& message) {
     case MessageKind::kRightUp:
         handle_right_up(app);
         break;
+    case MessageKind::kDropFile:
+        open_object_path(app, message.path, false);
+        break;
     case MessageKind::kDestroy:
         app.platform->post_quit(0);
         break;

@@ -23,8 +23,9 @@ enum class MessageKind {
     kRightDown,
     kRightUp,
     kMouseMove,
-    kDestroy, // the window is being closed
-    kQuit,    // the quit request's message: ends the frame loop
+    kDropFile, // a file dropped on the window: path
+    kDestroy,  // the window is being closed
+    kQuit,     // the quit request's message: ends the frame loop
 };
 
 // One window message. A position is packed x in the low and y in the high 16
@@ -34,6 +35,7 @@ struct WindowMessage {
     uint32_t key = 0;      // virtual-key code of kKeyDown
     uint32_t position = 0; // packed client position of the mouse messages
     int exit_code = 0;     // of kQuit
+    std::string path;      // of kDropFile
 };
 
 inline uint32_t pack_mouse(int x, int y) {

@@ -19,6 +19,8 @@ enum class ScriptAction {
     kOpen,         // open PATH
     kCancel,       // cancel
     kSnapshot,     // snapshot FILE.png
+    kSave,         // save FILE: the object in the format of FILE's extension
+    kDrop,         // drop PATH: a file dropped on the window
     kStats,        // stats
     kQuit,         // quit: as Escape
 };
@@ -28,7 +30,7 @@ struct ScriptCommand {
     uint32_t key = 0;   // virtual-key code of kKey
     int x = 0, y = 0;   // client position of the mouse actions
     uint32_t count = 0; // of kFrames
-    std::string path;   // of kOpen and kSnapshot
+    std::string path;   // of kOpen, kSnapshot, kSave and kDrop
     int line = 0;       // 1-based line in the script
 };
 

@@ -8,7 +8,6 @@
 #include "app/app.h"
 #include "app/panel.h"
 #include "core/vector_ops.h"
-#include "io/file_io.h"
 #include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
@@ -22,6 +21,8 @@ constexpr FileFilter kObjectFilters[] = {
     {"3ds objects (*.3ds)", "*.3ds"},
     {"asc objects (*.asc)", "*.asc"},
     {"All files (*.*)", "*.*"},
+    {"mesh files (*.obj;*.ply;*.stl;*.off;*.gltf;*.glb;*.dae)",
+     "*.obj;*.ply;*.stl;*.off;*.gltf;*.glb;*.dae"},
 };
 
 void set_drag_limits(App& app) {
@@ -53,6 +54,11 @@ std::optional<std::string> choose_object_file(App& app) {
     return app.platform->choose_open_file(kObjectFilters);
 }
 
+void report_not_an_object(App& app, const std::string& path, const std::string& reason) {
+    if (!reason.empty()) std::fprintf(stderr, "lumenora: %s: %s\n", path.c_str(), reason.c_str());
+    app.platform->message_box(kNotAnObjectMessage, false);
+}
+
 StartupResult start_up(App& app, const StartupOptions& options) {
     Scene& s = app.scene;
     Platform& platform = *app.platform;
@@ -78,10 +84,10 @@ StartupResult start_up(App& app, const StartupOptions& options) {
     const std::optional<std::string> path =
         options.object_file ? options.object_file : choose_object_file(app);
     if (!path) return StartupResult::kCancelled;
-    std::vector<uint8_t> bytes;
-    const LoadResult loaded =
-        read_whole_file(*path, bytes) ? load_object(s, std::move(bytes)) : LoadResult::kNotAnObject;
-    if (loaded == LoadResult::kNotAnObject) platform.message_box(kNotAnObjectMessage, false);
+    std::string reason;
+    const LoadResult loaded = load_object_file(s, *path, app.importer, reason);
+    if (loaded == LoadResult::kNotAnObject || loaded == LoadResult::kUnreadable)
+        report_not_an_object(app, *path, reason);
     if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
     platform.repaint();
     prepare_object(s, app.panel.state(kTexMapping), false);

@@ -81,7 +81,7 @@ struct Scene {
 
     // the bytes of the object file read last, kept for re-reading
     std::vector<uint8_t> object_file_data;
-    int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
+    int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC, 2 a mesh reply of another format
 
     // pixel buffers, W pixels a row, allocated once (allocate_pixel_buffers)
     AlignedBuffer<uint32_t> frame_buffer;     // FrameBuffer, 4 W H

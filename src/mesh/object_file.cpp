@@ -7,6 +7,10 @@
 #include "core/scene_span.h"
 #include "io/asc_reader.h"
 #include "io/asc_writer.h"
+#include "io/file_io.h"
+#include "io/mesh_import.h"
+#include "io/mesh_reply.h"
+#include "io/mesh_writers.h"
 #include "io/tds_reader.h"
 #include "io/tds_writer.h"
 #include "mesh/unit_box.h"
@@ -15,18 +19,20 @@ namespace {
 
 constexpr int kKind3ds = 0;
 constexpr int kKindAsc = 1;
+constexpr int kKindMesh = kObjectKindMesh;
 
 int object_kind_of(std::span<const uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 0x4D && bytes[1] == 0x4D ? kKind3ds : kKindAsc;
 }
 
 bool count_object(std::span<const uint8_t> bytes, int kind, ObjectCounts& counts) {
+    if (kind == kKindMesh) return count_mesh_reply(bytes, counts);
     return kind == kKind3ds ? count_3ds_object(bytes, counts) : count_asc_object(bytes, counts);
 }
 
 bool read_object(std::span<const uint8_t> bytes, int kind, std::span<Vec3> vertices,
-                 std::span<Face> faces) {
-    ObjectCounts counts;
+                 std::span<Face> faces, ObjectCounts& counts) {
+    if (kind == kKindMesh) return read_mesh_reply(bytes, vertices, faces, counts);
     return kind == kKind3ds ? read_3ds_object(bytes, vertices, faces, counts)
                             : read_asc_object(bytes, vertices, faces, counts);
 }
@@ -66,16 +72,13 @@ LoadResult load_bytes(Scene& scene, std::span<const uint8_t> bytes, int kind) {
     if (!allocate_new_arrays(scene, counts.vertex_count, counts.face_count, fresh))
         return LoadResult::kMemoryFail;
     if (!read_object(bytes, kind, {fresh.vertices.data(), size_t(counts.vertex_count)},
-                     {fresh.faces.data(), size_t(counts.face_count)}))
+                     {fresh.faces.data(), size_t(counts.face_count)}, counts))
         return LoadResult::kNotAnObject;
     install_arrays(scene, fresh);
     return LoadResult::kLoaded;
 }
 
-} // namespace
-
-LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes) {
-    const int kind = object_kind_of(bytes);
+LoadResult install_bytes(Scene& scene, std::vector<uint8_t> bytes, int kind) {
     LoadResult result = load_bytes(scene, bytes, kind);
     if (result != LoadResult::kLoaded) return result;
     scene.object_file_data = std::move(bytes);
@@ -83,13 +86,34 @@ LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes) {
     return result;
 }
 
+// The mesh reply of a file the 3DS and ASC readers do not take.
+LoadResult import_reply(const std::string& path, const std::vector<uint8_t>& bytes,
+                        const ImportHelper& helper, std::vector<uint8_t>& reply,
+                        std::string& reason) {
+    if (!import_mesh_file(path, bytes, helper, reply, reason)) return LoadResult::kNotAnObject;
+    ObjectCounts counts;
+    if (count_mesh_reply(reply, counts)) return LoadResult::kLoaded;
+    reason = "the reader's reply is not a valid mesh";
+    return LoadResult::kNotAnObject;
+}
+
+} // namespace
+
+LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes) {
+    const int kind = object_kind_of(bytes);
+    return install_bytes(scene, std::move(bytes), kind);
+}
+
 LoadResult reload_object(Scene& scene) {
     return load_bytes(scene, scene.object_file_data, scene.object_file_kind);
 }
 
-LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merging) {
+namespace {
+
+LoadResult open_bytes(Scene& scene, std::vector<uint8_t> bytes, int kind, bool merging) {
     ObjectCounts added;
-    if (!count_3ds_object(bytes, added) || added.vertex_count == 0) return LoadResult::kNotAnObject;
+    if (!count_object(bytes, kind, added) || added.vertex_count == 0)
+        return LoadResult::kNotAnObject;
     // what the scene holds of its object, never more than its arrays do
     const int32_t old_vertices =
         merging ? int32_t(scene_array_prefix(scene.vertices, scene.vertex_count).size()) : 0;
@@ -111,8 +135,8 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
     }
     Vec3* new_vertices = vertices + old_vertices;
     Face* new_faces = faces + old_faces;
-    if (!read_3ds_object(bytes, {new_vertices, size_t(added.vertex_count)},
-                         {new_faces, size_t(added.face_count)}, added))
+    if (!read_object(bytes, kind, {new_vertices, size_t(added.vertex_count)},
+                     {new_faces, size_t(added.face_count)}, added))
         return LoadResult::kNotAnObject;
     normalize_to_unit_box(new_vertices, added.vertex_count);
     const uint32_t base = uint32_t(old_vertices);
@@ -124,8 +148,55 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
     scene.merged_vertex_count = merging ? added.vertex_count : 0;
     install_arrays(scene, fresh);
     scene.object_file_data = std::move(bytes);
-    scene.object_file_kind = kKind3ds;
+    scene.object_file_kind = kind;
     return LoadResult::kLoaded;
+}
+
+} // namespace
+
+LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merging) {
+    return open_bytes(scene, std::move(bytes), kKind3ds, merging);
+}
+
+LoadResult load_object_file(Scene& scene, const std::string& path, const ImportHelper& helper,
+                            std::string& reason) {
+    std::vector<uint8_t> bytes;
+    reason.clear();
+    if (!read_whole_file(path, bytes)) return LoadResult::kUnreadable;
+    const bool own_text = has_file_extension(path, ".obj") || has_file_extension(path, ".off");
+    ObjectCounts counts;
+    if (object_kind_of(bytes) == kKind3ds || has_file_extension(path, ".asc") ||
+        has_file_extension(path, ".3ds") || (!own_text && count_asc_object(bytes, counts))) {
+        return load_object(scene, std::move(bytes));
+    }
+    std::vector<uint8_t> reply;
+    const LoadResult imported = import_reply(path, bytes, helper, reply, reason);
+    if (imported != LoadResult::kLoaded) return imported;
+    return install_bytes(scene, std::move(reply), kKindMesh);
+}
+
+LoadResult open_object_file(Scene& scene, const std::string& path, const ImportHelper& helper,
+                            bool merging, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    reason.clear();
+    if (!read_whole_file(path, bytes)) return LoadResult::kUnreadable;
+    if (object_kind_of(bytes) == kKind3ds) {
+        return open_bytes(scene, std::move(bytes), kKind3ds, merging);
+    }
+    std::vector<uint8_t> reply;
+    const LoadResult imported = import_reply(path, bytes, helper, reply, reason);
+    if (imported != LoadResult::kLoaded) return imported;
+    return open_bytes(scene, std::move(reply), kKindMesh, merging);
+}
+
+bool save_object_as(const Scene& scene, const std::string& path, std::string& reason) {
+    const std::span<const Vec3> vertices = scene_array_prefix(scene.vertices, scene.vertex_count);
+    const std::span<const Face> faces = scene_array_prefix(scene.faces, scene.face_count);
+    std::vector<uint8_t> bytes;
+    if (!encode_mesh_file(path, vertices, faces, bytes, reason)) return false;
+    if (write_whole_file(path, bytes.data(), bytes.size())) return true;
+    reason = "the file cannot be written";
+    return false;
 }
 
 bool save_object_files(const Scene& scene, const std::string& directory) {
