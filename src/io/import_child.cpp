@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void exec_helper(const char* program, char* const argv[], int reply_fd,
                               const ImportLimits& limits) {
+    // a group of its own, so that a kill reaches anything the reader starts
+    setpgid(0, 0);
     if (dup2(reply_fd, STDOUT_FILENO) < 0) _exit(127);
     const rlimit memory{limits.memory_limit_bytes, limits.memory_limit_bytes};
     const rlimit no_core{0, 0};
@@ -59,6 +61,7 @@ int wait_for_child(pid_t child, Clock::time_point deadline, bool kill_now, bool&
     int status = 0;
     for (;;) {
         if (kill_now || Clock::now() >= deadline) {
+            kill(-child, SIGKILL);
             kill(child, SIGKILL);
             killed = true;
             break;

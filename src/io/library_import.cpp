@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <assimp/Importer.hpp>
+#include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
@@ -12,9 +13,13 @@
 
 namespace {
 
+// Deeper node trees are taken as broken (the library itself refuses cycles).
+constexpr unsigned kMaxNodeDepth = 4096;
+
 struct NodeVisit {
     const aiNode* node;
     aiMatrix4x4 transform; // from the node to the file's root
+    unsigned depth;
 };
 
 bool has_triangles(const aiMesh& source) {
@@ -46,10 +51,11 @@ bool append_mesh(const aiMesh& source, const aiMatrix4x4& transform, MeshData& m
 
 // Walks the node tree depth first, parents before children, children in order.
 bool merge_nodes(const aiScene& scene, MeshData& mesh) {
-    std::vector<NodeVisit> pending{{scene.mRootNode, scene.mRootNode->mTransformation}};
+    std::vector<NodeVisit> pending{{scene.mRootNode, scene.mRootNode->mTransformation, 0}};
     while (!pending.empty()) {
         const NodeVisit visit = pending.back();
         pending.pop_back();
+        if (visit.depth > kMaxNodeDepth) return false;
         for (unsigned k = 0; k < visit.node->mNumMeshes; ++k) {
             const unsigned index = visit.node->mMeshes[k];
             if (index >= scene.mNumMeshes || !scene.mMeshes[index]) return false;
@@ -57,7 +63,9 @@ bool merge_nodes(const aiScene& scene, MeshData& mesh) {
         }
         for (unsigned c = visit.node->mNumChildren; c-- > 0;) {
             const aiNode* child = visit.node->mChildren[c];
-            if (child) pending.push_back({child, visit.transform * child->mTransformation});
+            if (child)
+                pending.push_back(
+                    {child, visit.transform * child->mTransformation, visit.depth + 1});
         }
     }
     return true;
@@ -67,6 +75,9 @@ bool merge_nodes(const aiScene& scene, MeshData& mesh) {
 
 bool import_with_library(const std::string& path, MeshData& mesh, std::string& reason) {
     Assimp::Importer importer;
+    // the library would make a stand-in mesh of the node tree for a file
+    // without meshes (lights, cameras only)
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
     if (!scene) {
         reason = importer.GetErrorString();
@@ -82,7 +93,10 @@ bool import_with_library(const std::string& path, MeshData& mesh, std::string& r
         reason = "the file holds no triangles";
         return false;
     }
-    if (has_file_extension(path, ".stl")) join_identical_positions(merged);
+    // STL stores every triangle on its own; the library gives every COLLADA
+    // corner a vertex of its own
+    if (has_file_extension(path, ".stl") || has_file_extension(path, ".dae"))
+        join_identical_positions(merged);
     mesh = std::move(merged);
     return true;
 }

@@ -11,7 +11,8 @@
 // merges them in node order, depth first, each vertex moved by its node's
 // accumulated transform; a mesh that several nodes use is taken once for each.
 // Polygons are triangulated; points, lines and meshes without triangles are
-// left out. A ".stl" file has its identical positions joined; every other
-// format keeps the library's vertex order. Returns false with the library's
+// left out. A ".stl" or ".dae" file has its identical positions joined (STL
+// stores no shared vertices, and the library gives each COLLADA corner its
+// own); every other format keeps the library's vertex order. Returns false with the library's
 // reason when the file cannot be read or holds no triangle.
 bool import_with_library(const std::string& path, MeshData& mesh, std::string& reason);

@@ -8,6 +8,7 @@
 #include "io/mesh_reply.h"
 #include "io/obj_reader.h"
 #include "io/off_reader.h"
+#include "io/ply_reader.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ bool read_with_own_reader(OwnReader read, std::span<const uint8_t> bytes,
                           std::vector<uint8_t>& reply, std::string& reason) {
     MeshData mesh;
     if (!read(bytes, mesh, reason)) return false;
+    if (mesh.faces.empty()) {
+        reason = "the file holds no triangles";
+        return false;
+    }
     reply = encode_mesh_reply(mesh.vertices, mesh.faces);
     return true;
 }
@@ -46,5 +51,7 @@ bool import_mesh_file(const std::string& path, std::span<const uint8_t> bytes,
         return read_with_own_reader(read_obj_mesh, bytes, reply, reason);
     if (has_file_extension(path, ".off"))
         return read_with_own_reader(read_off_mesh, bytes, reply, reason);
+    if (has_file_extension(path, ".ply"))
+        return read_with_own_reader(read_ply_mesh, bytes, reply, reason);
     return read_with_library(path, helper, reply, reason);
 }

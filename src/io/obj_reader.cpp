@@ -17,7 +17,7 @@ bool read_vertex(std::string_view line, MeshData& mesh) {
     std::string_view word;
     float xyz[3];
     for (float& value : xyz)
-        if (!next_word(line, word) || !parse_float_word(word, value)) return false;
+        if (!next_word(line, word) || !parse_float_prefix(word, value)) return false;
     if (int64_t(mesh.vertices.size()) >= kMaxVertices) return false;
     mesh.vertices.push_back({xyz[0], xyz[1], xyz[2]});
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Reader of the OBJ text format's geometry: "v x y z" lines (any values after
-// the third, a weight or a colour, are ignored) and "f" lines whose corners
+// the third, a weight or a colour, are ignored; a coordinate is the number at
+// the front of its word, so "3.1+e2" reads 3.1) and "f" lines whose corners
 // are "i", "i/t", "i//n" or "i/t/n", with negative indices counting back from
 // the last vertex read so far. Every object and group of the file goes into
 // the one mesh. Points ("p"), lines ("l"), texture coordinates, normals,

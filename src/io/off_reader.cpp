@@ -69,9 +69,8 @@ class OffParser {
         std::string_view rest = line;
         next_word(rest, word);
         if (is_off_keyword(word)) line = rest;
-        int64_t edge_count = 0;
-        return read_count(line, vertex_count) && read_count(line, face_count) &&
-               read_count(line, edge_count);
+        // the edge count is often left out; it is not used
+        return read_count(line, vertex_count) && read_count(line, face_count);
     }
 
     bool read_vertex(MeshData& mesh) {

@@ -1,7 +1,8 @@
 #pragma once
 // Reader of the OFF text format: a header "OFF" (or with the C, N, ST and
 // their combined prefixes of per-vertex colours, normals and texture
-// coordinates), the counts "V F E", V vertex lines and F face lines
+// coordinates), the counts "V F E" (E may be left out and is not used), V
+// vertex lines and F face lines
 // "n i1 .. in" with an optional colour after the indices. "#" starts a
 // comment anywhere, blank lines are passed over; a line's values after the
 // first three of a vertex, or after the n indices of a face, are ignored.

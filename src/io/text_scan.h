@@ -63,6 +63,14 @@ inline bool parse_float_word(std::string_view word, float& value) {
     return error == std::errc() && ptr == end && std::isfinite(value);
 }
 
+// The number at the front of the word as a finite f32, whatever follows it
+// ("3.1+e2" gives 3.1); false when the word does not begin with one.
+inline bool parse_float_prefix(std::string_view word, float& value) {
+    if (!word.empty() && word[0] == '+') word.remove_prefix(1);
+    const auto [ptr, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && ptr != word.data() && std::isfinite(value);
+}
+
 // The whole word as a signed integer (a leading "+" allowed); false otherwise.
 inline bool parse_int_word(std::string_view word, int64_t& value) {
     if (!word.empty() && word[0] == '+') word.remove_prefix(1);

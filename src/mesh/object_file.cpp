@@ -163,10 +163,11 @@ LoadResult load_object_file(Scene& scene, const std::string& path, const ImportH
     std::vector<uint8_t> bytes;
     reason.clear();
     if (!read_whole_file(path, bytes)) return LoadResult::kUnreadable;
-    const bool own_text = has_file_extension(path, ".obj") || has_file_extension(path, ".off");
+    const bool own_reader = has_file_extension(path, ".obj") || has_file_extension(path, ".off") ||
+                            has_file_extension(path, ".ply");
     ObjectCounts counts;
     if (object_kind_of(bytes) == kKind3ds || has_file_extension(path, ".asc") ||
-        has_file_extension(path, ".3ds") || (!own_text && count_asc_object(bytes, counts))) {
+        has_file_extension(path, ".3ds") || (!own_reader && count_asc_object(bytes, counts))) {
         return load_object(scene, std::move(bytes));
     }
     std::vector<uint8_t> reply;

@@ -51,8 +51,8 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
 
 // Reads the object of a start-up file at `path`: as 3DS when its bytes begin
 // with "MM"; as ASC when its name ends in ".asc" or ".3ds", or when it is no
-// ".obj" or ".off" file and the ASC reader takes it; otherwise through
-// import_mesh_file (own OBJ and OFF readers, the library in `helper`'s child
+// ".obj", ".off" or ".ply" file and the ASC reader takes it; otherwise through
+// import_mesh_file (own OBJ, OFF and PLY readers, the library in `helper`'s child
 // process for the rest), after which object_file_data holds the mesh reply
 // and object_file_kind is 2, so that a re-read decodes it again. Otherwise as
 // load_object. When the import path fails, `reason` says why, for the
