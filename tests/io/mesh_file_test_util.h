@@ -18,7 +18,7 @@ inline std::vector<uint8_t> fixture_bytes(const std::string& name) {
 }
 
 // The cube of the fixtures: 8 corners of (+-1, +-1, +-1) in this order.
-inline const std::vector<Vec3>& cube_corners() {
+inline const std::vector<Vec3>& fixture_cube_corners() {
     static const std::vector<Vec3> corners = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                               {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
     return corners;

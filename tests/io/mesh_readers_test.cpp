@@ -53,7 +53,7 @@ TEST(MeshReaders, EveryFormatReadsTheCubeWithSharedVertices) {
         ASSERT_TRUE(read_fixture(name, mesh, reason)) << reason;
         ASSERT_EQ(mesh.vertices.size(), 8u);
         ASSERT_EQ(mesh.faces.size(), 12u);
-        for (const Vec3& corner : cube_corners()) EXPECT_TRUE(has_vertex(mesh, corner));
+        for (const Vec3& corner : fixture_cube_corners()) EXPECT_TRUE(has_vertex(mesh, corner));
         for (const Face& f : mesh.faces) EXPECT_TRUE(f.a != f.b && f.b != f.c && f.a != f.c);
     }
 }
@@ -65,7 +65,8 @@ TEST(MeshReaders, FormatsWithAVertexListKeepTheFileOrder) {
         std::string reason;
         ASSERT_TRUE(read_fixture(name, mesh, reason)) << reason;
         ASSERT_EQ(mesh.vertices.size(), 8u);
-        for (size_t i = 0; i < 8; ++i) EXPECT_TRUE(mesh.vertices[i] == cube_corners()[i]) << i;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_TRUE(mesh.vertices[i] == fixture_cube_corners()[i]) << i;
         // the first quad (0, 3, 2, 1) as the fan (0, 3, 2), (0, 2, 1)
         EXPECT_TRUE((mesh.faces[0] == Face{0, 3, 2}));
         EXPECT_TRUE((mesh.faces[1] == Face{0, 2, 1}));

@@ -13,7 +13,7 @@ namespace {
 // A cube of 8 vertices and 12 faces with coordinates that need all digits.
 Mesh odd_cube() {
     Mesh mesh;
-    for (const Vec3& v : cube_corners())
+    for (const Vec3& v : fixture_cube_corners())
         mesh.vertices.push_back({v.x * 0.1f, v.y / 3, v.z + 1e-7f});
     mesh.faces = {{0, 3, 2}, {0, 2, 1}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                   {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
