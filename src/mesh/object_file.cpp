@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <span>
 
 #include "core/scene_span.h"
@@ -86,11 +87,17 @@ LoadResult install_bytes(Scene& scene, std::vector<uint8_t> bytes, int kind) {
     return result;
 }
 
-// The mesh reply of a file the 3DS and ASC readers do not take.
-LoadResult import_reply(const std::string& path, const std::vector<uint8_t>& bytes,
+// The mesh reply of a file the 3DS and ASC readers do not take. The own
+// readers grow their lists as they read, so memory can run out on the way.
+LoadResult import_reply(Scene& scene, const std::string& path, const std::vector<uint8_t>& bytes,
                         const ImportHelper& helper, std::vector<uint8_t>& reply,
                         std::string& reason) {
-    if (!import_mesh_file(path, bytes, helper, reply, reason)) return LoadResult::kNotAnObject;
+    try {
+        if (!import_mesh_file(path, bytes, helper, reply, reason)) return LoadResult::kNotAnObject;
+    } catch (const std::bad_alloc&) {
+        scene_message(scene, kMemoryFailMessage, true);
+        return LoadResult::kMemoryFail;
+    }
     ObjectCounts counts;
     if (count_mesh_reply(reply, counts)) return LoadResult::kLoaded;
     reason = "the reader's reply is not a valid mesh";
@@ -171,7 +178,7 @@ LoadResult load_object_file(Scene& scene, const std::string& path, const ImportH
         return load_object(scene, std::move(bytes));
     }
     std::vector<uint8_t> reply;
-    const LoadResult imported = import_reply(path, bytes, helper, reply, reason);
+    const LoadResult imported = import_reply(scene, path, bytes, helper, reply, reason);
     if (imported != LoadResult::kLoaded) return imported;
     return install_bytes(scene, std::move(reply), kKindMesh);
 }
@@ -185,7 +192,7 @@ LoadResult open_object_file(Scene& scene, const std::string& path, const ImportH
         return open_bytes(scene, std::move(bytes), kKind3ds, merging);
     }
     std::vector<uint8_t> reply;
-    const LoadResult imported = import_reply(path, bytes, helper, reply, reason);
+    const LoadResult imported = import_reply(scene, path, bytes, helper, reply, reason);
     if (imported != LoadResult::kLoaded) return imported;
     return open_bytes(scene, std::move(reply), kKindMesh, merging);
 }
@@ -194,7 +201,12 @@ bool save_object_as(const Scene& scene, const std::string& path, std::string& re
     const std::span<const Vec3> vertices = scene_array_prefix(scene.vertices, scene.vertex_count);
     const std::span<const Face> faces = scene_array_prefix(scene.faces, scene.face_count);
     std::vector<uint8_t> bytes;
-    if (!encode_mesh_file(path, vertices, faces, bytes, reason)) return false;
+    try {
+        if (!encode_mesh_file(path, vertices, faces, bytes, reason)) return false;
+    } catch (const std::bad_alloc&) {
+        reason = kMemoryFailMessage;
+        return false;
+    }
     if (write_whole_file(path, bytes.data(), bytes.size())) return true;
     reason = "the file cannot be written";
     return false;
