@@ -11,7 +11,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The address sanitizer reserves terabytes of address space at start-up, so
+// a sanitized build (tests only) runs its helper without the memory limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMENORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMENORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
+
+#ifdef LUMENORA_ADDRESS_SANITIZER
+constexpr bool kLimitMemory = false;
+#else
+constexpr bool kLimitMemory = true;
+#endif
 
 using Clock = std::chrono::steady_clock;
 
@@ -23,7 +39,7 @@ using Clock = std::chrono::steady_clock;
     if (dup2(reply_fd, STDOUT_FILENO) < 0) _exit(127);
     const rlimit memory{limits.memory_limit_bytes, limits.memory_limit_bytes};
     const rlimit no_core{0, 0};
-    setrlimit(RLIMIT_AS, &memory);
+    if (kLimitMemory) setrlimit(RLIMIT_AS, &memory);
     setrlimit(RLIMIT_CORE, &no_core);
     execv(program, argv);
     _exit(127);

@@ -165,6 +165,10 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
     return open_bytes(scene, std::move(bytes), kKind3ds, merging);
 }
 
+LoadResult open_mesh_reply(Scene& scene, std::vector<uint8_t> reply, bool merging) {
+    return open_bytes(scene, std::move(reply), kKindMesh, merging);
+}
+
 LoadResult load_object_file(Scene& scene, const std::string& path, const ImportHelper& helper,
                             std::string& reason) {
     std::vector<uint8_t> bytes;
@@ -194,7 +198,7 @@ LoadResult open_object_file(Scene& scene, const std::string& path, const ImportH
     std::vector<uint8_t> reply;
     const LoadResult imported = import_reply(scene, path, bytes, helper, reply, reason);
     if (imported != LoadResult::kLoaded) return imported;
-    return open_bytes(scene, std::move(reply), kKindMesh, merging);
+    return open_mesh_reply(scene, std::move(reply), merging);
 }
 
 bool save_object_as(const Scene& scene, const std::string& path, std::string& reason) {

@@ -49,6 +49,10 @@ LoadResult reload_object(Scene& scene);
 // object_file_kind is 0, so a later re-read takes them as 3DS.
 LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merging);
 
+// open_object_bytes for a mesh reply (io/mesh_reply.h) in place of a 3DS
+// file; object_file_kind becomes 2.
+LoadResult open_mesh_reply(Scene& scene, std::vector<uint8_t> reply, bool merging);
+
 // Reads the object of a start-up file at `path`: as 3DS when its bytes begin
 // with "MM"; as ASC when its name ends in ".asc" or ".3ds", or when it is no
 // ".obj", ".off" or ".ply" file and the ASC reader takes it; otherwise through
