@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "io/little_endian.h"
+#include "io/mesh_records.h"
 
 namespace {
 
@@ -81,15 +81,6 @@ std::vector<uint8_t> encode_glb_mesh(std::span<const Vec3> vertices, std::span<c
     append_chunk_header(out, json.size(), kChunkJson);
     out.insert(out.end(), json.begin(), json.end());
     append_chunk_header(out, binary, kChunkBin);
-    for (const Vec3& v : vertices) {
-        append_f32_le(out, v.x);
-        append_f32_le(out, v.y);
-        append_f32_le(out, v.z);
-    }
-    for (const Face& f : faces) {
-        append_u32_le(out, f.a);
-        append_u32_le(out, f.b);
-        append_u32_le(out, f.c);
-    }
+    append_mesh_records(out, vertices, faces);
     return out;
 }

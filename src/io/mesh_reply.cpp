@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "io/little_endian.h"
+#include "io/mesh_records.h"
 
 namespace {
 
@@ -59,16 +60,7 @@ std::vector<uint8_t> encode_mesh_reply(std::span<const Vec3> vertices,
     append_header(out, kStatusMesh);
     append_u32_le(out, uint32_t(vertices.size()));
     append_u32_le(out, uint32_t(faces.size()));
-    for (const Vec3& v : vertices) {
-        append_f32_le(out, v.x);
-        append_f32_le(out, v.y);
-        append_f32_le(out, v.z);
-    }
-    for (const Face& f : faces) {
-        append_u32_le(out, f.a);
-        append_u32_le(out, f.b);
-        append_u32_le(out, f.c);
-    }
+    append_mesh_records(out, vertices, faces);
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writer of the OBJ text format: "v x y z" lines, then "f a b c" lines with
-// one-based indices. Coordinates are written with nine significant digits,
-// so that reading them back gives the same f32 values.
+// one-based indices. Coordinates are written with the shortest digits that
+// read back to the same f32 values.
 
 #include <span>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "io/little_endian.h"
+#include "io/mesh_records.h"
 
 std::vector<uint8_t> encode_ply_mesh(std::span<const Vec3> vertices, std::span<const Face> faces) {
     const std::string header = "ply\nformat binary_little_endian 1.0\ncomment written by Lumenora\n"
@@ -14,16 +14,10 @@ std::vector<uint8_t> encode_ply_mesh(std::span<const Vec3> vertices, std::span<c
                                "\nproperty list uchar uint vertex_indices\nend_header\n";
     std::vector<uint8_t> out(header.begin(), header.end());
     out.reserve(header.size() + vertices.size() * 12 + faces.size() * 13);
-    for (const Vec3& v : vertices) {
-        append_f32_le(out, v.x);
-        append_f32_le(out, v.y);
-        append_f32_le(out, v.z);
-    }
+    for (const Vec3& v : vertices) append_vec3_le(out, v);
     for (const Face& f : faces) {
         out.push_back(3);
-        append_u32_le(out, f.a);
-        append_u32_le(out, f.b);
-        append_u32_le(out, f.c);
+        append_face_le(out, f);
     }
     return out;
 }

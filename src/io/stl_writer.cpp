@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "io/little_endian.h"
+#include "io/mesh_records.h"
 
 namespace {
 
@@ -18,12 +18,6 @@ Vec3 unit_normal(const Vec3& a, const Vec3& b, const Vec3& c) {
     return {float(nx / length), float(ny / length), float(nz / length)};
 }
 
-void append_vec3(std::vector<uint8_t>& out, const Vec3& v) {
-    append_f32_le(out, v.x);
-    append_f32_le(out, v.y);
-    append_f32_le(out, v.z);
-}
-
 } // namespace
 
 std::vector<uint8_t> encode_stl_mesh(std::span<const Vec3> vertices, std::span<const Face> faces) {
@@ -36,10 +30,10 @@ std::vector<uint8_t> encode_stl_mesh(std::span<const Vec3> vertices, std::span<c
     for (const Face& f : faces) {
         if (f.a >= vertices.size() || f.b >= vertices.size() || f.c >= vertices.size()) continue;
         const Vec3 &a = vertices[f.a], &b = vertices[f.b], &c = vertices[f.c];
-        append_vec3(out, unit_normal(a, b, c));
-        append_vec3(out, a);
-        append_vec3(out, b);
-        append_vec3(out, c);
+        append_vec3_le(out, unit_normal(a, b, c));
+        append_vec3_le(out, a);
+        append_vec3_le(out, b);
+        append_vec3_le(out, c);
         append_u16_le(out, 0);
         ++count;
     }

@@ -23,15 +23,6 @@ bool read_fixture(const std::string& name, MeshData& mesh, std::string& reason) 
     return import_with_library(mesh_fixture(name), mesh, reason);
 }
 
-// The corners of every face, so that meshes can be compared whatever their
-// vertex order.
-std::vector<Vec3> face_corners(const MeshData& mesh) {
-    std::vector<Vec3> corners;
-    for (const Face& f : mesh.faces)
-        for (uint32_t i : {f.a, f.b, f.c}) corners.push_back(mesh.vertices[i]);
-    return corners;
-}
-
 bool has_vertex(const MeshData& mesh, Vec3 v) {
     for (const Vec3& w : mesh.vertices)
         if (std::fabs(w.x - v.x) < 1e-5f && std::fabs(w.y - v.y) < 1e-5f &&

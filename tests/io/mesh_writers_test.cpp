@@ -20,13 +20,6 @@ Mesh odd_cube() {
     return mesh;
 }
 
-std::vector<Vec3> face_corners(const Mesh& mesh) {
-    std::vector<Vec3> corners;
-    for (const Face& f : mesh.faces)
-        for (uint32_t i : {f.a, f.b, f.c}) corners.push_back(mesh.vertices[i]);
-    return corners;
-}
-
 bool read_back(const std::string& path, const std::vector<uint8_t>& bytes, Mesh& mesh) {
     if (path.ends_with(".3ds"))
         return read_mesh_with(bytes, mesh, count_3ds_object, read_3ds_object);
