@@ -11,6 +11,9 @@ namespace {
 
 void draw_view(App& app) {
     render_frame(app.scene, app.panel);
+    // a pool thread that could not be started, in this frame or before it
+    if (app.scene.workspace.pool.take_start_failure())
+        app.platform->message_box(kThreadStartFailMessage, false);
     draw_statistics(app);
 }
 
