@@ -85,7 +85,7 @@ struct Scene {
     AlignedBuffer<Vec3> vertex_normals;    // 12 V + 65536
     AlignedBuffer<Vec3> view_normals;      // 12 V + 65536
     AlignedBuffer<Vec3> view_vertices;     // 12 V + 65536: screen x, screen y, depth
-    AlignedBuffer<uint32_t> tex_coords;    // 4 V + 20: s in the low half, t in the high half
+    AlignedBuffer<TexCoord> tex_coords;    // 4 V + 20: s in the low half, t in the high half
 
     // the bytes of the object file read last, kept for re-reading
     std::vector<uint8_t> object_file_data;

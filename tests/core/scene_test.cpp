@@ -30,7 +30,7 @@ TEST(SceneArrays, AllocatesZeroFilledWithSlack) {
     EXPECT_GE(scene.vertices.bytes(), 12u * 3 + 20);
     EXPECT_GE(scene.edges.bytes(), 24u + 65536);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(scene.faces.data()) % 16, 0u);
-    EXPECT_EQ(scene.tex_coords[3], 0u);
+    EXPECT_EQ(scene.tex_coords[3], pack_tex_coord(0, 0));
 }
 
 TEST(SceneArrays, KeepMeshLeavesVerticesAndFaces) {
