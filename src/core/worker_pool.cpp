@@ -5,10 +5,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// Runs task(k) for k = first, first + step, ... below count; stops at the
+// first exception and returns it.
+std::exception_ptr run_indices(const std::function<void(int)>& task, int first, int count,
+                               int step) {
+    try {
+        for (int k = first; k < count; k += step) task(k);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // Pool threads wait for a new generation number; each then runs its index of
 // the current task (if it is below the task's count) and reports done.
@@ -22,6 +39,7 @@ struct WorkerPool::Threads {
     int stride = 1; // each thread runs indices index, index + stride, ...
     int pending = 0;
     bool start_failed = false; // no more threads are tried once one failed
+    std::exception_ptr error;  // the first exception of a pool thread's task
     unsigned generation = 0;
     bool stopping = false;
 
@@ -36,8 +54,9 @@ struct WorkerPool::Threads {
             const std::function<void(int)>* current = task;
             const int step = stride;
             lock.unlock();
-            for (int k = index; k < count; k += step) (*current)(k);
+            const std::exception_ptr caught = run_indices(*current, index, count, step);
             lock.lock();
+            if (caught && !error) error = caught;
             if (--pending == 0) finished.notify_one();
         }
     }
@@ -92,10 +111,14 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
         ++t.generation;
     }
     t.start.notify_all();
-    for (int k = 0; k < count; k += stride) task(k);
+    std::exception_ptr caught = run_indices(task, 0, count, stride);
     std::unique_lock lock(t.mutex);
     t.finished.wait(lock, [&] { return t.pending == 0; });
     t.task = nullptr;
+    if (!caught) caught = t.error;
+    t.error = nullptr;
+    lock.unlock();
+    if (caught) std::rethrow_exception(caught);
 }
 
 bool WorkerPool::take_start_failure() {

@@ -22,7 +22,9 @@ class WorkerPool {
     // on first need. When a thread cannot be started, no more are tried and
     // the threads there are (or the caller alone) run every index between
     // them, each thread its indices in increasing order. count <= 1 runs
-    // task(0) on the caller only. Not to be called from inside a task.
+    // task(0) on the caller only. A task that throws (a std::bad_alloc, say)
+    // ends its thread's share; once every thread is done, the first exception
+    // is thrown again on the caller. Not to be called from inside a task.
     void run(int count, const std::function<void(int)>& task);
 
     // True once after a thread could not be started, so that the caller can

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,4 +29,20 @@ TEST(WorkerPool, ThreadsThatCannotStartLeaveTheirIndicesToThoseThatDid) {
         EXPECT_EQ(runs[15].load(), 2);
         EXPECT_FALSE(pool.take_start_failure()); // no second try
     }
+}
+
+TEST(WorkerPool, ATaskThatThrowsIsThrownAgainOnTheCallerAfterTheOthersEnded) {
+    WorkerPool pool;
+    for (int thrower : {0, 5}) {
+        std::vector<std::atomic<int>> runs(8);
+        EXPECT_THROW(pool.run(8,
+                              [&](int k) {
+                                  if (k == thrower) throw std::bad_alloc();
+                                  runs[size_t(k)].fetch_add(1);
+                              }),
+                     std::bad_alloc)
+            << thrower;
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(runs[size_t(k)].load(), k == thrower ? 0 : 1);
+    }
+    pool.run(8, [](int) {}); // the pool goes on
 }
