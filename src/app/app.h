@@ -43,5 +43,6 @@ struct App {
     Panel panel;
     InputState input;
     PlacementState placement;
-    ImportHelper importer; // the child process that reads the library's formats
+    bool save_failed = false; // a "save obj." of this run could not write its files
+    ImportHelper importer;    // the child process that reads the library's formats
 };

@@ -94,6 +94,8 @@ int run_app(const ProgramOptions& options, WindowPlatform& platform, ScriptRunne
     if (script && !script->all_saves_written()) status = status == 0 ? kExitFailure : status;
     if (!options.save_path.empty() && !save_object_file(app, options.save_path))
         status = status == 0 ? kExitFailure : status;
+    // a script that saved must be able to tell that the files are not there
+    if (options.headless && app.save_failed) status = status == 0 ? kExitFailure : status;
     shut_down(app);
     return status;
 }

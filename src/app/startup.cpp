@@ -86,7 +86,7 @@ StartupResult start_up(App& app, const StartupOptions& options) {
     if (!path) return StartupResult::kCancelled;
     std::string reason;
     const LoadResult loaded = load_object_file(s, *path, app.importer, reason);
-    if (loaded == LoadResult::kNotAnObject || loaded == LoadResult::kUnreadable)
+    if (loaded == LoadResult::kNotAnObject || loaded == LoadResult::kCannotRead)
         report_not_an_object(app, *path, reason);
     if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
     platform.repaint();

@@ -1,6 +1,7 @@
 #include "mesh/object_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <span>
@@ -106,6 +107,28 @@ LoadResult import_reply(Scene& scene, const std::string& path, const std::vector
 
 } // namespace
 
+LoadResult read_object_file(Scene& scene, const std::string& path, bool any_kind,
+                            std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> head;
+    FileRead read = read_file_start(path, 2, head);
+    if (read == FileRead::kRead) {
+        const bool tds = !any_kind || object_kind_of(head) == kKind3ds;
+        read = read_file(path, bytes, tds ? kMax3dsFileBytes : UINT64_MAX);
+    }
+    switch (read) {
+    case FileRead::kRead:
+        return LoadResult::kLoaded;
+    case FileRead::kCannotRead:
+        return LoadResult::kCannotRead;
+    case FileRead::kTooLarge:
+        return LoadResult::kNotAnObject;
+    case FileRead::kNoMemory:
+        break;
+    }
+    scene_message(scene, kMemoryFailMessage, true);
+    return LoadResult::kMemoryFail;
+}
+
 LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes) {
     const int kind = object_kind_of(bytes);
     return install_bytes(scene, std::move(bytes), kind);
@@ -173,7 +196,8 @@ LoadResult load_object_file(Scene& scene, const std::string& path, const ImportH
                             std::string& reason) {
     std::vector<uint8_t> bytes;
     reason.clear();
-    if (!read_whole_file(path, bytes)) return LoadResult::kUnreadable;
+    const LoadResult read = read_object_file(scene, path, true, bytes);
+    if (read != LoadResult::kLoaded) return read;
     const bool own_reader = has_file_extension(path, ".obj") || has_file_extension(path, ".off") ||
                             has_file_extension(path, ".ply");
     ObjectCounts counts;
@@ -191,7 +215,8 @@ LoadResult open_object_file(Scene& scene, const std::string& path, const ImportH
                             bool merging, std::string& reason) {
     std::vector<uint8_t> bytes;
     reason.clear();
-    if (!read_whole_file(path, bytes)) return LoadResult::kUnreadable;
+    const LoadResult read = read_object_file(scene, path, true, bytes);
+    if (read != LoadResult::kLoaded) return read;
     if (object_kind_of(bytes) == kKind3ds) {
         return open_bytes(scene, std::move(bytes), kKind3ds, merging);
     }
@@ -204,6 +229,12 @@ LoadResult open_object_file(Scene& scene, const std::string& path, const ImportH
 bool save_object_as(const Scene& scene, const std::string& path, std::string& reason) {
     const std::span<const Vec3> vertices = scene_array_prefix(scene.vertices, scene.vertex_count);
     const std::span<const Face> faces = scene_array_prefix(scene.faces, scene.face_count);
+    for (const Vec3& v : vertices) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            reason = "the object holds a coordinate that is not a number";
+            return false;
+        }
+    }
     std::vector<uint8_t> bytes;
     try {
         if (!encode_mesh_file(path, vertices, faces, bytes, reason)) return false;
@@ -217,8 +248,15 @@ bool save_object_as(const Scene& scene, const std::string& path, std::string& re
 }
 
 bool save_object_files(const Scene& scene, const std::string& directory) {
+    for (const Vec3& v : scene_array_prefix(scene.view_vertices, scene.vertex_count)) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+    }
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
-    bool asc_written = write_asc_object(scene, prefix + "object.asc");
-    bool tds_written = write_3ds_object(scene, prefix + "object.3ds");
-    return asc_written && tds_written;
+    try {
+        const bool asc_written = write_asc_object(scene, prefix + "object.asc");
+        const bool tds_written = write_3ds_object(scene, prefix + "object.3ds");
+        return asc_written && tds_written;
+    } catch (const std::bad_alloc&) {
+        return false; // the text or the bytes of a file could not be had
+    }
 }

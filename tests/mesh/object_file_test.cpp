@@ -254,7 +254,7 @@ TEST(ObjectFile, AFailingReaderLeavesTheObjectAndGivesAReason) {
         EXPECT_EQ(scene.object_file_kind, 1);
     }
     EXPECT_EQ(load_object_file(scene, dir.path() + "/missing.stl", kHelper, reason),
-              LoadResult::kUnreadable);
+              LoadResult::kCannotRead);
 }
 
 TEST(ObjectFile, SaveAsWritesTheModelPositionsAndReportsFailures) {
