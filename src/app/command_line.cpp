@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "  open PATH | cancel  the answer to the next open-file chooser\n"
     "  snapshot FILE.png   save the whole window picture now\n"
     "  save FILE           save the object now (formats as --save)\n"
+    "  drop PATH           a file dropped on the window: opens as with N\n"
     "  stats               print one line: vertices V faces F edges E mode M\n"
     "  quit                as Escape\n";
 
