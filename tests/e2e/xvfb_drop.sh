@@ -18,19 +18,36 @@ stats_digest() {
     python3 "$check" digest "$work/screen.xwd" $stats
 }
 
+# the statistics once they are drawn and stay the same (a loaded machine may
+# take a while for the first frames)
+settled_stats() {
+    local last="" now
+    for _ in $(seq 40); do
+        now=$(stats_digest)
+        if [ "$now" = "$last" ] &&
+            [ "$(python3 "$check" lit "$work/screen.xwd" $stats)" -gt 0 ]; then
+            echo "$now"
+            return
+        fi
+        last=$now
+        sleep 0.25
+    done
+    echo "$now"
+}
+
 start_program --screen 1024x700 "$cube"
-expected=$(stats_digest)
+expected=$(settled_stats)
 kill "$app"
 wait "$app" 2>/dev/null
 app=""
 
 start_program --screen 1024x700 "$object"
-before=$(stats_digest)
+before=$(settled_stats)
 [ "$before" != "$expected" ] || { echo "FAIL: the two objects show the same statistics"; exit 1; }
 python3 "$source_dir/tests/e2e/xdnd_drop.py" "$window" "$cube" 300 300 ||
     { echo "FAIL: the window did not finish the drop"; exit 1; }
 after=""
-for _ in $(seq 20); do
+for _ in $(seq 40); do
     sleep 0.25
     after=$(stats_digest)
     [ "$after" = "$expected" ] && break
