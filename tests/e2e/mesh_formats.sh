@@ -62,6 +62,30 @@ vertices $v faces $f"
     done
 done
 
+# a save that fills the disk (at most 4 KiB a file) keeps the file saved
+# before byte for byte, says so and ends with status 1
+mkdir "$work/full"
+awk 'BEGIN {
+    for (i = 0; i < 1002; i++) printf "v %d %d 0\n", i, i % 2
+    for (i = 1; i <= 1000; i++) printf "f %d %d %d\n", i, i + 1, i + 2
+}' >"$work/strip.obj"
+for ext in ply stl obj glb; do
+    saved="$work/full/out.$ext"
+    "$program" --headless --screen 640x480 --frames 1 --save "$saved" "$meshes/cube.obj" ||
+        fail "first save as .$ext: status $?"
+    cp "$saved" "$work/before"
+    (
+        ulimit -f 4
+        trap '' XFSZ
+        exec "$program" --headless --screen 640x480 --frames 1 --save "$saved" "$work/strip.obj"
+    ) >/dev/null 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "save as .$ext on a full disk: status $status, expected 1"
+    grep -q "Cannot write $saved." "$work/err" || fail "no message for .$ext: $(cat "$work/err")"
+    cmp -s "$saved" "$work/before" || fail "out.$ext changed on a full disk"
+done
+[ "$(ls -A "$work/full" | wc -l)" -eq 4 ] || fail "files left behind: $(ls -A "$work/full")"
+
 # a file no reader takes: the message, status 1
 printf 'solid nothing\n' >"$work/junk.stl"
 "$program" --headless --screen 640x480 --frames 1 "$work/junk.stl" >/dev/null 2>"$work/err"
