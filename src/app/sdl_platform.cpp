@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/file_chooser_view.h"
 
@@ -285,12 +287,54 @@ std::optional<std::string> SdlPlatform::ask_for_file(std::span<const FileFilter>
     return chooser.chosen_path();
 }
 
+// The video drivers that put a window on a screen someone looks at, each with
+// the variable that names its display. SDL's offscreen and dummy drivers
+// would run the program invisibly.
+struct VideoDriver {
+    const char* name;
+    const char* display_variable;
+};
+constexpr VideoDriver kRealVideoDrivers[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+
+bool real_video_driver(const char* name) {
+    for (const VideoDriver& driver : kRealVideoDrivers)
+        if (name && SDL_strcasecmp(name, driver.name) == 0) return true;
+    return false;
+}
+
+// The real drivers worth trying: the one SDL_VIDEODRIVER names if it is real,
+// then each whose display is named.
+std::vector<const char*> video_drivers_to_try() {
+    std::vector<const char*> drivers;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (real_video_driver(asked)) drivers.push_back(asked);
+    for (const VideoDriver& driver : kRealVideoDrivers) {
+        const char* display = SDL_getenv(driver.display_variable);
+        if (display && *display) drivers.push_back(driver.name);
+    }
+    return drivers;
+}
+
+// Opens SDL's video on a real driver; without one says why and fails.
+bool open_real_video() {
+    const std::vector<const char*> drivers = video_drivers_to_try();
+    std::string reason;
+    for (const char* driver : drivers) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0 && real_video_driver(SDL_GetCurrentVideoDriver()))
+            return true;
+        if (reason.empty()) reason = SDL_GetError();
+        SDL_Quit();
+    }
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    if (!drivers.empty())
+        std::fprintf(stderr, "lumenora: cannot open a window: %s\n", reason.c_str());
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<WindowPlatform> make_sdl_platform(int screen_width, int screen_height) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "lumenora: cannot open a window: %s\n", SDL_GetError());
-        return nullptr;
-    }
+    if (!open_real_video()) return nullptr;
     return std::make_unique<SdlPlatform>(screen_width, screen_height);
 }

@@ -32,6 +32,15 @@ expect_status 1 "unreadable file" timeout 20 "$program" --headless --screen 800x
     "$work/missing.asc"
 grep -qx "Not an 3d object file or read error." "$work/err" || fail "read error message missing"
 
+# no --headless and no display: the message and status 1 at once, never an
+# invisible run on SDL's offscreen or dummy driver
+for driver in "" offscreen dummy; do
+    expect_status 1 "no display (SDL_VIDEODRIVER=$driver)" \
+        env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" timeout 10 "$program" "$object"
+    grep -qx "no display: run with --headless, or set DISPLAY" "$work/err" ||
+        fail "no display message missing: $(cat "$work/err")"
+done
+
 # bad command lines and scripts end with status 2 before running
 expect_status 2 "bad option" "$program" --headless --bogus
 expect_status 2 "bad screen" "$program" --headless --screen 100x100
