@@ -9,8 +9,10 @@
 
 // Windows-style virtual-key codes of the keys the system reads.
 inline constexpr uint32_t kVkTab = 0x09;
+inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkEscape = 0x1B;
 inline constexpr uint32_t kVkSpace = 0x20;
+inline constexpr uint32_t kVkHome = 0x24;
 inline constexpr uint32_t kVkUp = 0x26;
 inline constexpr uint32_t kVkAdd = 0x6B;
 inline constexpr uint32_t kVkSubtract = 0x6D;

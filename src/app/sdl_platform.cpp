@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/file_chooser_view.h"
+#include "app/message_box_view.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ uint32_t virtual_key(SDL_Keycode key) {
     case SDLK_BACKSPACE:
         return 0x08;
     case SDLK_RETURN:
-        return 0x0D;
+    case SDLK_KP_ENTER:
+        return kVkReturn;
+    case SDLK_HOME:
+        return kVkHome;
     case SDLK_LEFT:
         return 0x25;
     case SDLK_UP:
@@ -62,6 +67,10 @@ class SdlPlatform : public WindowPlatform {
     void picture_changed() override { dirty_ = true; }
 
   private:
+    // Runs a box drawn over the window until `handle` returns false for an
+    // event; `draw` paints it over the picture underneath before each wait.
+    void run_modal(const std::function<void(WindowImage&)>& draw,
+                   const std::function<bool(const SDL_Event&)>& handle);
     void flush();
     void take_events();
     bool convert(const SDL_Event& event, WindowMessage& message);
@@ -177,9 +186,38 @@ WindowMessage SdlPlatform::get_message() {
 }
 
 void SdlPlatform::message_box(const char* text, bool error_icon) {
-    if (dirty_) flush();
-    const Uint32 flags = error_icon ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    if (SDL_ShowSimpleMessageBox(flags, "", text, window_) != 0) std::fprintf(stderr, "%s\n", text);
+    if (!window_) {
+        std::fprintf(stderr, "%s\n", text);
+        return;
+    }
+    MessageBoxLayout layout;
+    const auto draw = [&](WindowImage& image) {
+        layout = layout_message_box(image.width(), image.height(), text);
+        draw_message_box(layout, error_icon, image);
+    };
+    const auto handle = [&](const SDL_Event& event) {
+        WindowMessage message;
+        if (!convert(event, message)) return true;
+        // closing the window closes the box and then ends the program
+        if (message.kind == MessageKind::kDestroy) queue_.push_back(message);
+        return !closes_message_box(layout, message);
+    };
+    run_modal(draw, handle);
+}
+
+void SdlPlatform::run_modal(const std::function<void(WindowImage&)>& draw,
+                            const std::function<bool(const SDL_Event&)>& handle) {
+    const WindowImage underneath = image_;
+    for (bool open = true; open;) {
+        image_ = underneath;
+        draw(image_);
+        flush();
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) break;
+        open = handle(event);
+    }
+    image_ = underneath;
+    flush();
 }
 
 void SdlPlatform::pause() {
@@ -268,21 +306,19 @@ std::optional<std::string> SdlPlatform::ask_for_file(std::span<const FileFilter>
     if (!window_) return std::nullopt;
     std::error_code error;
     FileChooser chooser(filters, std::filesystem::current_path(error));
-    const WindowImage underneath = image_;
-    SDL_StartTextInput();
-    while (chooser.outcome() == ChooserOutcome::kOpen) {
-        const ChooserLayout layout = layout_file_chooser(image_.width(), image_.height());
+    ChooserLayout layout;
+    const auto draw = [&](WindowImage& image) {
+        layout = layout_file_chooser(image.width(), image.height());
         chooser.set_visible_rows(layout.list_rows);
-        image_ = underneath;
-        draw_file_chooser(chooser, layout, image_);
-        flush();
-        SDL_Event event;
-        if (!SDL_WaitEvent(&event)) break;
+        draw_file_chooser(chooser, layout, image);
+    };
+    const auto handle = [&](const SDL_Event& event) {
         handle_chooser_event(event, chooser, layout);
-    }
+        return chooser.outcome() == ChooserOutcome::kOpen;
+    };
+    SDL_StartTextInput();
+    run_modal(draw, handle);
     SDL_StopTextInput();
-    image_ = underneath;
-    flush();
     if (chooser.outcome() != ChooserOutcome::kChosen) return std::nullopt;
     return chooser.chosen_path();
 }

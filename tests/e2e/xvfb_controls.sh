@@ -5,9 +5,6 @@
 set -uo pipefail
 program=$1
 source_dir=$2
-object="$source_dir/data/octahedron.asc"
-check="$source_dir/tests/e2e/picture_check.py"
-
 source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
 start_program --screen 1024x700 "$object"

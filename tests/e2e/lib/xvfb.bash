@@ -1,6 +1,10 @@
-# Sourced by the window tests: starts a virtual X server and the program in a
-# real SDL window on it. Sets $work, $app (the program's pid) and $window.
-# Every test that sources it needs these tools; without one it skips.
+# Sourced by the window tests after they set $program and $source_dir: starts
+# a virtual X server and the program in a real SDL window on it. Sets $object
+# (the octahedron that ships), $check (the picture checker), $work, $app (the
+# program's pid) and $window. Every test that sources it needs these tools;
+# without one it skips.
+object="$source_dir/data/octahedron.asc"
+check="$source_dir/tests/e2e/picture_check.py"
 for tool in Xvfb xdotool xwd python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (tools/install-packages.sh installs it)"
