@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include <cmath>
+
 #include "app/placement.h"
 #include "app/startup.h"
 #include "core/rand_range.h"
@@ -143,6 +145,10 @@ void open_object(App& app, bool merging) {
     case LoadResult::kMemoryFail:
         break;
     }
+}
+
+void fit_object_to_view(App& app) {
+    app.scene.zoom_scale = std::floor(float(app.scene.render_height / 2));
 }
 
 void open_texture(App& app) {

@@ -25,6 +25,7 @@ enum class MessageKind {
     kRightDown,
     kRightUp,
     kMouseMove,
+    kWheel,   // the mouse wheel turned by wheel_steps notches
     kDestroy, // the window is being closed
     kQuit,    // the quit request's message: ends the frame loop
 };
@@ -36,6 +37,7 @@ struct WindowMessage {
     uint32_t key = 0;      // virtual-key code of kKeyDown
     uint32_t position = 0; // packed client position of the mouse messages
     int exit_code = 0;     // of kQuit
+    int wheel_steps = 0;   // of kWheel: notches, positive away from the user
 };
 
 inline uint32_t pack_mouse(int x, int y) {

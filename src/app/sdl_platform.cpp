@@ -147,6 +147,11 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
         message.kind = MessageKind::kMouseMove;
         message.position = pack_mouse(event.motion.x, event.motion.y);
         return true;
+    case SDL_MOUSEWHEEL:
+        message.kind = MessageKind::kWheel;
+        message.wheel_steps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        return message.wheel_steps != 0;
     case SDL_QUIT:
         message.kind = MessageKind::kDestroy;
         return true;

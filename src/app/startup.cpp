@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/app.h"
+#include "app/commands.h"
 #include "app/panel.h"
 #include "core/vector_ops.h"
 #include "io/file_io.h"
@@ -70,7 +70,7 @@ StartupResult start_up(App& app, const StartupOptions& options) {
         return StartupResult::kFailed;
     }
 
-    s.zoom_scale = std::floor(float(s.render_height / 2));
+    fit_object_to_view(app);
     std::fill_n(s.panel_bitmap.data(), kPanelWidth * kPanelHeight, 0u);
     normalize_fast4(s.shadow_light_direction);
     s.rand_seed = options.seed ? *options.seed : uint16_t(platform.cycle_counter());
