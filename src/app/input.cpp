@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/panel.h"
 #include "app/placement.h"
+#include "app/window_layout.h"
 #include "texture/texture_shift.h"
 
 namespace {
@@ -160,6 +161,9 @@ void process_message(App& app, const WindowMessage& message) {
         break;
     case MessageKind::kWheel:
         handle_wheel(app, message.wheel_steps);
+        break;
+    case MessageKind::kResize:
+        resize_layout(app, message.width, message.height);
         break;
     case MessageKind::kDestroy:
         app.platform->post_quit(0);

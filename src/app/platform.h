@@ -26,6 +26,7 @@ enum class MessageKind {
     kRightUp,
     kMouseMove,
     kWheel,   // the mouse wheel turned by wheel_steps notches
+    kResize,  // the client area is now width x height
     kDestroy, // the window is being closed
     kQuit,    // the quit request's message: ends the frame loop
 };
@@ -38,6 +39,8 @@ struct WindowMessage {
     uint32_t position = 0; // packed client position of the mouse messages
     int exit_code = 0;     // of kQuit
     int wheel_steps = 0;   // of kWheel: notches, positive away from the user
+    int width = 0;         // of kResize: the new client size
+    int height = 0;
 };
 
 inline uint32_t pack_mouse(int x, int y) {

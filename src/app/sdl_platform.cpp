@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/file_chooser_view.h"
 #include "app/message_box_view.h"
+#include "app/window_layout.h"
+#include "core/scene.h"
 
 namespace {
 
@@ -99,11 +103,17 @@ void SdlPlatform::screen_size(int& width, int& height) {
 }
 
 bool SdlPlatform::create_window(const char* title, int client_width, int client_height) {
-    window_ = SDL_CreateWindow(title, 0, 0, client_width, client_height, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title, 0, 0, client_width, client_height,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::fprintf(stderr, "lumenora: %s\n", SDL_GetError());
         return false;
     }
+    // the smallest and largest sizes the layout is derived for; a window
+    // started smaller than the smallest keeps its start size as its smallest
+    SDL_SetWindowMinimumSize(window_, std::min(client_width, kMinWindowScreenWidth),
+                             std::min(client_height, kMinWindowScreenHeight + kStripHeight));
+    SDL_SetWindowMaximumSize(window_, kMaxScreenSide, kMaxScreenSide + kStripHeight);
     image_.resize(client_width, client_height);
     SDL_StopTextInput();
     flush();
@@ -157,7 +167,15 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
         return true;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
-        return false;
+        if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
+        // the picture takes the window's size at once; the program lays
+        // itself out anew when it gets the message
+        dirty_ = true;
+        image_.resize_keeping(event.window.data1, event.window.data2);
+        message.kind = MessageKind::kResize;
+        message.width = event.window.data1;
+        message.height = event.window.data2;
+        return true;
     default:
         return false;
     }
@@ -203,8 +221,10 @@ void SdlPlatform::message_box(const char* text, bool error_icon) {
     const auto handle = [&](const SDL_Event& event) {
         WindowMessage message;
         if (!convert(event, message)) return true;
-        // closing the window closes the box and then ends the program
-        if (message.kind == MessageKind::kDestroy) queue_.push_back(message);
+        // closing the window closes the box and then ends the program; a
+        // resize is laid out once the box is gone
+        if (message.kind == MessageKind::kDestroy || message.kind == MessageKind::kResize)
+            queue_.push_back(message);
         return !closes_message_box(layout, message);
     };
     run_modal(draw, handle);
@@ -212,7 +232,7 @@ void SdlPlatform::message_box(const char* text, bool error_icon) {
 
 void SdlPlatform::run_modal(const std::function<void(WindowImage&)>& draw,
                             const std::function<bool(const SDL_Event&)>& handle) {
-    const WindowImage underneath = image_;
+    WindowImage underneath = image_;
     for (bool open = true; open;) {
         image_ = underneath;
         draw(image_);
@@ -220,6 +240,8 @@ void SdlPlatform::run_modal(const std::function<void(WindowImage&)>& draw,
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) break;
         open = handle(event);
+        // a resize during the box: the picture underneath takes the new size
+        underneath.resize_keeping(image_.width(), image_.height());
     }
     image_ = underneath;
     flush();
@@ -240,6 +262,12 @@ void SdlPlatform::handle_chooser_event(const SDL_Event& event, FileChooser& choo
     case SDL_TEXTINPUT:
         chooser.type(event.text.text);
         break;
+    case SDL_WINDOWEVENT: {
+        // a resize is laid out once the chooser is gone
+        WindowMessage resize;
+        if (convert(event, resize)) queue_.push_back(resize);
+        break;
+    }
     case SDL_MOUSEWHEEL:
         chooser.scroll(-3 * event.wheel.y);
         break;

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/commands.h"
 #include "app/panel.h"
+#include "app/window_layout.h"
 #include "core/vector_ops.h"
 #include "io/file_io.h"
 #include "mesh/object_file.h"
@@ -23,17 +24,6 @@ constexpr FileFilter kObjectFilters[] = {
     {"asc objects (*.asc)", "*.asc"},
     {"All files (*.*)", "*.*"},
 };
-
-void set_drag_limits(App& app) {
-    const Scene& s = app.scene;
-    InputState& in = app.input;
-    in.drag_lower[0] = 6;
-    in.drag_lower[1] = 6;
-    in.drag_upper[0] = s.render_width - 6;
-    in.drag_upper[1] = s.render_height - 6;
-    in.tex_area_corner_b[0] = float(s.render_width - 7);
-    in.tex_area_corner_b[1] = float(s.render_height - 7);
-}
 
 // Builds the lights, the lighting maps, the bump map and the texture of the
 // first frame.

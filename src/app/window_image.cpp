@@ -11,6 +11,13 @@ void WindowImage::resize(int width, int height) {
     pixels_.assign(size_t(width_) * size_t(height_), 0u);
 }
 
+void WindowImage::resize_keeping(int width, int height) {
+    if (width == width_ && height == height_) return;
+    const WindowImage old = *this;
+    resize(width, height);
+    present(old.pixels(), old.width(), old.height(), 0, 0);
+}
+
 void WindowImage::present(const uint32_t* source, int width, int height, int x, int y) {
     const int x0 = std::max(x, 0), x1 = std::min(x + width, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + height, height_);

@@ -8,7 +8,11 @@
 
 class WindowImage {
   public:
+    // A black picture of the new size.
     void resize(int width, int height);
+    // The new size, keeping the pixels that stay inside at their places; the
+    // new ones are black.
+    void resize_keeping(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -58,7 +58,7 @@ inline constexpr uint32_t kPipeCurveBytes = 4000000;
 struct Scene {
     SceneHost* host = nullptr;
 
-    // sizes, fixed at start-up (see set_screen_size)
+    // sizes, set at start-up and when the window is resized (see set_screen_size)
     int screen_width = 0;  // even
     int screen_height = 0; // even
     int render_width = 0;  // W: (screen_width - 400) rounded down to a multiple of 4
@@ -83,7 +83,8 @@ struct Scene {
     std::vector<uint8_t> object_file_data;
     int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
 
-    // pixel buffers, W pixels a row, allocated once (allocate_pixel_buffers)
+    // pixel buffers, W pixels a row, allocated at start-up (allocate_pixel_buffers);
+    // the W x H ones are made anew when the window is resized (resize_view_buffers)
     AlignedBuffer<uint32_t> frame_buffer;     // FrameBuffer, 4 W H
     AlignedBuffer<int32_t> depth_buffer;      // DepthBuffer, 16 W H: int 24.8 or f32 by mode
     AlignedBuffer<uint32_t> aux_depth_buffer; // AuxDepthBuffer, 4 W H
@@ -143,6 +144,14 @@ void set_screen_size(Scene& scene, int width, int height);
 // Allocates the pixel buffers, images and bitmaps for the current sizes.
 // Returns false after showing "Memory fail." for any that could not be had.
 bool allocate_pixel_buffers(Scene& scene);
+
+// Takes the screen size width x height (derived as set_screen_size does) with
+// new zero-filled W x H pixel buffers (FrameBuffer, DepthBuffer,
+// AuxDepthBuffer, ShadowMask, PickBuffer, HandleMask, LayerCounts). The
+// images, bitmaps, object arrays and view parameters stay. When any buffer
+// cannot be had, shows "Memory fail." once, keeps the old size and buffers and
+// returns false.
+bool resize_view_buffers(Scene& scene, int width, int height);
 
 // Allocates the object arrays for the current vertex_count and face_count,
 // zero-filled. With keep_mesh the vertices and faces stay as they are and only
