@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kNextMergeEditOn = 0; // "on  "
-
 bool corner_at(const float corner[2], int x, int y) {
     return corner[0] == float(x) && corner[1] == float(y);
 }
@@ -55,6 +53,6 @@ bool resize_layout(App& app, int client_width, int client_height) {
     // statistics at their new places; the rest of the old picture goes
     app.platform->repaint();
     draw_panel(app);
-    if (app.panel.state(kNextMergeEdit) == kNextMergeEditOn) draw_placement_panel(app);
+    if (app.panel.is_on(kNextMergeEdit)) draw_placement_panel(app);
     return true;
 }

@@ -2,15 +2,6 @@
 
 namespace {
 
-constexpr const char* kMemoryFail = "Memory fail.";
-
-template <typename T>
-bool allocate_or_report(Scene& scene, AlignedBuffer<T>& buffer, size_t bytes) {
-    if (buffer.allocate(bytes)) return true;
-    scene_message(scene, kMemoryFail, true);
-    return false;
-}
-
 // The buffers of W x H pixels.
 bool allocate_view_buffers(Scene& scene) {
     const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
@@ -56,7 +47,7 @@ bool resize_view_buffers(Scene& scene, int width, int height) {
     Scene fresh; // no host: one message below stands for every failure
     set_screen_size(fresh, width, height);
     if (!allocate_view_buffers(fresh)) {
-        scene_message(scene, kMemoryFail, true);
+        scene_message(scene, kMemoryFailMessage, true);
         return false;
     }
     set_screen_size(scene, width, height);
