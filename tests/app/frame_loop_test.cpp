@@ -165,14 +165,9 @@ class BusyPlatform : public RecordingPlatform {
 // in the window ran frames ahead of the same script headless.
 TEST(ScriptedFrameLoop, KeepsItsPaceWhateverTheWindowSends) {
     const auto run = [](bool busy) {
-        ScratchDir dir;
-        BusyPlatform platform(800, 600);
-        App app;
-        app.platform = &platform;
-        StartupOptions options;
-        options.object_file = dir.write("o.asc", kTriangleAsc);
-        options.seed = 1;
-        EXPECT_EQ(start_up(app, options), StartupResult::kRun);
+        StartedApp<BusyPlatform> started;
+        App& app = started.app;
+        BusyPlatform& platform = started.platform;
         if (busy) {
             WindowMessage m;
             m.kind = MessageKind::kMouseMove;
@@ -196,7 +191,6 @@ TEST(ScriptedFrameLoop, KeepsItsPaceWhateverTheWindowSends) {
         EXPECT_EQ(run_frame_loop(app, control), 0);
         const int result[3] = {app.scene.angle_y, app.scene.angle_x, int(control.frames_drawn)};
         EXPECT_EQ(app.panel.state(kRotary), 0); // the user's F12 was dropped
-        shut_down(app);
         return std::vector<int>(result, result + 3);
     };
     const std::vector<int> quiet = run(false);

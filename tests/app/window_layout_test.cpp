@@ -10,19 +10,8 @@
 
 namespace {
 
-// A started program on an 800 x 600 screen that gets window messages.
-struct Started {
-    ScratchDir dir;
-    FakePlatform platform{800, 600};
-    App app;
-    Started() {
-        app.platform = &platform;
-        StartupOptions options;
-        options.object_file = dir.write("o.asc", kTriangleAsc);
-        options.seed = 1;
-        EXPECT_EQ(start_up(app, options), StartupResult::kRun);
-    }
-    ~Started() { shut_down(app); }
+// A started program that gets window messages.
+struct Started : StartedApp<FakePlatform> {
     void resize(int client_width, int client_height) {
         WindowMessage m;
         m.kind = MessageKind::kResize;

@@ -8,7 +8,6 @@ source_dir=$2
 source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
 start_program --screen 1024x700 "$object"
-failures=0
 
 # digest X Y W H: a digest of a screen rectangle now
 digest() {

@@ -7,17 +7,19 @@ program=$1
 source_dir=$2
 source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
-failures=0
 printf 'not an object\n' >"$work/bad.asc"
 
-# box_pixels: how many pixels of the window have the boxes' background colour
+# box_shown, box_gone: whether the boxes' background colour covers more than
+# 10000 pixels of the window, or none
 box_pixels() {
     xwd -root -silent >"$work/screen.xwd"
     python3 "$check" count "$work/screen.xwd" 0 0 1024 730 1C2430
 }
+box_shown() { [ "$(box_pixels)" -gt 10000 ]; }
+box_gone() { [ "$(box_pixels)" -eq 0 ]; }
 
 start_program --screen 1024x700 "$work/bad.asc"
-[ "$(box_pixels)" -gt 10000 ] || { echo "FAIL: no message box for a bad start-up file"; failures=1; }
+eventually box_shown || { echo "FAIL: no message box for a bad start-up file"; failures=1; }
 [ "$(python3 "$check" lit "$work/screen.xwd" 0 0 1024 300)" -eq 0 ] ||
     { echo "FAIL: more than the box on the screen"; failures=1; }
 kill -0 "$app" 2>/dev/null || { echo "FAIL: the program did not wait for OK"; failures=1; }
@@ -29,10 +31,9 @@ wait_for_exit
 
 printf 'open %s\nkey N\nframes 2\n' "$work/bad.asc" >"$work/n.txt"
 start_program --screen 1024x700 --script "$work/n.txt" "$object"
-[ "$(box_pixels)" -gt 10000 ] || { echo "FAIL: no message box after N on a bad file"; failures=1; }
+eventually box_shown || { echo "FAIL: no message box after N on a bad file"; failures=1; }
 xdotool mousemove --sync 300 300 key Escape
-sleep 0.5
-[ "$(box_pixels)" -eq 0 ] || { echo "FAIL: Escape did not close the box"; failures=1; }
+eventually box_gone || { echo "FAIL: Escape did not close the box"; failures=1; }
 kill -0 "$app" 2>/dev/null || { echo "FAIL: the program ended with the box"; failures=1; }
 xdotool key Escape
 wait_for_exit

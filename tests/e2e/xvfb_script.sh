@@ -7,7 +7,6 @@ program=$1
 source_dir=$2
 source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
-failures=0
 
 # write_script DIR: the script, saving its snapshots into DIR
 write_script() {

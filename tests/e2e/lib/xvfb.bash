@@ -1,10 +1,12 @@
 # Sourced by the window tests after they set $program and $source_dir: starts
 # a virtual X server and the program in a real SDL window on it. Sets $object
-# (the octahedron that ships), $check (the picture checker), $work, $app (the
-# program's pid) and $window. Every test that sources it needs these tools;
+# (the octahedron that ships), $check (the picture checker), $failures (0, the
+# tests count their failures in it), $work, $app (the program's pid) and
+# $window. Every test that sources it needs these tools;
 # without one it skips.
 object="$source_dir/data/octahedron.asc"
 check="$source_dir/tests/e2e/picture_check.py"
+failures=0
 for tool in Xvfb xdotool xwd python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (tools/install-packages.sh installs it)"
@@ -58,6 +60,22 @@ launch_program() {
     done
 }
 
+# eventually COMMAND...: runs the command until it succeeds, for up to 10 s;
+# fails when it never does
+eventually() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# screen_lit: true when the screen shows anything but black
+screen_lit() {
+    xwd -root -silent >"$work/lit.xwd"
+    [ "$(python3 "$check" lit "$work/lit.xwd" 0 0 1280 800)" -gt 0 ]
+}
+
 # start_program ARGS...: runs the program in its window and waits for it. A
 # program that could not reach the display at once gets one more try.
 start_program() {
@@ -71,7 +89,10 @@ start_program() {
         echo "Xvfb said: $(cat "$work/xvfb.log")"
         exit 1
     fi
-    sleep 1 # let a few frames reach the screen
+    # start-up builds its maps after the window opens: wait for the first
+    # frame (or a message box) on the screen, then let a few more come
+    eventually screen_lit || echo "note: the screen stayed black"
+    sleep 0.5
 }
 
 # wait_for_exit: waits up to 10 s for the program to end; sets $status
