@@ -42,4 +42,7 @@ struct App {
     Panel panel;
     InputState input;
     PlacementState placement;
+    // a confirmation holds the status strip; the mode name waits for the
+    // user's next key, button press or wheel turn (show_confirmation)
+    bool confirmation_shown = false;
 };

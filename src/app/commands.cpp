@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include <filesystem>
+#include <string>
+
+#include "app/modal_drawing.h"
 #include "app/placement.h"
 #include "app/startup.h"
+#include "app/text.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
 #include "io/file_io.h"
@@ -24,6 +29,19 @@ constexpr FileFilter kRawFilters[] = {
     {"All files (*.*)", "*.*"},
 };
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
+constexpr const char* kSavedMessage = "Saved object.asc and object.3ds.";
+constexpr int kStatusColumns = (kStatusWidth - 5) / 8; // the strip's text starts at x 5
+
+// "Merged NAME: V vertices, F faces." after M, "Opened ..." after N, the
+// file's name cut at its start to fit the status strip.
+std::string loaded_message(const Scene& s, const std::string& path, bool merging) {
+    const std::string counts = ": " + std::to_string(s.vertex_count) + " vertices, " +
+                               std::to_string(s.face_count) + " faces.";
+    const std::string verb = merging ? "Merged " : "Opened ";
+    const int name_columns = kStatusColumns - int(verb.size() + counts.size());
+    const std::string name = std::filesystem::path(path).filename().string();
+    return verb + fit_text(name, name_columns, true) + counts;
+}
 
 void prepare(App& app) {
     prepare_object(app.scene, app.panel.state(kTexMapping), false);
@@ -49,7 +67,11 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (!save_object_files(app.scene)) app.platform->message_box(kSaveFailedMessage, true);
+    if (!save_object_files(app.scene)) {
+        app.platform->message_box(kSaveFailedMessage, true);
+    } else {
+        show_confirmation(app, kSavedMessage);
+    }
 }
 
 // The re-read of the object file kept in memory; a file that read once reads
@@ -138,6 +160,7 @@ void open_object(App& app, bool merging) {
     case LoadResult::kLoaded:
         app.platform->repaint();
         prepare(app);
+        show_confirmation(app, loaded_message(app.scene, *path, merging).c_str());
         break;
     case LoadResult::kNotAnObject:
         app.platform->message_box(kNotAnObjectMessage, false);

@@ -20,7 +20,8 @@ void show_window(App& app) {
     p.present(s.frame_buffer.data(), s.render_width, s.render_height, 0, kStripHeight);
     p.present(s.panel_bitmap.data(), kPanelWidth, kPanelHeight, s.screen_width - kPanelWidth, 0);
     const int mode = app.panel.render_mode() % kRenderModeCount;
-    p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
+    if (!app.confirmation_shown)
+        p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
 }
 
 bool pauses(const App& app) {

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/panel.h"
 #include "app/placement.h"
+#include "app/text.h"
 #include "app/window_layout.h"
 #include "texture/texture_shift.h"
 
@@ -138,6 +139,9 @@ void handle_right_up(App& app) {
 
 void process_message(App& app, const WindowMessage& message) {
     const int x = mouse_x(message.position), y = mouse_y(message.position);
+    if (message.kind == MessageKind::kKeyDown || message.kind == MessageKind::kLeftDown ||
+        message.kind == MessageKind::kRightDown || message.kind == MessageKind::kWheel)
+        end_confirmation(app);
     switch (message.kind) {
     case MessageKind::kKeyDown:
         handle_key(app, message.key);

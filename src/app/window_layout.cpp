@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/panel.h"
 #include "app/placement.h"
+#include "app/text.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool resize_layout(App& app, int client_width, int client_height) {
     limit_corner(in, in.tex_area_corner_b);
     // the frame loop shows the view, the panel, the mode name and the
     // statistics at their new places; the rest of the old picture goes
+    end_confirmation(app);
     app.platform->repaint();
     draw_panel(app);
     if (app.panel.is_on(kNextMergeEdit)) draw_placement_panel(app);
