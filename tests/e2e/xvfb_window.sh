@@ -10,12 +10,11 @@ source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
 start_program --screen 1024x700 "$object"
 
-# window_is W H: the window's size is W x H
+# window_is W H: the window's size is W x H; the size found is left in $size
 window_is() {
-    local width height
-    read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '
-        /^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')
-    [ "$width $height" = "$1 $2" ]
+    size=$(xdotool getwindowgeometry --shell "$window" 2>&1 | awk -F= '
+        /^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w " x " h}')
+    [ "$size" = "$1 x $2" ]
 }
 # layout_at PANEL_X: the mode name, and the panel and the statistics at x
 # PANEL_X, on the screen now (the window sits at (0, 0) without a window
@@ -36,14 +35,14 @@ object_centred_at() {
         [ $((cy > 30 + $2 / 2 - 30 && cy < 30 + $2 / 2 + 30)) -eq 1 ]
 }
 
-eventually window_is 1024 730 || { echo "FAIL: the window is not 1024 x 730"; failures=1; }
+eventually window_is 1024 730 || { echo "FAIL: the window is $size, not 1024 x 730"; failures=1; }
 layout_at 624 || { echo "FAIL: no mode name, panel or statistics at x 624"; failures=1; }
 
 # resized to 1200 x 800: a 800 x 670 view, the panel and the statistics at x 800
 # (no window manager: focus follows the pointer)
 xdotool mousemove --sync 300 300 key space space space space # Gouraud shading
 xdotool windowsize --sync "$window" 1200 800
-eventually window_is 1200 800 || { echo "FAIL: the window did not take 1200 x 800"; failures=1; }
+eventually window_is 1200 800 || { echo "FAIL: the window is $size, not 1200 x 800"; failures=1; }
 eventually layout_at 800 || { echo "FAIL: no mode name, panel or statistics at x 800"; failures=1; }
 # the object turns about the middle of the new view
 object_centred_at 800 670 ||

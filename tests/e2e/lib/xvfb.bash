@@ -53,8 +53,10 @@ launch_program() {
     app=$!
     window=""
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | head -1)
-        [ -n "$window" ] && return
+        # the last window of that name whose geometry can be read
+        window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | tail -1)
+        [ -n "$window" ] && xdotool getwindowgeometry "$window" >/dev/null 2>&1 && return
+        window=""
         kill -0 "$app" 2>/dev/null || return
         sleep 0.1
     done
