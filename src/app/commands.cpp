@@ -93,8 +93,8 @@ void run_command(App& app) {
     case kRandomShadow:
         randomize_shadow(app);
         break;
-    case kSetTexColor:
-        app.input.tex_area_color = p.state(kSetTexColor) == 0 ? 0xFFFFFF : 0;
+    case kSetTexColour:
+        app.input.tex_area_colour = p.state(kSetTexColour) == kTexColourWhite ? 0xFFFFFF : 0;
         break;
     case kDisplacementFactor:
         app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];

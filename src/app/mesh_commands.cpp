@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int kPositiveOnly = 1; // "t&d wh|pos" on "posi"
-constexpr int kNormalCareOn = 1; // "Norm. care" on "on  "
-constexpr int kPipeOff = 0, kPipeEdit = 1, kPipeCalc = 2;
-constexpr int kCurObjectFile = 0, kCurObjectHeart = 1, kCurObjectTetrahedron = 2;
 constexpr float kRedundantTolerances[7] = {0.00009f, 0.0009f, 0.009f, 0.02f, 0.03f, 0.04f, 0.1f};
 
 bool positive_only(const App& app) {
@@ -41,7 +37,7 @@ float redundant_vertex_tolerance(int approx_tolerance_state) {
 }
 
 void run_displacement(App& app) {
-    const DisplacementSettings settings = {app.input.displacement_factor, app.input.tex_area_color,
+    const DisplacementSettings settings = {app.input.displacement_factor, app.input.tex_area_colour,
                                            positive_only(app)};
     displace_object(app.scene, settings);
     prepare_current_object(app, true);
@@ -89,7 +85,7 @@ void switch_current_object(App& app) {
 
 void switch_bezier_surface(App& app) {
     const int state = app.panel.state(kBezierSurface);
-    if (state == 0) {
+    if (state == kBezierOff) {
         reread_object(app);
         return;
     }
@@ -101,13 +97,13 @@ void switch_bezier_surface(App& app) {
 void switch_long_pipe(App& app) {
     PipeState& pipe = app.scene.pipe;
     switch (app.panel.state(kLongPipe)) {
-    case kPipeOff:
+    case kLongPipeOff:
         reread_object(app);
         break;
-    case kPipeEdit:
+    case kLongPipeEdit:
         normalize_to_unit_box(pipe.pipe_control_points.data(), pipe_control_count(pipe));
         break;
-    case kPipeCalc:
+    case kLongPipeCalc:
         if (build_pipe_object(app.scene)) prepare_current_object(app);
         break;
     default:

@@ -31,7 +31,7 @@ void displace_object(Scene& scene, const DisplacementSettings& settings) {
         const float factor = float(settings.displacement_factor);
         for (int32_t v = 0; v < scene.vertex_count; ++v) {
             const uint32_t c = texel_of(scene, scene.tex_coords[size_t(v)]);
-            if (c == settings.tex_area_color) continue;
+            if (c == settings.tex_area_colour) continue;
             if (settings.facing_only && !std::signbit(scene.view_normals[size_t(v)].z)) continue;
             const float b = float((c & 0xFF) + ((c >> 8) & 0xFF) + (c >> 16));
             const float d = b / factor;

@@ -34,11 +34,13 @@ bool finite_point(const Vec3& p) {
 // list of vertices still present.
 class CellTable {
   public:
-    bool allocate(size_t vertices) {
+    bool allocate(Scene& scene, size_t vertices) {
         size_t size = 16;
         while (size < 2 * vertices) size *= 2;
         mask_ = size - 1;
-        if (!keys_.allocate(8 * size) || !heads_.allocate(4 * size)) return false;
+        if (!allocate_or_report(scene, keys_, 8 * size) ||
+            !allocate_or_report(scene, heads_, 4 * size))
+            return false;
         for (size_t i = 0; i < size; ++i) keys_[i] = kEmptyKey;
         return true;
     }
@@ -166,11 +168,6 @@ int32_t compact_faces(Scene& scene, const uint32_t* forward, const uint32_t* num
     return kept;
 }
 
-void fail_memory(Scene& scene) {
-    scene_message(scene, "Memory fail.", true);
-    scene_blank_progress(scene);
-}
-
 } // namespace
 
 void remove_redundant_vertices(Scene& scene, float tolerance, bool normal_care) {
@@ -179,9 +176,11 @@ void remove_redundant_vertices(Scene& scene, float tolerance, bool normal_care) 
     AlignedBuffer<uint32_t> forward, number;
     AlignedBuffer<int32_t> next, prev;
     CellTable cells;
-    if (!forward.allocate(4 * count) || !number.allocate(4 * count) || !next.allocate(4 * count) ||
-        !prev.allocate(4 * count) || !cells.allocate(count)) {
-        fail_memory(scene);
+    if (!allocate_or_report(scene, forward, 4 * count) ||
+        !allocate_or_report(scene, number, 4 * count) ||
+        !allocate_or_report(scene, next, 4 * count) ||
+        !allocate_or_report(scene, prev, 4 * count) || !cells.allocate(scene, count)) {
+        scene_blank_progress(scene);
         return;
     }
     const bool normals_ready = scene.vertex_normals.capacity() >= count;

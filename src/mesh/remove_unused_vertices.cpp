@@ -11,8 +11,7 @@ int32_t remove_unused_vertices(Scene& scene) {
     const size_t vertices = size_t(scene.vertex_count > 0 ? scene.vertex_count : 0);
     const size_t faces = size_t(scene.face_count > 0 ? scene.face_count : 0);
     AlignedBuffer<uint32_t> new_index;
-    if (!new_index.allocate(4 * vertices)) {
-        scene_message(scene, "Memory fail.", true);
+    if (!allocate_or_report(scene, new_index, 4 * vertices)) {
         scene_blank_progress(scene);
         return scene.vertex_count;
     }

@@ -108,9 +108,9 @@ bool triangulate_object(Scene& scene, const SplitArea& area) {
     AlignedBuffer<Vec3> vertices;
     AlignedBuffer<Face> faces;
     AlignedBuffer<uint8_t> edge_inside;
-    if (!vertices.allocate(12 * new_vertices + 20) || !faces.allocate(12 * slots + 65536) ||
-        !edge_inside.allocate(edges.size())) {
-        scene_message(scene, "Memory fail.", true);
+    if (!allocate_or_report(scene, vertices, 12 * new_vertices + 20) ||
+        !allocate_or_report(scene, faces, 12 * slots + 65536) ||
+        !allocate_or_report(scene, edge_inside, edges.size())) {
         scene_blank_progress(scene);
         return false;
     }
