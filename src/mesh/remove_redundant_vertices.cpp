@@ -17,8 +17,12 @@ constexpr float kCellLow = -1048576.0f;
 constexpr float kCellHigh = 1048575.0f;
 constexpr uint64_t kEmptyKey = ~uint64_t(0);
 
-uint32_t cell_of(float q, float t) {
-    const float c = std::clamp(std::floor(q / t), kCellLow, kCellHigh);
+// Cells are 2 t wide, so that the box (p - t, p + t] of a point meets at most
+// two of them along each axis. The same rounded division serves the points and
+// the box's ends, so that a point inside the box never falls in a cell outside
+// the box's range.
+uint32_t cell_of(float q, float cell_size) {
+    const float c = std::clamp(std::floor(q / cell_size), kCellLow, kCellHigh);
     return uint32_t(int32_t(c) + 1048576);
 }
 
@@ -99,18 +103,20 @@ class MergePass {
 
     void run(CellTable& cells, size_t count) {
         const float t = in_.tolerance;
+        const float size = 2.0f * t;
         for (size_t i = 0; i < count; ++i) {
             forward_[i] = uint32_t(i);
             const Vec3 p = in_.positions[i];
             if (!finite_point(p)) continue; // never within a box, nor holds one
             const Vec3 lo = {p.x - t, p.y - t, p.z - t};
             const Vec3 hi = {p.x + t, p.y + t, p.z + t};
-            for (uint32_t cx = cell_of(lo.x, t); cx <= cell_of(hi.x, t); ++cx)
-                for (uint32_t cy = cell_of(lo.y, t); cy <= cell_of(hi.y, t); ++cy)
-                    for (uint32_t cz = cell_of(lo.z, t); cz <= cell_of(hi.z, t); ++cz)
+            for (uint32_t cx = cell_of(lo.x, size); cx <= cell_of(hi.x, size); ++cx)
+                for (uint32_t cy = cell_of(lo.y, size); cy <= cell_of(hi.y, size); ++cy)
+                    for (uint32_t cz = cell_of(lo.z, size); cz <= cell_of(hi.z, size); ++cz)
                         if (int32_t* head = cells.find(cell_key(cx, cy, cz)))
                             take_over(head, uint32_t(i), lo, hi);
-            link(cells.find_or_add(cell_key(cell_of(p.x, t), cell_of(p.y, t), cell_of(p.z, t))),
+            link(cells.find_or_add(
+                     cell_key(cell_of(p.x, size), cell_of(p.y, size), cell_of(p.z, size))),
                  int32_t(i));
         }
     }

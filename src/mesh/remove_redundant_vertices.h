@@ -19,5 +19,5 @@
 // whatever it is. Shows "Remove redundant vertices .." and blanks the strip
 // when done. If its working lists cannot be had it shows "Memory fail." and
 // changes nothing. Near-linear: the earlier vertices are found through a grid
-// of cells of size t.
+// of cells of size 2 t.
 void remove_redundant_vertices(Scene& scene, float tolerance, bool normal_care);
