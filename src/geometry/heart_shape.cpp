@@ -4,17 +4,18 @@
 
 namespace {
 
-// A plump heart in two halves that meet in a seam along its outline. The
-// outline (20 points of the curve x = 16 sin^3 a, y = 13 cos a - 5 cos 2a -
-// 2 cos 3a - cos 4a, y growing downward so that the point has the largest y)
-// lies at z = 12; each half adds two smaller copies of it, of 12 and 6 points
-// at 0.62 and 0.28 of its size around the middle, raised like an ellipsoid to
-// z = -125 in front and 150 behind. Vertices 0 to 37 are the front half (the
-// outline first), 38 to 75 the back half; each half has its own copy of the
-// outline, so the seam stays sharp. The rings are joined by walking both in
-// angle order, and the innermost ring is closed by a fan. Every face is wound
-// so that (B - A) x (C - B) points outward, and every edge of one half meets
-// the same edge of the other half or of its own half the other way round.
+// A plump heart: a closed surface of 56 vertices and 108 faces, which is as
+// many vertices as 108 triangles of one closed surface have. Its outline
+// (vertices 0 to 19: 20 points of the curve x = 16 sin^3 a, y = 13 cos a -
+// 5 cos 2a - 2 cos 3a - cos 4a, y growing downward so that the point has the
+// largest y) lies at z = 12. Each half adds two smaller copies of it, of 12
+// and 6 points at 0.62 and 0.28 of its size around the middle, raised like an
+// ellipsoid to z = -125 in front (20 to 37) and 150 behind (38 to 55). The
+// rings are joined by walking both in angle order, and the innermost ring is
+// closed by a fan. Every face is wound so that (B - A) x (C - B) points
+// outward, and every edge joins two faces. Vertices 56 to 75 repeat the
+// outline and no face uses them, so that the heart has 76 vertices, the last
+// 20 of which "rm unu ver" removes.
 constexpr ShapeVertex kHeartVertices[kHeartVertexCount] = {
     {215, 160, 12},   {220, 144, 12},   {249, 113, 12},   {302, 100, 12},   {357, 122, 12},
     {380, 168, 12},   {357, 219, 12},   {302, 265, 12},   {249, 306, 12},   {220, 337, 12},
@@ -23,15 +24,15 @@ constexpr ShapeVertex kHeartVertices[kHeartVertexCount] = {
     {215, 181, -100}, {228, 158, -100}, {281, 146, -100}, {317, 187, -100}, {281, 237, -100},
     {228, 279, -100}, {215, 299, -100}, {202, 279, -100}, {149, 237, -100}, {113, 187, -100},
     {149, 146, -100}, {202, 158, -100}, {215, 200, -125}, {245, 185, -125}, {245, 226, -125},
-    {215, 254, -125}, {185, 226, -125}, {185, 185, -125}, {215, 160, 12},   {220, 144, 12},
-    {249, 113, 12},   {302, 100, 12},   {357, 122, 12},   {380, 168, 12},   {357, 219, 12},
-    {302, 265, 12},   {249, 306, 12},   {220, 337, 12},   {215, 350, 12},   {210, 337, 12},
-    {181, 306, 12},   {128, 265, 12},   {73, 219, 12},    {50, 168, 12},    {73, 122, 12},
-    {128, 100, 12},   {181, 113, 12},   {210, 144, 12},   {215, 181, 125},  {228, 158, 125},
+    {215, 254, -125}, {185, 226, -125}, {185, 185, -125}, {215, 181, 125},  {228, 158, 125},
     {281, 146, 125},  {317, 187, 125},  {281, 237, 125},  {228, 279, 125},  {215, 299, 125},
     {202, 279, 125},  {149, 237, 125},  {113, 187, 125},  {149, 146, 125},  {202, 158, 125},
     {215, 200, 150},  {245, 185, 150},  {245, 226, 150},  {215, 254, 150},  {185, 226, 150},
-    {185, 185, 150},
+    {185, 185, 150},  {215, 160, 12},   {220, 144, 12},   {249, 113, 12},   {302, 100, 12},
+    {357, 122, 12},   {380, 168, 12},   {357, 219, 12},   {302, 265, 12},   {249, 306, 12},
+    {220, 337, 12},   {215, 350, 12},   {210, 337, 12},   {181, 306, 12},   {128, 265, 12},
+    {73, 219, 12},    {50, 168, 12},    {73, 122, 12},    {128, 100, 12},   {181, 113, 12},
+    {210, 144, 12},
 };
 
 constexpr ShapeFace kHeartFaces[kHeartFaceCount] = {
@@ -44,15 +45,15 @@ constexpr ShapeFace kHeartFaces[kHeartFaceCount] = {
     {23, 33, 24}, {24, 33, 34}, {24, 34, 25}, {25, 34, 26}, {26, 34, 35}, {26, 35, 27},
     {27, 35, 28}, {28, 35, 36}, {28, 36, 29}, {29, 36, 30}, {30, 36, 37}, {30, 37, 31},
     {31, 37, 20}, {20, 37, 32}, {32, 34, 33}, {32, 35, 34}, {32, 36, 35}, {32, 37, 36},
-    {38, 39, 58}, {39, 59, 58}, {39, 40, 59}, {40, 41, 59}, {41, 60, 59}, {41, 42, 60},
-    {42, 43, 60}, {43, 61, 60}, {43, 44, 61}, {44, 62, 61}, {44, 45, 62}, {45, 46, 62},
-    {46, 63, 62}, {46, 47, 63}, {47, 48, 63}, {48, 64, 63}, {48, 49, 64}, {49, 65, 64},
-    {49, 50, 65}, {50, 51, 65}, {51, 66, 65}, {51, 52, 66}, {52, 53, 66}, {53, 67, 66},
-    {53, 54, 67}, {54, 68, 67}, {54, 55, 68}, {55, 56, 68}, {56, 69, 68}, {56, 57, 69},
-    {57, 38, 69}, {38, 58, 69}, {58, 59, 70}, {59, 60, 70}, {60, 71, 70}, {60, 61, 71},
-    {61, 62, 71}, {62, 72, 71}, {62, 63, 72}, {63, 64, 72}, {64, 73, 72}, {64, 65, 73},
-    {65, 66, 73}, {66, 74, 73}, {66, 67, 74}, {67, 68, 74}, {68, 75, 74}, {68, 69, 75},
-    {69, 58, 75}, {58, 70, 75}, {70, 71, 72}, {70, 72, 73}, {70, 73, 74}, {70, 74, 75},
+    {0, 1, 38},   {1, 39, 38},  {1, 2, 39},   {2, 3, 39},   {3, 40, 39},  {3, 4, 40},
+    {4, 5, 40},   {5, 41, 40},  {5, 6, 41},   {6, 42, 41},  {6, 7, 42},   {7, 8, 42},
+    {8, 43, 42},  {8, 9, 43},   {9, 10, 43},  {10, 44, 43}, {10, 11, 44}, {11, 45, 44},
+    {11, 12, 45}, {12, 13, 45}, {13, 46, 45}, {13, 14, 46}, {14, 15, 46}, {15, 47, 46},
+    {15, 16, 47}, {16, 48, 47}, {16, 17, 48}, {17, 18, 48}, {18, 49, 48}, {18, 19, 49},
+    {19, 0, 49},  {0, 38, 49},  {38, 39, 50}, {39, 40, 50}, {40, 51, 50}, {40, 41, 51},
+    {41, 42, 51}, {42, 52, 51}, {42, 43, 52}, {43, 44, 52}, {44, 53, 52}, {44, 45, 53},
+    {45, 46, 53}, {46, 54, 53}, {46, 47, 54}, {47, 48, 54}, {48, 55, 54}, {48, 49, 55},
+    {49, 38, 55}, {38, 50, 55}, {50, 51, 52}, {50, 52, 53}, {50, 53, 54}, {50, 54, 55},
 };
 
 } // namespace

@@ -40,7 +40,7 @@ constexpr uint32_t kF2 = 0x71;
 
 TEST_F(MeshCommands, CurObjectCyclesHeartTetrahedronAndTheFile) {
     key(kF2);
-    expect_counts(76, 108, 182);
+    expect_counts(76, 108, 162);
     key(kF2);
     expect_counts(4, 4, 6);
     key(kF2);
@@ -70,7 +70,7 @@ TEST_F(MeshCommands, DisplacementMovesTheVerticesAndKeepsTheEdges) {
     key('D');
     const Vec3 after = app.scene.vertices[40];
     EXPECT_TRUE(before.x != after.x || before.y != after.y || before.z != after.z);
-    expect_counts(76, 108, 182);
+    expect_counts(76, 108, 162);
 }
 
 TEST_F(MeshCommands, BezierSurfaceBuildsTheSetsAndOffRereadsTheFile) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "core/vector_ops.h"
 #include "geometry/builtin_shapes.h"
 #include "mesh/prepare_object.h"
+#include "mesh/remove_unused_vertices.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ Position position(const Scene& s, uint32_t i) {
 
 // True when every directed edge of a face, taken by its end positions, is met
 // exactly once by the same edge the other way round: a closed surface whose
-// faces all wind the same way, seams of coinciding copies included.
+// faces all wind the same way.
 bool closed_by_position(const Scene& s) {
     std::map<std::pair<Position, Position>, int> edges;
     for (int32_t f = 0; f < s.face_count; ++f) {
@@ -50,9 +52,8 @@ TEST(BuiltinShapes, HeartAndTetrahedronAreClosedOutwardWithTheirCounts) {
         bool (*load)(Scene&);
         int vertices, faces, edges;
     };
-    // the heart's 20 seam edges are listed once for each half
     for (const Case& c :
-         {Case{load_heart_shape, 76, 108, 162 + 20}, Case{load_tetrahedron_shape, 4, 4, 6}}) {
+         {Case{load_heart_shape, 76, 108, 162}, Case{load_tetrahedron_shape, 4, 4, 6}}) {
         Scene s;
         ASSERT_TRUE(c.load(s));
         EXPECT_EQ(s.vertex_count, c.vertices);
@@ -82,6 +83,16 @@ TEST(BuiltinShapes, HeartKeepsItsProportionsWithThePointAtTheLargestY) {
     EXPECT_EQ(lo.z, -125.0f);
     EXPECT_EQ(hi.z, 150.0f);
     EXPECT_EQ(s.vertices[lowest].x, 215.0f); // the point lies on the middle line
+}
+
+TEST(BuiltinShapes, HeartsLastTwentyVerticesAreTheUnusedOnes) {
+    Scene s;
+    ASSERT_TRUE(load_heart_shape(s));
+    for (int32_t f = 0; f < s.face_count; ++f) {
+        const Face& face = s.faces[size_t(f)];
+        EXPECT_LT(std::max({face.a, face.b, face.c}), 56u);
+    }
+    EXPECT_EQ(remove_unused_vertices(s), 56);
 }
 
 TEST(BuiltinShapes, ShapeReplacesALargerObjectWhole) {
