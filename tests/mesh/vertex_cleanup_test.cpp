@@ -22,9 +22,25 @@ Mesh mesh_of(const Scene& s) {
     return m;
 }
 
+// What normal care asks of two vertices besides their positions: the scene's
+// vertex normals and edge list, as the scene had them before the merge.
+struct NormalCare {
+    std::vector<Vec3> normals;
+    std::vector<Edge> edges;
+    bool passes(size_t j, size_t i) const {
+        const Vec3 n = normals[i], m = normals[j];
+        const float e = 0.00001f;
+        const bool close = n.x - e < m.x && m.x <= n.x + e && n.y - e < m.y && m.y <= n.y + e &&
+                           n.z - e < m.z && m.z <= n.z + e;
+        bool joined = false;
+        for (const Edge& edge : edges) joined |= edge.a == j && edge.b == i;
+        return close && joined;
+    }
+};
+
 // The merge as a direct scan: every vertex against every earlier one still
 // present, each merge rewriting the face indices at once.
-Mesh merge_directly(const Mesh& in, float t) {
+Mesh merge_directly(const Mesh& in, float t, const NormalCare* care = nullptr) {
     Mesh m = in;
     std::vector<bool> removed(m.vertices.size(), false);
     for (size_t i = 0; i < m.vertices.size(); ++i) {
@@ -32,7 +48,8 @@ Mesh merge_directly(const Mesh& in, float t) {
         for (size_t j = 0; j < i; ++j) {
             const Vec3 q = m.vertices[j];
             if (removed[j] || !(p.x - t < q.x && q.x <= p.x + t) ||
-                !(p.y - t < q.y && q.y <= p.y + t) || !(p.z - t < q.z && q.z <= p.z + t))
+                !(p.y - t < q.y && q.y <= p.y + t) || !(p.z - t < q.z && q.z <= p.z + t) ||
+                (care && !care->passes(j, i)))
                 continue;
             removed[j] = true;
             for (Face& f : m.faces) {
@@ -176,4 +193,29 @@ TEST(RemoveRedundantVertices, GridGivesTheDirectScansResultOnRandomMeshes) {
             expect_same(mesh_of(s), expected);
         }
     }
+}
+
+TEST(RemoveRedundantVertices, GridWithNormalCareGivesTheDirectScansResult) {
+    // a flat mesh, so that vertex normals take few values and the edge test
+    // decides most merges
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> cell(-30, 30), index(0, 299);
+    const float t = 0.02f;
+    std::vector<Vec3> v;
+    for (int i = 0; i < 300; ++i)
+        v.push_back({float(cell(random)) * t * 0.1f, float(cell(random)) * t * 0.2f, 0.0f});
+    std::vector<Face> f;
+    for (int i = 0; i < 500; ++i)
+        f.push_back({uint32_t(index(random)), uint32_t(index(random)), uint32_t(index(random))});
+    Scene s;
+    load_mesh(s, v, f);
+    compute_normals(s);
+    build_edge_list(s);
+    const NormalCare care = {{s.vertex_normals.data(), s.vertex_normals.data() + 300},
+                             {s.edges.data(), s.edges.data() + s.edge_count}};
+    const Mesh expected = merge_directly(mesh_of(s), t, &care);
+    EXPECT_LT(expected.vertices.size(), 290u);
+    EXPECT_GT(expected.vertices.size(), merge_directly(mesh_of(s), t).vertices.size());
+    remove_redundant_vertices(s, t, true);
+    expect_same(mesh_of(s), expected);
 }
