@@ -1,11 +1,12 @@
 #include "app/commands.h"
 
+#include <algorithm>
+
 #include "app/mesh_commands.h"
 #include "app/placement.h"
 #include "app/startup.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
-#include "io/file_io.h"
 #include "io/raw_texture.h"
 #include "mesh/object_file.h"
 #include "mesh/tex_coords.h"
@@ -43,7 +44,9 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (!save_object_files(app.scene)) app.platform->message_box(kSaveFailedMessage, true);
+    if (save_object_files(app.scene)) return;
+    app.save_failed = true;
+    app.platform->message_box(kSaveFailedMessage, true);
 }
 
 // The spot light and the shadow direction move to a new random place.
@@ -64,10 +67,10 @@ void run_command(App& app) {
     const Panel& p = app.panel;
     switch (p.command_id) {
     case kZoomIn:
-        s.zoom_scale *= 1.2f;
+        s.zoom_scale = std::min(s.zoom_scale * 1.2f, kZoomMax);
         break;
     case kZoomOut:
-        s.zoom_scale *= 0.8f;
+        s.zoom_scale = std::max(s.zoom_scale * 0.8f, kZoomMin);
         break;
     case kTexMapping:
         compute_tex_coords(s, p.state(kTexMapping));
@@ -133,9 +136,12 @@ void run_command(App& app) {
 
 void open_object(App& app, bool merging) {
     const std::optional<std::string> path = choose_object_file(app);
+    if (!path) return;
     std::vector<uint8_t> bytes;
-    if (!path || !read_whole_file(*path, bytes)) return;
-    switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
+    LoadResult loaded = read_object_file(app.scene, *path, false, bytes);
+    if (loaded == LoadResult::kLoaded)
+        loaded = open_object_bytes(app.scene, std::move(bytes), merging);
+    switch (loaded) {
     case LoadResult::kLoaded:
         app.platform->repaint();
         prepare_current_object(app);
@@ -144,6 +150,7 @@ void open_object(App& app, bool merging) {
         app.platform->message_box(kNotAnObjectMessage, false);
         break;
     case LoadResult::kMemoryFail:
+    case LoadResult::kCannotRead: // as a cancel
         break;
     }
 }
