@@ -14,7 +14,7 @@ struct SweepCounts {
 };
 
 // Sweeps `rings` rings of four vertices along curve[0 .. rings + 2): ring r lies
-// at curve[r], its vertex 4 r + k at radius ρ from it, at k x 90 degrees about
+// at curve[r], its vertex 4 r + k at `radius` from it, at k x 90 degrees about
 // the tangent t1 = unit(C[r + 1] - C[r]) from the direction b = unit(t1 x t2),
 // t2 = unit(C[r + 2] - C[r + 1]). Where the curve runs straight (|t1 x t2|
 // below 0.001) b is the previous ring's direction made perpendicular to t1, or
