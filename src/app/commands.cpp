@@ -1,20 +1,19 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <cmath>
-
 #include <filesystem>
 #include <string>
 
+#include "app/mesh_commands.h"
 #include "app/modal_drawing.h"
 #include "app/placement.h"
 #include "app/startup.h"
 #include "app/text.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
-#include "io/file_io.h"
 #include "io/raw_texture.h"
 #include "mesh/object_file.h"
-#include "mesh/prepare_object.h"
 #include "mesh/tex_coords.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
@@ -43,10 +42,6 @@ std::string loaded_message(const Scene& s, const std::string& path, bool merging
     return verb + fit_text(name, name_columns, true) + counts;
 }
 
-void prepare(App& app) {
-    prepare_object(app.scene, app.panel.state(kTexMapping), false);
-}
-
 void randomize_light_set(Scene& s) {
     randomize_lights(s);
     normalize_light_sources(s);
@@ -67,22 +62,12 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (!save_object_files(app.scene)) {
-        app.platform->message_box(kSaveFailedMessage, true);
-    } else {
+    if (save_object_files(app.scene)) {
         show_confirmation(app, kSavedMessage);
+        return;
     }
-}
-
-// The re-read of the object file kept in memory; a file that read once reads
-// again, so a failure here can only be memory, which has been reported.
-void reread_object(App& app) {
-    if (reload_object(app.scene) == LoadResult::kLoaded) prepare(app);
-}
-
-void switch_current_object(App& app) {
-    app.scene.merged_vertex_count = 0;
-    if (app.panel.state(kCurObject) == kCurObjectFile) reread_object(app);
+    app.save_failed = true;
+    app.platform->message_box(kSaveFailedMessage, true);
 }
 
 // The spot light and the shadow direction move to a new random place.
@@ -103,10 +88,10 @@ void run_command(App& app) {
     const Panel& p = app.panel;
     switch (p.command_id) {
     case kZoomIn:
-        s.zoom_scale *= 1.2f;
+        s.zoom_scale = std::min(s.zoom_scale * 1.2f, kZoomMax);
         break;
     case kZoomOut:
-        s.zoom_scale *= 0.8f;
+        s.zoom_scale = std::max(s.zoom_scale * 0.8f, kZoomMin);
         break;
     case kTexMapping:
         compute_tex_coords(s, p.state(kTexMapping));
@@ -139,10 +124,28 @@ void run_command(App& app) {
         app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];
         break;
     case kBezierSurface:
-        if (p.state(kBezierSurface) == kBezierOff) reread_object(app);
+        switch_bezier_surface(app);
         break;
     case kLongPipe:
-        if (p.state(kLongPipe) == kLongPipeOff) reread_object(app);
+        switch_long_pipe(app);
+        break;
+    case kPipeSegments:
+        set_pipe_segments(app);
+        break;
+    case kPipeQuality:
+        set_pipe_quality(app);
+        break;
+    case kDoDisplacement:
+        run_displacement(app);
+        break;
+    case kDoTriangulation:
+        run_triangulation(app);
+        break;
+    case kRemoveUnused:
+        run_remove_unused(app);
+        break;
+    case kRemoveRedundant:
+        run_remove_redundant(app);
         break;
     case kNextMergeEdit:
         draw_placement_panel(app);
@@ -154,18 +157,22 @@ void run_command(App& app) {
 
 void open_object(App& app, bool merging) {
     const std::optional<std::string> path = choose_object_file(app);
+    if (!path) return;
     std::vector<uint8_t> bytes;
-    if (!path || !read_whole_file(*path, bytes)) return;
-    switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
+    LoadResult loaded = read_object_file(app.scene, *path, false, bytes);
+    if (loaded == LoadResult::kLoaded)
+        loaded = open_object_bytes(app.scene, std::move(bytes), merging);
+    switch (loaded) {
     case LoadResult::kLoaded:
         app.platform->repaint();
-        prepare(app);
+        prepare_current_object(app);
         show_confirmation(app, loaded_message(app.scene, *path, merging).c_str());
         break;
     case LoadResult::kNotAnObject:
         app.platform->message_box(kNotAnObjectMessage, false);
         break;
     case LoadResult::kMemoryFail:
+    case LoadResult::kCannotRead: // as a cancel
         break;
     }
 }

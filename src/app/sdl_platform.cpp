@@ -85,6 +85,7 @@ class SdlPlatform : public WindowPlatform {
     int screen_height_;
     SDL_Window* window_ = nullptr;
     bool dirty_ = true;
+    bool resize_failed_ = false; // a resized window's picture could not be had
 };
 
 SdlPlatform::~SdlPlatform() {
@@ -114,7 +115,10 @@ bool SdlPlatform::create_window(const char* title, int client_width, int client_
     SDL_SetWindowMinimumSize(window_, std::min(client_width, kMinWindowScreenWidth),
                              std::min(client_height, kMinWindowScreenHeight + kStripHeight));
     SDL_SetWindowMaximumSize(window_, kMaxScreenSide, kMaxScreenSide + kStripHeight);
-    image_.resize(client_width, client_height);
+    if (!image_.resize(client_width, client_height)) {
+        message_box(kMemoryFailMessage, true);
+        return false;
+    }
     SDL_StopTextInput();
     flush();
     return true;
@@ -169,9 +173,13 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
         if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
         // the picture takes the window's size at once; the program lays
-        // itself out anew when it gets the message
+        // itself out anew when it gets the message. Without the memory for
+        // the new picture the program keeps its layout and says so.
         dirty_ = true;
-        image_.resize_keeping(event.window.data1, event.window.data2);
+        if (!image_.resize_keeping(event.window.data1, event.window.data2)) {
+            resize_failed_ = true;
+            return false;
+        }
         message.kind = MessageKind::kResize;
         message.width = event.window.data1;
         message.height = event.window.data2;
@@ -190,6 +198,10 @@ void SdlPlatform::take_events() {
 }
 
 bool SdlPlatform::peek_message() {
+    if (resize_failed_) {
+        resize_failed_ = false;
+        message_box(kMemoryFailMessage, true);
+    }
     if (dirty_) flush();
     take_events();
     return !queue_.empty();

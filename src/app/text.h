@@ -41,5 +41,14 @@ void show_confirmation(App& app, const char* message);
 // mode name; nothing when none is shown.
 void end_confirmation(App& app);
 
-// Redraws the statistics bitmap and shows it at window (render_width, 250).
+// The three numbers of the statistics bitmap.
+struct StatisticsCounts {
+    int32_t edges, faces, vertices;
+};
+
+// Redraws the statistics bitmap with the counts and shows it at window
+// (render_width, 250).
+void draw_statistics(App& app, const StatisticsCounts& counts);
+
+// The same with the object's edge, face and vertex counts.
 void draw_statistics(App& app);

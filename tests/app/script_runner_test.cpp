@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/startup.h"
+#include "started_app.h"
 #include "test_platform.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(ScriptRunner, ChooserTakesAnAnswerMetAlreadyOrTheNextOneAhead) {
 }
 
 TEST(ScriptRunner, StatsAndSnapshotsRunAtOnce) {
-    StartedApp<RecordingPlatform> started;
+    StartedOn<RecordingPlatform> started;
     App& app = started.app;
     const ScratchDir& dir = started.dir;
     const std::string good = (dir.path() / "a.png").string();

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "app/headless_platform.h"
-#include "app/startup.h"
 #include "io/file_io.h"
 
 class RecordingPlatform : public HeadlessPlatform {
@@ -62,22 +60,4 @@ class ScratchDir {
 
   private:
     std::filesystem::path path_;
-};
-
-// A program started on an 800 x 600 screen with the one-triangle object and
-// seed 1, on a platform of type P; shut down at the end of the scope.
-template <typename P> struct StartedApp {
-    ScratchDir dir;
-    P platform{800, 600};
-    App app;
-    StartedApp() {
-        app.platform = &platform;
-        StartupOptions options;
-        options.object_file = dir.write("o.asc", kTriangleAsc);
-        options.seed = 1;
-        EXPECT_EQ(start_up(app, options), StartupResult::kRun);
-    }
-    ~StartedApp() { shut_down(app); }
-    StartedApp(const StartedApp&) = delete;
-    StartedApp& operator=(const StartedApp&) = delete;
 };

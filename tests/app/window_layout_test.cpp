@@ -7,11 +7,12 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "fake_platform.h"
+#include "started_app.h"
 
 namespace {
 
 // A started program that gets window messages.
-struct Started : StartedApp<FakePlatform> {
+struct Started : StartedOn<FakePlatform> {
     void resize(int client_width, int client_height) {
         WindowMessage m;
         m.kind = MessageKind::kResize;
