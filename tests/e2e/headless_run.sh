@@ -75,6 +75,22 @@ grep -qx 'vertices 6 faces 8 edges 12 mode 19' "$work/out" ||
     fail "stats line: $(cat "$work/out")"
 [ -f "$work/script.png" ] || fail "script snapshot missing"
 
+# the scripts that ship: the README's tour runs as it says, and the screenshot
+# command makes docs/screenshot.png again, pixel for pixel
+cd "$work" || exit 1
+expect_status 0 "the tour" timeout 60 "$program" --headless --screen 800x600 \
+    --script "$source_dir/data/tour.txt" "$object"
+cd - >/dev/null || exit 1
+grep -qx 'vertices 6 faces 8 edges 12 mode 2' "$work/out" || fail "tour stats line: $(cat "$work/out")"
+[ -f "$work/tour-gouraud.png" ] && [ -f "$work/tour-textured.png" ] || fail "tour snapshots missing"
+expect_status 0 "the screenshot" timeout 60 "$program" --headless --screen 1024x700 --seed 1 \
+    --script "$source_dir/data/screenshot.txt" --snapshot "$work/screenshot.png" "$object"
+if command -v python3 >/dev/null && [ -f "$work/screenshot.png" ]; then
+    [ "$(python3 "$check" digest "$work/screenshot.png" 0 0 1024 730)" = \
+        "$(python3 "$check" digest "$source_dir/docs/screenshot.png" 0 0 1024 730)" ] ||
+        fail "docs/screenshot.png is not what data/screenshot.txt makes: remake it with the command in README.md"
+fi
+
 # a snapshot that cannot be written is a failure
 expect_status 1 "unwritable snapshot" timeout 60 "$program" --headless --screen 640x480 \
     --snapshot "$work/no/such/dir/x.png" "$object"
