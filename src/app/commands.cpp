@@ -29,7 +29,7 @@ constexpr FileFilter kRawFilters[] = {
 };
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
 constexpr const char* kSavedMessage = "Saved object.asc and object.3ds.";
-constexpr int kStatusColumns = (kStatusWidth - 5) / 8; // the strip's text starts at x 5
+constexpr int kStatusColumns = (kStatusWidth - 5) / kGlyphWidth; // the text starts at x 5
 
 // "Merged NAME: V vertices, F faces." after M, "Opened ..." after N, the
 // file's name cut at its start to fit the status strip.
