@@ -19,5 +19,9 @@ void open_object(App& app, bool merging);
 // window comes here replacing.
 void open_object_path(App& app, const std::string& path, bool merging);
 
+// Home: zoom_scale back to its start value, floor(H / 2), which fits the
+// unit-box object to the view.
+void fit_object_to_view(App& app);
+
 // X: asks for a RAW 512 x 512 texture file and loads it.
 void open_texture(App& app);

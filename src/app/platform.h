@@ -17,6 +17,8 @@ enum class MessageKind {
     kRightUp,
     kMouseMove,
     kDropFile, // a file dropped on the window: path
+    kWheel,    // the mouse wheel turned by wheel_steps notches
+    kResize,   // the client area is now width x height
     kDestroy,  // the window is being closed
     kQuit,     // the quit request's message: ends the frame loop
 };
@@ -28,7 +30,10 @@ struct WindowMessage {
     uint32_t key = 0;      // virtual-key code of kKeyDown
     uint32_t position = 0; // packed client position of the mouse messages
     int exit_code = 0;     // of kQuit
-    std::string path;      // of kDropFile
+    int wheel_steps = 0;   // of kWheel: notches, positive away from the user
+    int width = 0;         // of kResize: the new client size
+    int height = 0;
+    std::string path; // of kDropFile
 };
 
 inline uint32_t pack_mouse(int x, int y) {
