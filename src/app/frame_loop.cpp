@@ -4,6 +4,7 @@
 #include "app/input.h"
 #include "app/script_runner.h"
 #include "app/text.h"
+#include "pipeline/frame_overlays.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/render_modes.h"
 
@@ -13,8 +14,11 @@ constexpr int kRotaryCustom = 3; // "cust"
 constexpr int kLongPipeEdit = 1; // "edit"
 
 void draw_view(App& app) {
+    const InputState& in = app.input;
     render_frame(app.scene, app.panel);
+    draw_frame_overlays(app.scene, app.panel, {in.tex_area_corner_a, in.tex_area_corner_b});
     draw_statistics(app);
+    if (app.panel.state(kLongPipe) != kLongPipeEdit) draw_edit_overlay(app.scene, app.panel);
 }
 
 void show_window(App& app) {

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/object_changes.h"
 #include "app/panel.h"
 #include "app/placement.h"
+#include "edit/mesh_edit.h"
+#include "edit/selection.h"
+#include "mesh/tex_coords.h"
+#include "shading/tex_area_overlay.h"
 #include "texture/texture_shift.h"
 
 namespace {
@@ -35,26 +40,52 @@ bool over_panel(const App& app, int x, int y) {
     return x >= app.scene.screen_width - kPanelWidth && y <= kPanelHeight;
 }
 
-void handle_key(App& app, uint32_t key) {
+// The view point of a press, also taken for the drag steps and the release of
+// an element, so that the element moves exactly as far as the mouse.
+ViewPosition press_view_point(int client_x, int client_y) {
+    return {int16_t(view_x(client_x)), int16_t(view_y(client_y))};
+}
+
+void handle_key(App& app, uint32_t key, bool control) {
+    if (control && key == 'Z') return undo_change(app);
+    if (control && key == 'Y') return redo_change(app);
     if (key == kVkUp) return;
     press_key_button(app, key);
-    if (key == 'M') open_object(app, true);
-    if (key == 'N') open_object(app, false);
+    if (key == 'M') run_recorded(app, [&] { open_object(app, true); });
+    if (key == 'N') run_recorded(app, [&] { open_object(app, false); });
     if (key == 'X') open_texture(app);
     if (key == kVkEscape) app.platform->post_quit(0);
 }
 
-// A press on the view while the texture area is being set. HandleMask is a
-// string of bits, two a pixel: bit 2k + 1 after the first bit of byte p / 4
-// (k = p mod 4) marks corner b, bit 2k + 2 corner a, which wins. For k = 3 the
-// second bit is the first of the next byte.
+// A press on the view while the texture area is being set: corner a's handle
+// wins where both are marked.
 void grab_tex_area_handle(App& app, int vx, int vy) {
-    const Scene& s = app.scene;
-    const size_t p = size_t(vy) * size_t(s.render_width) + size_t(vx);
-    const size_t first = 8 * (p / 4) + 2 * (p % 4);
-    const auto bit = [&](size_t b) { return (s.handle_mask[b / 8] >> (b % 8)) & 1; };
-    if (bit(first + 1)) app.input.tex_area_handle = 1;
-    if (bit(first + 2)) app.input.tex_area_handle = 2;
+    const size_t p = size_t(vy) * size_t(app.scene.render_width) + size_t(vx);
+    if (handle_marked(app.scene, p, kTexAreaHandleB)) app.input.tex_area_handle = 1;
+    if (handle_marked(app.scene, p, kTexAreaHandleA)) app.input.tex_area_handle = 2;
+}
+
+// A press on the view while the mesh elements are marked; the mesh is not
+// drawn while the pipe editor shows.
+void pick_at(App& app, int x, int y) {
+    if (long_pipe_edit(app)) return;
+    pick_element(app.scene, app.panel.state(kEditMesh), press_view_point(x, y));
+}
+
+// The element follows the mouse, kept inside the drag limits.
+void drag_to(App& app, int x, int y) {
+    const InputState& in = app.input;
+    const ViewPosition at = press_view_point(x, y);
+    app.scene.edit_state.drag_now = {int16_t(limit(at.x, in.drag_lower[0], in.drag_upper[0])),
+                                     int16_t(limit(at.y, in.drag_lower[1], in.drag_upper[1]))};
+}
+
+// The release of a held element, at the unlimited view point.
+void drop_at(App& app, int x, int y) {
+    Scene& s = app.scene;
+    run_recorded(app, [&] { drop_element(s, press_view_point(x, y)); });
+    if (s.tex_coords.capacity() >= size_t(s.vertex_count))
+        compute_tex_coords(s, app.panel.state(kTexMapping));
 }
 
 void handle_left_down(App& app, int x, int y) {
@@ -67,6 +98,7 @@ void handle_left_down(App& app, int x, int y) {
     if (view_tools && x >= 1 && x <= s.render_width && y >= kStripHeight &&
         y < s.render_height + kStripHeight) {
         if (button_on(app, kSetTexArea)) grab_tex_area_handle(app, view_x(x), view_y(y));
+        pick_at(app, x, y);
     }
     if (over_panel(app, x, y)) {
         if (ControlButton* b = panel_hit(app.panel, x - s.screen_width + kPanelWidth, y))
@@ -95,6 +127,7 @@ void handle_move(App& app, int x, int y) {
         in.texture_drag_last = pack_mouse(x, y);
         shift_texture(app.scene, dx, dy);
     }
+    if (has_selection(app.scene.edit_state)) drag_to(app, x, y);
 }
 
 void handle_left_up(App& app, int x, int y) {
@@ -102,6 +135,7 @@ void handle_left_up(App& app, int x, int y) {
     placement_release(app);
     in.tex_area_handle = 0;
     if (!long_pipe_edit(app)) in.rotate_origin = 0;
+    if (has_selection(app.scene.edit_state)) drop_at(app, x, y);
     if (over_panel(app, x, y)) {
         if (ControlButton* b = panel_hit(app.panel, x - app.scene.screen_width + kPanelWidth, y))
             panel_release(app, *b);
@@ -126,7 +160,7 @@ void process_message(App& app, const WindowMessage& message) {
     const int x = mouse_x(message.position), y = mouse_y(message.position);
     switch (message.kind) {
     case MessageKind::kKeyDown:
-        handle_key(app, message.key);
+        handle_key(app, message.key, message.control);
         break;
     case MessageKind::kLeftDown:
         handle_left_down(app, x, y);
@@ -149,6 +183,6 @@ void process_message(App& app, const WindowMessage& message) {
     case MessageKind::kQuit:
         break;
     }
-    if (app.panel.command_id != 0) run_command(app);
+    if (app.panel.command_id != 0) run_command_recorded(app);
     app.panel.command_id = 0;
 }

@@ -34,6 +34,7 @@ struct WindowMessage {
     uint32_t key = 0;      // virtual-key code of kKeyDown
     uint32_t position = 0; // packed client position of the mouse messages
     int exit_code = 0;     // of kQuit
+    bool control = false;  // of kKeyDown: a Ctrl key was held
 };
 
 inline uint32_t pack_mouse(int x, int y) {

@@ -1,0 +1,30 @@
+#pragma once
+// The mesh element being dragged in the view and the two positions of the
+// drag. The frame moves the element's view positions by drag_now - drag_start
+// (the drag preview); the release maps them back into model space.
+
+#include <cstdint>
+
+// The states of "edit mesh.": which kind of element is marked and picked.
+enum EditKind : int {
+    kEditOff = 0,
+    kEditVertex = 1, // "vert"
+    kEditFace = 2,   // "face"
+    kEditEdge = 3,   // "edge"
+};
+
+// A view pixel position: columns from the view's left, rows from its top.
+struct ViewPosition {
+    int16_t x = 0, y = 0;
+};
+
+// Pick ids: element index + 1, 0 for none. At most one selection is set, the
+// one of the current "edit mesh." kind (selected_vertex also for the control
+// points of the long-pipe editor).
+struct EditState {
+    uint32_t selected_vertex = 0;
+    uint32_t selected_face = 0;
+    uint32_t selected_edge = 0;
+    ViewPosition drag_start; // the pick's position
+    ViewPosition drag_now;   // the latest drag position, kept inside the drag limits
+};

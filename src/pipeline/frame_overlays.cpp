@@ -1,0 +1,44 @@
+#include "pipeline/frame_overlays.h"
+
+#include "shading/edit_markers.h"
+#include "shading/normal_overlay.h"
+
+namespace {
+
+constexpr int kDrawNormalsFaces = 1;    // "Draw norm." "tri."
+constexpr int kDrawNormalsVertices = 2; // "vert"
+constexpr int kTexAreaOn = 0;           // "set t.area" "on  "
+
+bool view_buffers_ready(const Scene& scene) {
+    const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
+    return scene.render_width > 0 && scene.render_height > 0 &&
+           scene.frame_buffer.capacity() >= pixels && scene.pick_buffer.capacity() >= pixels &&
+           scene.handle_mask.capacity() >= pixels / 4 + 1;
+}
+
+// True when the view arrays hold every vertex, face and edge of the counts.
+bool view_arrays_ready(const Scene& scene) {
+    const size_t v = size_t(std::max(scene.vertex_count, 0));
+    const size_t f = size_t(std::max(scene.face_count, 0));
+    const size_t e = size_t(std::max(scene.edge_count, 0));
+    return scene.view_vertices.capacity() >= v && scene.view_normals.capacity() >= v &&
+           scene.faces.capacity() >= f && scene.view_face_normals.capacity() >= f &&
+           scene.edges.capacity() >= e;
+}
+
+} // namespace
+
+void draw_frame_overlays(Scene& scene, const Panel& panel, TexAreaCorners tex_area) {
+    if (!view_buffers_ready(scene)) return;
+    if (view_arrays_ready(scene)) {
+        if (panel.state(kDrawNormals) == kDrawNormalsFaces) draw_face_normals(scene);
+        if (panel.state(kDrawNormals) == kDrawNormalsVertices) draw_vertex_normals(scene);
+    }
+    if (panel.state(kSetTexArea) == kTexAreaOn) draw_tex_area(scene, tex_area);
+}
+
+void draw_edit_overlay(Scene& scene, const Panel& panel) {
+    const int kind = panel.state(kEditMesh);
+    if (kind == kEditOff || !view_buffers_ready(scene) || !view_arrays_ready(scene)) return;
+    draw_edit_markers(scene, kind);
+}
