@@ -9,7 +9,7 @@
 #include "core/scene.h"
 #include "edit/undo_history.h"
 
-// Mouse interaction state of the window procedure.
+// Mouse interaction state of process_message.
 struct InputState {
     uint32_t rotate_origin =
         0;                     // packed press position of a custom-rotation drag; low half 0 = none
@@ -19,7 +19,7 @@ struct InputState {
     int tex_area_handle = 0; // 0 none, 1 corner b, 2 corner a
     float tex_area_corner_a[2] = {7.0f, 7.0f};
     float tex_area_corner_b[2] = {0.0f, 0.0f}; // (W - 7, H - 7) at start-up
-    uint32_t tex_area_color = 0xFFFFFF;
+    uint32_t tex_area_colour = 0xFFFFFF;
     int32_t displacement_factor = 5800;
     int drag_lower[2] = {6, 6};
     int drag_upper[2] = {0, 0}; // (W - 6, H - 6) at start-up

@@ -5,14 +5,6 @@
 
 #include <cstdint>
 
-// The states of "edit mesh.": which kind of element is marked and picked.
-enum EditKind : int {
-    kEditOff = 0,
-    kEditVertex = 1, // "vert"
-    kEditFace = 2,   // "face"
-    kEditEdge = 3,   // "edge"
-};
-
 // A view pixel position: columns from the view's left, rows from its top.
 struct ViewPosition {
     int16_t x = 0, y = 0;

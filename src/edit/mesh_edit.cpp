@@ -28,12 +28,12 @@ uint32_t pick_id_at(const Scene& scene, ViewPosition at) {
 
 bool pick_element(Scene& scene, int kind, ViewPosition at) {
     const uint32_t id = pick_id_at(scene, at);
-    if (id == 0 || kind == kEditOff) return false;
+    if (id == 0 || kind == kEditMeshOff) return false;
     EditState& edit = scene.edit_state;
     clear_selection(edit);
-    if (kind == kEditVertex) edit.selected_vertex = id;
-    if (kind == kEditFace) edit.selected_face = id;
-    if (kind == kEditEdge) edit.selected_edge = id;
+    if (kind == kEditMeshVertex) edit.selected_vertex = id;
+    if (kind == kEditMeshFace) edit.selected_face = id;
+    if (kind == kEditMeshEdge) edit.selected_edge = id;
     edit.drag_start = at;
     edit.drag_now = at;
     return true;

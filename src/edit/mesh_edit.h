@@ -1,15 +1,16 @@
 #pragma once
 // Picking a mesh element under the mouse and dropping it where it was
-// released. PickBuffer holds, for each view pixel, the pick id (element index
+// released. pick_buffer holds, for each view pixel, the pick id (element index
 // + 1) of the marker drawn there in the last frame, 0 for none.
 
+#include "core/controls.h"
 #include "core/scene.h"
 
 // The pick id under a view position; 0 outside the view.
 uint32_t pick_id_at(const Scene& scene, ViewPosition at);
 
 // A press at a view position: the id under it, if not 0, becomes the
-// selection of `kind` (kEditOff selects nothing) and both drag positions
+// selection of `kind` (kEditMeshOff selects nothing) and both drag positions
 // become `at`. Returns true when an element was picked.
 bool pick_element(Scene& scene, int kind, ViewPosition at);
 

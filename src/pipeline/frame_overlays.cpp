@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr int kDrawNormalsFaces = 1;    // "Draw norm." "tri."
-constexpr int kDrawNormalsVertices = 2; // "vert"
-constexpr int kTexAreaOn = 0;           // "set t.area" "on  "
-
 bool view_buffers_ready(const Scene& scene) {
     const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
     return scene.render_width > 0 && scene.render_height > 0 &&
@@ -31,14 +27,14 @@ bool view_arrays_ready(const Scene& scene) {
 void draw_frame_overlays(Scene& scene, const Panel& panel, TexAreaCorners tex_area) {
     if (!view_buffers_ready(scene)) return;
     if (view_arrays_ready(scene)) {
-        if (panel.state(kDrawNormals) == kDrawNormalsFaces) draw_face_normals(scene);
+        if (panel.state(kDrawNormals) == kDrawNormalsTriangles) draw_face_normals(scene);
         if (panel.state(kDrawNormals) == kDrawNormalsVertices) draw_vertex_normals(scene);
     }
-    if (panel.state(kSetTexArea) == kTexAreaOn) draw_tex_area(scene, tex_area);
+    if (panel.is_on(kSetTexArea)) draw_tex_area(scene, tex_area);
 }
 
 void draw_edit_overlay(Scene& scene, const Panel& panel) {
     const int kind = panel.state(kEditMesh);
-    if (kind == kEditOff || !view_buffers_ready(scene) || !view_arrays_ready(scene)) return;
+    if (kind == kEditMeshOff || !view_buffers_ready(scene) || !view_arrays_ready(scene)) return;
     draw_edit_markers(scene, kind);
 }

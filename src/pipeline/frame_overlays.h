@@ -11,7 +11,7 @@
 // arrays do not hold the view and the object.
 void draw_frame_overlays(Scene& scene, const Panel& panel, TexAreaCorners tex_area);
 
-// While "edit mesh." is not "off": clears PickBuffer and marks the elements of
+// While "edit mesh." is not "off": clears pick_buffer and marks the elements of
 // its kind (draw_edit_markers). Does nothing while the pixel buffers or the
 // view arrays do not hold the view and the object.
 void draw_edit_overlay(Scene& scene, const Panel& panel);

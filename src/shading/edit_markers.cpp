@@ -35,7 +35,7 @@ void mark_edges(Scene& scene) {
 
 void draw_edit_markers(Scene& scene, int kind) {
     clear_pick_buffer(scene);
-    if (kind == kEditVertex) mark_vertices(scene);
-    if (kind == kEditFace) mark_faces(scene);
-    if (kind == kEditEdge) mark_edges(scene);
+    if (kind == kEditMeshVertex) mark_vertices(scene);
+    if (kind == kEditMeshFace) mark_faces(scene);
+    if (kind == kEditMeshEdge) mark_edges(scene);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The 6 x 6 yellow markers drawn over the finished frame at the points the
-// mouse can grab, and PickBuffer, which tells which marker covers a pixel.
+// mouse can grab, and pick_buffer, which tells which marker covers a pixel.
 
 #include <cstdint>
 
@@ -15,14 +15,14 @@ inline constexpr int kWideMarkerMargin = 5; // edge, control-point and handle ma
 // marker's pixels x - 3 .. x + 2, y - 3 .. y + 2 stay inside the view.
 bool marker_in_view(const Scene& scene, int x, int y, int margin);
 
-// Paints the marker's 36 pixels yellow in FrameBuffer. The caller has checked
+// Paints the marker's 36 pixels yellow in frame_buffer. The caller has checked
 // marker_in_view.
 void paint_marker(Scene& scene, int x, int y);
 
-// paint_marker, and pick_id into the same 36 pixels of PickBuffer.
+// paint_marker, and pick_id into the same 36 pixels of pick_buffer.
 void draw_pick_marker(Scene& scene, int x, int y, uint32_t pick_id);
 
-// Sets the render_width x render_height words of PickBuffer to 0.
+// Sets the render_width x render_height words of pick_buffer to 0.
 void clear_pick_buffer(Scene& scene);
 
 // A view position rounded to the nearest pixel (ties to even), saturated to

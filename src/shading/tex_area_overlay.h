@@ -1,8 +1,8 @@
 #pragma once
 // The texture area: a green rectangle between two corners with a draggable
-// yellow handle at each, marked in HandleMask.
+// yellow handle at each, marked in handle_mask.
 //
-// HandleMask holds two bits a pixel as one string of bits: for view pixel p
+// handle_mask holds two bits a pixel as one string of bits: for view pixel p
 // (row-major, render_width a row) and k = p mod 4, bit 2k + 1 after bit 0 of
 // byte p / 4 marks corner b's handle and bit 2k + 2 corner a's. For k = 3 the
 // second of them is bit 0 of the next byte.
@@ -26,10 +26,10 @@ enum TexAreaHandle : int {
     kTexAreaHandleA = 2, // tex_area_handle 2: corner a
 };
 
-// True when HandleMask marks `handle` (kTexAreaHandleA or B) at view pixel p.
+// True when handle_mask marks `handle` (kTexAreaHandleA or B) at view pixel p.
 bool handle_marked(const Scene& scene, size_t p, int handle);
 
-// Clears the first render_width x render_height / 4 bytes of HandleMask, draws
+// Clears the first render_width x render_height / 4 bytes of handle_mask, draws
 // the outline from (round(a.x), round(a.y)) to (round(b.x), round(b.y)) in
 // green, then the handle of corner a and that of corner b: a marker at the
 // rounded corner, only when 5 < x < render_width - 4 and 5 < y <

@@ -41,9 +41,9 @@ bool drag_element_zero(EditFixture& t, const ElementCase& c, int dx, int drop_dx
 }
 
 const ElementCase kElementZero[] = {
-    {kEditVertex, {0}},
-    {kEditFace, {0, 1, 2}},
-    {kEditEdge, {0, 1}}, // edges sorted: (0, 1) comes first
+    {kEditMeshVertex, {0}},
+    {kEditMeshFace, {0, 1, 2}},
+    {kEditMeshEdge, {0, 1}}, // edges sorted: (0, 1) comes first
 };
 
 } // namespace
@@ -58,7 +58,7 @@ TEST(MeshEdit, ElementZeroDraggedTenPixelsRightMovesAlongTheViewXAtItsDepth) {
         EXPECT_EQ(t.scene.edit_state.selected_vertex + t.scene.edit_state.selected_face +
                       t.scene.edit_state.selected_edge,
                   0u);
-        t.frame(kEditOff);
+        t.frame(kEditMeshOff);
         for (uint32_t i = 0; i < 4; ++i) {
             const bool moved =
                 std::find(c.vertices.begin(), c.vertices.end(), i) != c.vertices.end();
@@ -92,10 +92,10 @@ TEST(MeshEdit, ReleaseOverEmptySpaceLeavesTheObjectAndEndsTheDrag) {
 
 TEST(MeshEdit, PressWithoutMarkerOrWithEditingOffPicksNothing) {
     EditFixture t;
-    t.frame(kEditVertex);
+    t.frame(kEditMeshVertex);
     const ViewPosition at = marker_of(t.view_copy(), {0});
-    EXPECT_FALSE(pick_element(t.scene, kEditOff, at));
-    EXPECT_FALSE(pick_element(t.scene, kEditVertex, {2, 2}));
+    EXPECT_FALSE(pick_element(t.scene, kEditMeshOff, at));
+    EXPECT_FALSE(pick_element(t.scene, kEditMeshVertex, {2, 2}));
     EXPECT_EQ(pick_id_at(t.scene, {-1, 5}), 0u); // outside the view reads as nothing
     EXPECT_EQ(pick_id_at(t.scene, {5, int16_t(t.scene.render_height)}), 0u);
     EXPECT_EQ(t.scene.edit_state.selected_vertex, 0u);
@@ -109,15 +109,15 @@ TEST(MeshEdit, MergedVertexLandsWhereItWasReleased) {
     t.scene.merge_position[1] = 190;
     t.scene.merge_position[2] = 230;
     for (uint32_t vertex : {1u, 3u}) {
-        t.frame(kEditVertex);
+        t.frame(kEditMeshVertex);
         const Vec3 before = t.scene.view_vertices[vertex];
         const ViewPosition at = marker_of(t.view_copy(), {vertex});
         ASSERT_EQ(pick_id_at(t.scene, at), vertex + 1);
-        ASSERT_TRUE(pick_element(t.scene, kEditVertex, at));
+        ASSERT_TRUE(pick_element(t.scene, kEditMeshVertex, at));
         t.scene.edit_state.drag_now = {int16_t(at.x + 10), int16_t(at.y - 7)};
-        t.frame(kEditVertex);
+        t.frame(kEditMeshVertex);
         ASSERT_TRUE(drop_element(t.scene, t.scene.edit_state.drag_now));
-        t.frame(kEditOff);
+        t.frame(kEditMeshOff);
         const Vec3 now = t.scene.view_vertices[vertex];
         EXPECT_NEAR(now.x, before.x + 10.0f, 1e-3f) << vertex;
         EXPECT_NEAR(now.y, before.y - 7.0f, 1e-3f) << vertex;
@@ -132,11 +132,11 @@ TEST(MeshEdit, HeldElementBeyondTheCountsMovesNothing) {
                                {0, 0, 6, {20, 20}, {30, 20}}};
     for (const EditState& held : stale) {
         EditFixture t;
-        t.frame(kEditVertex);
+        t.frame(kEditMeshVertex);
         const std::vector<Vec3> view_before = t.view_copy();
         const std::vector<Vec3> model_before = t.model_copy();
         t.scene.edit_state = held;
-        t.frame(kEditVertex);
+        t.frame(kEditMeshVertex);
         EXPECT_TRUE(same_points(view_before, t.scene.view_vertices.data()));
         const ViewPosition on_marker = marker_of(view_before, {0});
         EXPECT_FALSE(drop_element(t.scene, on_marker));
@@ -146,9 +146,9 @@ TEST(MeshEdit, HeldElementBeyondTheCountsMovesNothing) {
 
 TEST(MeshEdit, PlacementWithoutInverseMovesNothing) {
     EditFixture t;
-    t.frame(kEditVertex);
+    t.frame(kEditMeshVertex);
     const ViewPosition at = marker_of(t.view_copy(), {0});
-    ASSERT_TRUE(pick_element(t.scene, kEditVertex, at));
+    ASSERT_TRUE(pick_element(t.scene, kEditMeshVertex, at));
     const std::vector<Vec3> model_before = t.model_copy();
     for (float& entry : t.scene.view_matrix[1]) entry = 0.0f; // flattened: no inverse
     EXPECT_FALSE(drop_element(t.scene, at));

@@ -54,11 +54,11 @@ TEST(UndoHistory, UndoPutsBackTheObjectBitForBitAndRedoDoesTheChangeAgain) {
     EXPECT_EQ(object_bytes(t.scene), before);
     EXPECT_EQ(t.scene.edit_state.selected_face, 0u);
     EXPECT_FALSE(history.undo(t.scene, 0)); // nothing older
-    t.frame(kEditFace);                     // the view arrays hold the restored object
+    t.frame(kEditMeshFace);                 // the view arrays hold the restored object
     ASSERT_TRUE(history.redo(t.scene, 0));
     EXPECT_EQ(object_bytes(t.scene), after);
     EXPECT_FALSE(history.redo(t.scene, 0));
-    t.frame(kEditFace);
+    t.frame(kEditMeshFace);
 }
 
 TEST(UndoHistory, ChangeThatAltersNothingIsNoStep) {

@@ -47,11 +47,13 @@ TEST(EditMarkers, KeepTheirMarginFromTheViewBorder) {
         float x, y;
         int first; // first marker column, -1 when not drawn
     } cases[] = {
-        {kEditVertex, 4, 60, -1},        {kEditVertex, 5, 60, 2},    {kEditVertex, w - 4, 60, -1},
-        {kEditVertex, w - 5, 60, w - 8}, {kEditVertex, 50, 4, -1},   {kEditVertex, 50, h - 4, -1},
-        {kEditVertex, 4.4f, 60, -1},     {kEditVertex, 4.6f, 60, 2}, // rounded first
-        {kEditEdge, 5, 60, -1},          {kEditEdge, 6, 60, 3},      {kEditEdge, 50, 5, -1},
-        {kEditEdge, w - 5, 60, w - 8},   {kEditFace, 5, 60, 2},      {kEditFace, 4, 60, -1},
+        {kEditMeshVertex, 4, 60, -1},     {kEditMeshVertex, 5, 60, 2},
+        {kEditMeshVertex, w - 4, 60, -1}, {kEditMeshVertex, w - 5, 60, w - 8},
+        {kEditMeshVertex, 50, 4, -1},     {kEditMeshVertex, 50, h - 4, -1},
+        {kEditMeshVertex, 4.4f, 60, -1},  {kEditMeshVertex, 4.6f, 60, 2}, // rounded first
+        {kEditMeshEdge, 5, 60, -1},       {kEditMeshEdge, 6, 60, 3},
+        {kEditMeshEdge, 50, 5, -1},       {kEditMeshEdge, w - 5, 60, w - 8},
+        {kEditMeshFace, 5, 60, 2},        {kEditMeshFace, 4, 60, -1},
     };
     for (const auto& c : cases) {
         OverlayScene t(3, 1);
@@ -61,7 +63,7 @@ TEST(EditMarkers, KeepTheirMarginFromTheViewBorder) {
         t.scene.faces[0] = {0, 1, 2};
         t.scene.edges[0] = {1, 2};
         t.scene.edge_count = 1;
-        t.scene.vertex_count = c.kind == kEditVertex ? 1 : 3;
+        t.scene.vertex_count = c.kind == kEditMeshVertex ? 1 : 3;
         std::fill_n(t.scene.pick_buffer.data(), size_t(w * h), 77u); // last frame's ids
         draw_edit_markers(t.scene, c.kind);
         const int row = int(std::nearbyint(c.y));
@@ -81,7 +83,7 @@ TEST(EditMarkers, EachVertexGetsItsIndexPlusOne) {
     t.scene.view_vertices[0] = {20, 20, 0};
     t.scene.view_vertices[1] = {40, 30, 0};
     t.scene.view_vertices[2] = {60, 50, 0};
-    draw_edit_markers(t.scene, kEditVertex);
+    draw_edit_markers(t.scene, kEditMeshVertex);
     EXPECT_EQ(t.pick(20, 20), 1u);
     EXPECT_EQ(t.pick(40, 30), 2u);
     EXPECT_EQ(t.pick(60, 50), 3u);
