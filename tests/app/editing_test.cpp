@@ -127,3 +127,16 @@ TEST(Editing, ReleaseOverEmptySpaceIsNoUndoStep) {
     EXPECT_EQ(t.app.history.undo_steps(), steps);
     EXPECT_EQ(t.app.scene.edit_state.selected_vertex, 0u);
 }
+
+TEST(Editing, DraggedElementStopsSixPixelsFromTheViewEdges) {
+    EditingApp t;
+    const auto [x, y] = t.client_of_vertex(0);
+    t.press(x, y);
+    ASSERT_EQ(t.app.scene.edit_state.selected_vertex, 1u);
+    t.move(-50, 5000);
+    EXPECT_EQ(t.app.scene.edit_state.drag_now.x, 6);
+    EXPECT_EQ(t.app.scene.edit_state.drag_now.y, t.app.scene.render_height - 6);
+    t.move(5000, -50);
+    EXPECT_EQ(t.app.scene.edit_state.drag_now.x, t.app.scene.render_width - 6);
+    EXPECT_EQ(t.app.scene.edit_state.drag_now.y, 6);
+}
