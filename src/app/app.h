@@ -42,4 +42,5 @@ struct App {
     InputState input;
     PlacementState placement;
     UndoHistory history; // of the changes to the object
+    bool save_failed = false; // a "save obj." of this run could not write its files
 };
