@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/failure_gate.h"
 #include "edit/edit_fixture.h"
 #include "mesh/prepare_object.h"
 
@@ -116,4 +117,36 @@ TEST(UndoHistory, OldestStepsGiveWayToTheBudget) {
         EXPECT_NEAR(t.scene.vertices[0].x, now - float(c.steps), 1e-5f);
         t.scene.vertices[0].x = now;
     }
+}
+
+TEST(UndoHistory, MemoryFailureKeepsTheObjectAsItIs) {
+    UndoFixture t;
+    MemoryFailCounter host;
+    t.scene.host = &host;
+    UndoHistory history;
+    const auto change = [&] {
+        history.begin_change(t.scene);
+        t.scene.vertices[0].x += 1.0f;
+        return history.end_change(t.scene);
+    };
+    ASSERT_TRUE(change());
+    {
+        // no copy: the change goes ahead without a step, and the older steps go
+        const ScopedAllocationGate gate(refuse_from(0));
+        EXPECT_FALSE(history.begin_change(t.scene));
+        t.scene.vertices[0].x += 1.0f;
+        EXPECT_FALSE(history.end_change(t.scene));
+    }
+    EXPECT_EQ(history.undo_steps(), 0u);
+    ASSERT_TRUE(change());
+    const std::vector<uint8_t> now = object_bytes(t.scene);
+    {
+        // no view arrays for the object to come back: nothing changes
+        const ScopedAllocationGate gate(refuse_from(0));
+        EXPECT_FALSE(history.undo(t.scene, 0));
+    }
+    EXPECT_EQ(object_bytes(t.scene), now);
+    EXPECT_GT(host.memory_fails, 0);
+    EXPECT_EQ(history.undo_steps(), 1u);
+    EXPECT_TRUE(history.undo(t.scene, 0));
 }
