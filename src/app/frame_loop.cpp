@@ -6,13 +6,32 @@
 #include "app/input.h"
 #include "app/script_runner.h"
 #include "app/text.h"
+#include "edit/selection.h"
 #include "pipeline/frame_overlays.h"
+#include "geometry/pipe_editor.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/render_modes.h"
 
 namespace {
 
+constexpr int32_t kPipeEditorFaces = 3; // the statistics' faces while the curve is shown
+
+// The control point being dragged in the pipe editor, with the mouse's offset.
+PipeDrag pipe_drag(const App& app) {
+    const EditState& edit = app.scene.edit_state;
+    if (edit.selected_vertex == 0) return {};
+    return {int(edit.selected_vertex) - 1, edit.drag_now.x - edit.drag_start.x,
+            edit.drag_now.y - edit.drag_start.y};
+}
+
 void draw_view(App& app) {
+    if (app.panel.state(kLongPipe) == kLongPipeEdit) {
+        draw_pipe_editor(app.scene, PipeCurveKind(app.panel.state(kPipeBezierBspline)),
+                         pipe_drag(app));
+        draw_statistics(app,
+                        {app.scene.edge_count, kPipeEditorFaces, app.scene.pipe.curve_point_count});
+        return;
+    }
     const InputState& in = app.input;
     try {
         render_frame(app.scene, app.panel);
@@ -25,7 +44,7 @@ void draw_view(App& app) {
         app.platform->message_box(kThreadStartFailMessage, false);
     draw_frame_overlays(app.scene, app.panel, {in.tex_area_corner_a, in.tex_area_corner_b});
     draw_statistics(app);
-    if (app.panel.state(kLongPipe) != kLongPipeEdit) draw_edit_overlay(app.scene, app.panel);
+    draw_edit_overlay(app.scene, app.panel);
 }
 
 void show_window(App& app) {
@@ -51,7 +70,8 @@ void advance_rotation(App& app) {
     Scene& s = app.scene;
     const Panel& panel = app.panel;
     int step = panel.state(kRunStop) == kRunning ? 1 : 0;
-    if (panel.state(kEditMesh) != kEditMeshOff) step = 0;
+    // the object holds still while it is edited and while a control point is held
+    if (panel.state(kEditMesh) != kEditMeshOff || has_selection(s.edit_state)) step = 0;
     switch (panel.state(kRotary)) {
     case kRotaryY:
         s.angle_y = (s.angle_y + step) & 255;

@@ -10,6 +10,7 @@
 #include "core/aligned_buffer.h"
 #include "core/edit_state.h"
 #include "core/frame_workspace.h"
+#include "core/geometry_state.h"
 #include "core/mesh_types.h"
 
 // Three lights with integer colours; components 0, 1, 2 are blue, green, red.
@@ -100,7 +101,7 @@ struct Scene {
     AlignedBuffer<uint32_t> pick_buffer;      // 4 W H used of 16 W H + 65536 bytes
     AlignedBuffer<uint8_t> handle_mask;       // 2 bits a pixel: W H / 4 + 200 bytes
     AlignedBuffer<uint8_t> layer_counts;      // W H bytes
-    AlignedBuffer<float> pipe_curve_buffer;   // 4000000 bytes
+    AlignedBuffer<Vec3> pipe_curve_buffer;    // 4000000 bytes: x, y, depth in view pixels
     AlignedBuffer<uint32_t> texture_image;    // 512 x 512 pixels
     AlignedBuffer<uint32_t> shade_map;        // 512 x 512 pixels: the lit sphere
     AlignedBuffer<uint32_t> env_map;          // 512 x 512 pixels: the lights' spots
@@ -138,6 +139,10 @@ struct Scene {
 
     // the element being dragged and its drag positions
     EditState edit_state;
+
+    // the Bezier patch sets and the long pipe
+    BezierState bezier;
+    PipeState pipe;
 
     // the one pseudo-random generator's state
     uint16_t rand_seed = 0;
