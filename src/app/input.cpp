@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/element_drag.h"
 #include "app/object_changes.h"
 #include "app/panel.h"
 #include "app/placement.h"
-#include "edit/mesh_edit.h"
 #include "edit/selection.h"
-#include "mesh/tex_coords.h"
 #include "shading/tex_area_overlay.h"
 #include "texture/texture_shift.h"
 
@@ -37,12 +36,6 @@ bool over_panel(const App& app, int x, int y) {
     return x >= app.scene.screen_width - kPanelWidth && y <= kPanelHeight;
 }
 
-// The view point of a press, also taken for the drag steps and the release of
-// an element, so that the element moves exactly as far as the mouse.
-ViewPosition press_view_point(int client_x, int client_y) {
-    return {int16_t(view_x(client_x)), int16_t(view_y(client_y))};
-}
-
 void handle_key(App& app, uint32_t key, bool control) {
     if (control && key == 'Z') return undo_change(app);
     if (control && key == 'Y') return redo_change(app);
@@ -62,40 +55,18 @@ void grab_tex_area_handle(App& app, int vx, int vy) {
     if (handle_marked(app.scene, p, kTexAreaHandleA)) app.input.tex_area_handle = 2;
 }
 
-// A press on the view while the mesh elements are marked; the mesh is not
-// drawn while the pipe editor shows.
-void pick_at(App& app, int x, int y) {
-    if (long_pipe_edit(app)) return;
-    pick_element(app.scene, app.panel.state(kEditMesh), press_view_point(x, y));
-}
-
-// The element follows the mouse, kept inside the drag limits.
-void drag_to(App& app, int x, int y) {
-    const InputState& in = app.input;
-    const ViewPosition at = press_view_point(x, y);
-    app.scene.edit_state.drag_now = {int16_t(limit(at.x, in.drag_lower[0], in.drag_upper[0])),
-                                     int16_t(limit(at.y, in.drag_lower[1], in.drag_upper[1]))};
-}
-
-// The release of a held element, at the unlimited view point.
-void drop_at(App& app, int x, int y) {
-    Scene& s = app.scene;
-    run_recorded(app, [&] { drop_element(s, press_view_point(x, y)); });
-    if (s.tex_coords.capacity() >= size_t(s.vertex_count))
-        compute_tex_coords(s, app.panel.state(kTexMapping));
-}
-
 void handle_left_down(App& app, int x, int y) {
     const Scene& s = app.scene;
     if (button_on(app, kNextMergeEdit)) placement_press(app, x, y);
     if (!long_pipe_edit(app) && app.panel.state(kRotary) == kRotaryCustom)
         app.input.rotate_origin = pack_mouse(x, y);
     const bool view_tools = button_on(app, kSetTexArea) ||
-                            app.panel.state(kEditMesh) != kEditMeshOff || long_pipe_edit(app);
+                            app.panel.state(kEditMesh) != kEditMeshOff || long_pipe_edit(app) ||
+                            control_points_marked(app.panel);
     if (view_tools && x >= 1 && x <= s.render_width && y >= kStripHeight &&
         y < s.render_height + kStripHeight) {
         if (button_on(app, kSetTexArea)) grab_tex_area_handle(app, view_x(x), view_y(y));
-        pick_at(app, x, y);
+        pick_at_press(app, x, y);
     }
     if (over_panel(app, x, y)) {
         if (ControlButton* b = panel_hit(app.panel, x - s.screen_width + kPanelWidth, y))
@@ -124,7 +95,7 @@ void handle_move(App& app, int x, int y) {
         in.texture_drag_last = pack_mouse(x, y);
         shift_texture(app.scene, dx, dy);
     }
-    if (has_selection(app.scene.edit_state)) drag_to(app, x, y);
+    if (has_selection(app.scene.edit_state)) drag_held(app, x, y);
 }
 
 void handle_left_up(App& app, int x, int y) {
@@ -132,7 +103,7 @@ void handle_left_up(App& app, int x, int y) {
     placement_release(app);
     in.tex_area_handle = 0;
     if (!long_pipe_edit(app)) in.rotate_origin = 0;
-    if (has_selection(app.scene.edit_state)) drop_at(app, x, y);
+    if (has_selection(app.scene.edit_state)) drop_held(app, x, y);
     if (over_panel(app, x, y)) {
         if (ControlButton* b = panel_hit(app.panel, x - app.scene.screen_width + kPanelWidth, y))
             panel_release(app, *b);

@@ -18,6 +18,18 @@ InversePlacement invert_placement(ViewPlacement p) {
     return {p, valid};
 }
 
+// The id under `at` becomes the selection named by `field`, unless it is 0.
+bool pick_into(Scene& scene, uint32_t EditState::*field, ViewPosition at) {
+    const uint32_t id = pick_id_at(scene, at);
+    if (id == 0) return false;
+    EditState& edit = scene.edit_state;
+    clear_selection(edit);
+    edit.*field = id;
+    edit.drag_start = at;
+    edit.drag_now = at;
+    return true;
+}
+
 } // namespace
 
 uint32_t pick_id_at(const Scene& scene, ViewPosition at) {
@@ -27,16 +39,20 @@ uint32_t pick_id_at(const Scene& scene, ViewPosition at) {
 }
 
 bool pick_element(Scene& scene, int kind, ViewPosition at) {
-    const uint32_t id = pick_id_at(scene, at);
-    if (id == 0 || kind == kEditMeshOff) return false;
-    EditState& edit = scene.edit_state;
-    clear_selection(edit);
-    if (kind == kEditMeshVertex) edit.selected_vertex = id;
-    if (kind == kEditMeshFace) edit.selected_face = id;
-    if (kind == kEditMeshEdge) edit.selected_edge = id;
-    edit.drag_start = at;
-    edit.drag_now = at;
-    return true;
+    switch (kind) {
+    case kEditMeshVertex:
+        return pick_into(scene, &EditState::selected_vertex, at);
+    case kEditMeshFace:
+        return pick_into(scene, &EditState::selected_face, at);
+    case kEditMeshEdge:
+        return pick_into(scene, &EditState::selected_edge, at);
+    default:
+        return false;
+    }
+}
+
+bool pick_control_point(Scene& scene, ViewPosition at) {
+    return pick_into(scene, &EditState::selected_control_point, at);
 }
 
 bool drop_element(Scene& scene, ViewPosition at) {
@@ -57,4 +73,16 @@ bool drop_element(Scene& scene, ViewPosition at) {
         transform_points(&centred, &scene.vertices[i], 1, back.matrix);
     }
     return count > 0;
+}
+
+bool drop_control_point(Scene& scene, ViewPosition at, uint32_t id, std::span<Vec3> model,
+                        std::span<const Vec3> view) {
+    const bool over_marker = pick_id_at(scene, at) != 0;
+    clear_selection(scene.edit_state);
+    if (!over_marker || id == 0 || id > model.size() || id > view.size()) return false;
+    const InversePlacement back = invert_placement(own_placement(scene));
+    if (!back.valid) return false;
+    const Vec3 centred = view[id - 1] - back.placement.offset;
+    transform_points(&centred, &model[id - 1], 1, back.placement.matrix);
+    return true;
 }

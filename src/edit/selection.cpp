@@ -49,7 +49,8 @@ int selected_vertices(const Scene& scene, uint32_t indices[3]) {
 }
 
 bool has_selection(const EditState& edit) {
-    return edit.selected_vertex != 0 || edit.selected_face != 0 || edit.selected_edge != 0;
+    return edit.selected_vertex != 0 || edit.selected_face != 0 || edit.selected_edge != 0 ||
+           edit.selected_control_point != 0;
 }
 
 void clear_selection(EditState& edit) {

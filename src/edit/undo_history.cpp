@@ -28,11 +28,19 @@ bool same_elements(const AlignedBuffer<T>& a, const AlignedBuffer<T>& b, int32_t
     return n == used_bytes(b, count) && (n == 0 || std::memcmp(a.data(), b.data(), n) == 0);
 }
 
+bool same_points(const std::vector<Vec3>& a, std::span<const Vec3> b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0);
+}
+
 bool capture(const Scene& scene, ObjectCopy& copy) {
     copy.vertex_count = scene.vertex_count;
     copy.face_count = scene.face_count;
     copy.edge_count = scene.edge_count;
     copy.merged_vertex_count = scene.merged_vertex_count;
+    copy.bezier_current = scene.bezier.current;
+    const std::span<const Vec3> points = bezier_points(scene.bezier);
+    copy.bezier_points.assign(points.begin(), points.end());
     return copy_buffer(scene.vertices, copy.vertices) && copy_buffer(scene.faces, copy.faces) &&
            copy_buffer(scene.edges, copy.edges) &&
            copy_buffer(scene.face_normals, copy.face_normals) &&
@@ -43,11 +51,25 @@ bool same_object(const ObjectCopy& copy, const Scene& scene) {
     return copy.vertex_count == scene.vertex_count && copy.face_count == scene.face_count &&
            copy.edge_count == scene.edge_count &&
            copy.merged_vertex_count == scene.merged_vertex_count &&
+           copy.bezier_current == scene.bezier.current &&
+           same_points(copy.bezier_points, bezier_points(scene.bezier)) &&
            same_elements(copy.vertices, scene.vertices, copy.vertex_count) &&
            same_elements(copy.faces, scene.faces, copy.face_count) &&
            same_elements(copy.edges, scene.edges, copy.edge_count) &&
            same_elements(copy.face_normals, scene.face_normals, copy.face_count) &&
            same_elements(copy.vertex_normals, scene.vertex_normals, copy.vertex_count);
+}
+
+// Exchanges the current patch set and its points with the copy's; the other
+// sets keep theirs.
+void swap_bezier_set(BezierState& bezier, ObjectCopy& copy) {
+    const std::span<const Vec3> current = bezier_points(bezier);
+    std::vector<Vec3> points(current.begin(), current.end());
+    const int set = bezier.current;
+    bezier.current = copy.bezier_current;
+    if (bezier.current >= 0) bezier.sets[bezier.current].points = std::move(copy.bezier_points);
+    copy.bezier_current = set;
+    copy.bezier_points = std::move(points);
 }
 
 // Exchanges the scene's object with the copy.
@@ -61,6 +83,7 @@ void swap_object(Scene& scene, ObjectCopy& copy) {
     scene.edges.swap(copy.edges);
     scene.face_normals.swap(copy.face_normals);
     scene.vertex_normals.swap(copy.vertex_normals);
+    swap_bezier_set(scene.bezier, copy);
 }
 
 // Fresh view arrays and texture coordinates for the copy's counts, made apart
@@ -83,7 +106,7 @@ void install_view_arrays(Scene& scene, Scene& fresh) {
 
 size_t ObjectCopy::bytes() const {
     return vertices.bytes() + faces.bytes() + edges.bytes() + face_normals.bytes() +
-           vertex_normals.bytes();
+           vertex_normals.bytes() + sizeof(Vec3) * bezier_points.size();
 }
 
 bool UndoHistory::begin_change(const Scene& scene) {

@@ -1,7 +1,8 @@
 #pragma once
 // Undo and redo of changes to the object. Before a change the whole object is
 // copied (counts, vertices, faces, edges, face and vertex normals, the merged
-// vertex count); if the change altered it, the copy goes onto the undo list.
+// vertex count, the current Bezier patch set with its control points); if the
+// change altered it, the copy goes onto the undo list.
 // Undo swaps the copy with the scene's object, which goes onto the redo list,
 // and the other way round for redo. Texture coordinates are computed anew for
 // the restored object, by the mapping in force then.
@@ -27,6 +28,8 @@ struct ObjectCopy {
     AlignedBuffer<Edge> edges;
     AlignedBuffer<Vec3> face_normals;
     AlignedBuffer<Vec3> vertex_normals;
+    int bezier_current = -1;
+    std::vector<Vec3> bezier_points; // of set bezier_current
 
     size_t bytes() const;
 };

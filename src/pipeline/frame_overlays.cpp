@@ -2,6 +2,8 @@
 
 #include "shading/edit_markers.h"
 #include "shading/normal_overlay.h"
+#include "shading/overlay_marker.h"
+#include "shading/patch_overlay.h"
 
 namespace {
 
@@ -22,6 +24,15 @@ bool view_arrays_ready(const Scene& scene) {
            scene.edges.capacity() >= e;
 }
 
+// The current patch set's net and its control points with their pick ids.
+void draw_control_net(Scene& scene) {
+    clear_pick_buffer(scene);
+    const auto patches = bezier_patches(scene.bezier);
+    const std::span<const Vec3> view = scene.bezier.view_points;
+    for (const auto& patch : patches) draw_patch_net(scene, patch, view);
+    draw_patch_points(scene, patches, view);
+}
+
 } // namespace
 
 void draw_frame_overlays(Scene& scene, const Panel& panel, TexAreaCorners tex_area) {
@@ -30,6 +41,8 @@ void draw_frame_overlays(Scene& scene, const Panel& panel, TexAreaCorners tex_ar
         if (panel.state(kDrawNormals) == kDrawNormalsTriangles) draw_face_normals(scene);
         if (panel.state(kDrawNormals) == kDrawNormalsVertices) draw_vertex_normals(scene);
     }
+    if (panel.state(kBezierSurface) != kBezierOff && panel.is_on(kBezierEdit))
+        draw_control_net(scene);
     if (panel.is_on(kSetTexArea)) draw_tex_area(scene, tex_area);
 }
 

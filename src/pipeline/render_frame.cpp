@@ -4,6 +4,7 @@
 
 #include "core/vector_ops.h"
 #include "core/view_placement.h"
+#include "pipeline/control_net_view.h"
 #include "pipeline/drag_preview.h"
 #include "pipeline/motion_blur.h"
 #include "pipeline/raster_stage.h"
@@ -131,6 +132,7 @@ void render_frame(Scene& scene, const Panel& panel) {
               &scene.view_matrix[0][0]);
     scale_matrix(scene.view_matrix, scene.zoom_scale);
     const FramePlan plan = plan_frame(scene, panel);
+    if (panel.state(kBezierSurface) != kBezierOff) place_bezier_points(scene);
 
     // clears and transform, each worker its share of both
     scene.workspace.pool.run(plan.workers, [&](int k) {

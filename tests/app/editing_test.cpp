@@ -4,6 +4,8 @@
 
 #include "app/frame_loop.h"
 #include "fake_platform.h"
+#include "geometry/bezier_object.h"
+#include "geometry/pipe_curve.h"
 #include "io/file_io.h"
 #include "io/tds_writer.h"
 
@@ -32,6 +34,8 @@ struct EditingApp : TestApp {
     ScratchDir dir;
     EditingApp() {
         app.scene.zoom_scale = 100.0f; // the whole object inside the 400 x 500 view
+        load_bezier_sets(app.scene.bezier);
+        generate_pipe_control_points(app.scene.pipe, app.panel.state(kPipeSegments));
         platform.chooser_answers.push_back(write_two_triangles(dir, 0.5f));
         key('N');
         key('V');
@@ -57,6 +61,9 @@ struct EditingApp : TestApp {
     }
     void drag_vertex(int i, int dx, int dy) {
         const auto [x, y] = client_of_vertex(i);
+        drag_from(x, y, dx, dy);
+    }
+    void drag_from(int x, int y, int dx, int dy) {
         press(x, y);
         frame();
         move(x + dx, y + dy);
@@ -139,4 +146,69 @@ TEST(Editing, DraggedElementStopsSixPixelsFromTheViewEdges) {
     t.move(5000, -50);
     EXPECT_EQ(t.app.scene.edit_state.drag_now.x, t.app.scene.render_width - 6);
     EXPECT_EQ(t.app.scene.edit_state.drag_now.y, 6);
+}
+
+namespace {
+
+// The first control point whose marker is drawn where it lies, that is not
+// covered by another: its index, or -1.
+int marked_point(const Scene& s, std::span<const Vec3> view) {
+    for (size_t k = 0; k < view.size(); ++k) {
+        const int x = int(std::nearbyint(view[k].x)), y = int(std::nearbyint(view[k].y));
+        if (x < 10 || y < 10 || x >= s.render_width - 10 || y >= s.render_height - 10) continue;
+        const size_t p = size_t(y) * size_t(s.render_width) + size_t(x);
+        if (s.pick_buffer[p] == k + 1 && s.pick_buffer[p + 8] == 0 && s.pick_buffer[p - 8] == 0)
+            return int(k);
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(Editing, BezierControlPointDraggedRebuildsTheSurfaceAndCtrlZTakesItBack) {
+    EditingApp t;
+    Scene& s = t.app.scene;
+    t.key('V'); // "edit mesh." through "face" and "edge" back to "off"
+    t.key('V');
+    t.key('V');
+    t.key('B'); // the teapot
+    t.key('E'); // "b.der.edit" on: the net and its points
+    t.frame();
+    const std::vector<Vec3> mesh_before = model_of(s);
+    const std::vector<Vec3> points_before = s.bezier.sets[kBezierPot].points;
+    const int k = marked_point(s, s.bezier.view_points);
+    ASSERT_GE(k, 0);
+    const Vec3 at = s.bezier.view_points[size_t(k)];
+    t.drag_from(int(std::nearbyint(at.x)) + 1, int(std::nearbyint(at.y)) + kStripHeight, 0, 15);
+    EXPECT_EQ(s.edit_state.selected_control_point, 0u);
+    const std::vector<Vec3>& points = s.bezier.sets[kBezierPot].points;
+    EXPECT_NE(std::memcmp(points.data(), points_before.data(), 12 * points.size()), 0);
+    EXPECT_FALSE(same(mesh_before, s));
+    t.control_key('Z');
+    EXPECT_TRUE(same(mesh_before, s));
+    EXPECT_EQ(std::memcmp(points.data(), points_before.data(), 12 * points.size()), 0);
+}
+
+TEST(Editing, PipeControlPointLandsWhereItWasReleasedAndFaceKindPicksNothing) {
+    EditingApp t;
+    Scene& s = t.app.scene;
+    t.key('P'); // "Long pipe" on "edit"; "edit mesh." stays on "vert"
+    t.frame();
+    const std::span<const Vec3> view = pipe_view_points(s.pipe);
+    const int k = marked_point(s, view);
+    ASSERT_GE(k, 0);
+    const Vec3 before = view[size_t(k)];
+    const int x = int(std::nearbyint(before.x)) + 1, y = int(std::nearbyint(before.y)) + 30;
+    t.drag_from(x, y, -9, 7);
+    const Vec3 after = pipe_view_points(s.pipe)[size_t(k)];
+    EXPECT_NEAR(after.x, before.x - 9.0f, 1e-3f);
+    EXPECT_NEAR(after.y, before.y + 7.0f, 1e-3f);
+    EXPECT_NEAR(after.z, before.z, 1e-3f);
+
+    t.key('V'); // "face"
+    t.frame();
+    const Vec3 face_kind_before = pipe_view_points(s.pipe)[size_t(k)];
+    t.drag_from(x - 9, y + 7, 20, 0);
+    const Vec3 still = pipe_view_points(s.pipe)[size_t(k)];
+    EXPECT_EQ(std::memcmp(&still, &face_kind_before, sizeof(Vec3)), 0);
 }

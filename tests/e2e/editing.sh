@@ -25,7 +25,11 @@ setup=$'key V\nkey F4\nkey F4\nkey SPACE\nkey SPACE\nkey SPACE\nkey SPACE\n'
 
 # save NAME STEPS: runs the setup and STEPS, saves, keeps object.asc as NAME
 save() {
-    printf '%s%s\nkey F8\n' "$setup" "$2" >"$work/script.txt"
+    save_after "$1" "$setup$2"
+}
+# save_after NAME STEPS: runs STEPS, saves, keeps object.asc as NAME
+save_after() {
+    printf '%s\nkey F8\n' "$2" >"$work/script.txt"
     timeout 120 "$program" --headless --screen 800x600 --seed 7 --threads 2 \
         --script "$work/script.txt" octahedron.asc >"$work/out" 2>"$work/err"
     local status=$?
@@ -66,6 +70,25 @@ save undone.asc $'press 201 440\nmove 211 440\nrelease 211 440\nkey Z\nkey CTRL_
 cmp -s undone.asc base.asc || fail "Ctrl+Z did not restore the object: $(diff undone.asc base.asc)"
 save redone.asc $'press 201 440\nmove 211 440\nrelease 211 440\nkey CTRL_Z\nkey CTRL_Y'
 cmp -s redone.asc vertex.asc || fail "Ctrl+Y did not drag again: $(diff redone.asc vertex.asc)"
+
+# a triangulation taken back bit for bit
+save triangulated.asc $'key T'
+[ "$(grep -c "^Face [0-9]" triangulated.asc)" = 32 ] || fail "T made $(grep -c "^Face [0-9]" triangulated.asc) faces"
+save untriangulated.asc $'key T\nkey CTRL_Z'
+cmp -s untriangulated.asc base.asc || fail "Ctrl+Z did not take back the triangulation"
+
+# the teapot, still, with "b.der.edit" on: the control point drawn at view
+# (379, 199) dragged 40 pixels down bends the spout; Ctrl+Z takes it back
+teapot=$'key F11\nkey SPACE\nkey SPACE\nkey SPACE\nkey SPACE\nkey B\nkey E\nframes 2\nsnapshot net.png\n'
+bend=$'press 380 229\nmove 380 249\nmove 380 269\nrelease 380 269'
+save_after pot.asc "$teapot"
+save_after bent.asc "$teapot$bend"
+save_after straight.asc "$teapot$bend"$'\nkey CTRL_Z'
+cmp -s bent.asc pot.asc && fail "the control-point drag did not change the teapot"
+cmp -s straight.asc pot.asc || fail "Ctrl+Z did not take back the control-point drag"
+[ "$(python3 "$check" count net.png 0 30 400 500 00FF00)" -gt 2000 ] || fail "no control net"
+[ "$(python3 "$check" count net.png 0 30 400 500 FFFF00)" -gt $((60 * 36)) ] ||
+    fail "no control points"
 
 # the overlays: face normals (cyan), the texture area (green) and the vertex
 # markers (yellow) over the view at (0, 30)

@@ -127,9 +127,9 @@ TEST(MeshEdit, MergedVertexLandsWhereItWasReleased) {
 
 TEST(MeshEdit, HeldElementBeyondTheCountsMovesNothing) {
     // an object replaced by a smaller one while its element was held
-    const EditState stale[] = {{5, 0, 0, {20, 20}, {30, 20}},
-                               {0, 3, 0, {20, 20}, {30, 20}},
-                               {0, 0, 6, {20, 20}, {30, 20}}};
+    const EditState stale[] = {{5, 0, 0, 0, {20, 20}, {30, 20}},
+                               {0, 3, 0, 0, {20, 20}, {30, 20}},
+                               {0, 0, 6, 0, {20, 20}, {30, 20}}};
     for (const EditState& held : stale) {
         EditFixture t;
         t.frame(kEditMeshVertex);
@@ -153,4 +153,41 @@ TEST(MeshEdit, PlacementWithoutInverseMovesNothing) {
     for (float& entry : t.scene.view_matrix[1]) entry = 0.0f; // flattened: no inverse
     EXPECT_FALSE(drop_element(t.scene, at));
     EXPECT_TRUE(same_points(model_before, t.scene.vertices.data()));
+}
+
+TEST(MeshEdit, ControlPointDropsWhereReleasedOnlyOverAMarkerAndWithinItsList) {
+    EditFixture t;
+    t.frame(kEditMeshOff);
+    const Vec3 model_start[2] = {{0.2f, -0.1f, 0.3f}, {-0.4f, 0.25f, 0.1f}};
+    const struct {
+        uint32_t id;
+        bool over_marker, moves;
+    } cases[] = {{2, true, true}, {2, false, false}, {3, true, false}, {0, true, false}};
+    for (const auto& c : cases) {
+        Vec3 model[2] = {model_start[0], model_start[1]};
+        Vec3 view[2];
+        transform_points(model, view, 2, t.scene.view_matrix);
+        for (Vec3& v : view)
+            v = v + Vec3{float(t.scene.view_center[0]), float(t.scene.view_center[1]), 0};
+        const Vec3 before = view[1];
+        view[1].x += 12.0f; // the drag preview
+        view[1].y -= 5.0f;
+        const ViewPosition at = {int16_t(std::nearbyint(view[1].x)),
+                                 int16_t(std::nearbyint(view[1].y))};
+        clear_pick_buffer(t.scene);
+        if (c.over_marker) draw_pick_marker(t.scene, at.x, at.y, 2);
+        t.scene.edit_state.selected_control_point = c.id;
+        EXPECT_EQ(drop_control_point(t.scene, at, c.id, model, view), c.moves) << c.id;
+        EXPECT_EQ(t.scene.edit_state.selected_control_point, 0u);
+        EXPECT_EQ(std::memcmp(&model[0], &model_start[0], sizeof(Vec3)), 0);
+        if (!c.moves) {
+            EXPECT_EQ(std::memcmp(&model[1], &model_start[1], sizeof(Vec3)), 0) << c.id;
+            continue;
+        }
+        Vec3 again;
+        transform_points(&model[1], &again, 1, t.scene.view_matrix);
+        EXPECT_NEAR(again.x + float(t.scene.view_center[0]), before.x + 12.0f, 1e-3f);
+        EXPECT_NEAR(again.y + float(t.scene.view_center[1]), before.y - 5.0f, 1e-3f);
+        EXPECT_NEAR(again.z, before.z, 1e-3f);
+    }
 }

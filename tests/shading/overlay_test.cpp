@@ -4,6 +4,7 @@
 #include "shading/edit_markers.h"
 #include "shading/normal_overlay.h"
 #include "shading/overlay_marker.h"
+#include "shading/patch_overlay.h"
 #include "shading/tex_area_overlay.h"
 
 namespace {
@@ -157,4 +158,40 @@ TEST(TexAreaOverlay, CornerFivePixelsFromTheBorderGetsNoHandle) {
     EXPECT_EQ(t.pixel(5, 40), kTexAreaColour);
     EXPECT_FALSE(handle_marked(t.scene, size_t(40 * t.width() + 5), kTexAreaHandleA));
     EXPECT_EQ(t.columns(60, kMarkerColour), std::make_pair(3, 8));
+}
+
+TEST(PatchOverlay, NetSegmentWithAnEndAtZeroIsNotDrawn) {
+    // a 4 x 4 net of points 10 pixels apart from (x0, 20); slot s is point s
+    const struct {
+        float x0;
+        bool first_column_drawn;
+    } cases[] = {{1.0f, true}, {0.0f, false}, {0.4f, false}};
+    for (const auto& c : cases) {
+        OverlayScene t(1, 0);
+        std::vector<Vec3> view(16);
+        std::array<uint16_t, 16> patch;
+        for (uint16_t s = 0; s < 16; ++s) {
+            view[s] = {c.x0 + 10.0f * float(s % 4), 20.0f + 10.0f * float(s / 4), 0.0f};
+            patch[s] = s;
+        }
+        draw_patch_net(t.scene, patch, view);
+        // the column segment of slots 0 and 4 runs down x = x0
+        EXPECT_EQ(t.pixel(int(std::nearbyint(c.x0)), 25) == kNetColour, c.first_column_drawn)
+            << c.x0;
+        EXPECT_EQ(t.pixel(int(c.x0) + 10, 25), kNetColour) << c.x0; // the next column
+        EXPECT_EQ(t.pixel(int(c.x0) + 15, 50), kNetColour) << c.x0; // the last row
+    }
+}
+
+TEST(PatchOverlay, PointMarkersAtXFiveAreNotDrawnAndTheFirstPointGetsIdOne) {
+    OverlayScene t(1, 0);
+    std::vector<Vec3> view = {{6, 40, 0}, {5, 60, 0}, {50, 80, 0}};
+    const std::array<uint16_t, 16> patch = {0, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const std::array<uint16_t, 16> patches[] = {patch, patch};
+    draw_patch_points(t.scene, patches, view);
+    EXPECT_EQ(t.columns(40, kMarkerColour), std::make_pair(3, 8));
+    EXPECT_EQ(t.pick(3, 37), 1u);
+    EXPECT_EQ(t.columns(60, kMarkerColour), std::make_pair(-1, -1));
+    EXPECT_EQ(t.pick(5, 60), 0u);
+    EXPECT_EQ(t.pick(50, 80), 3u);
 }
