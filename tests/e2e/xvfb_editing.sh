@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Mesh editing in the SDL window on a virtual X server: a vertex, a face and an
-# edge of the octahedron dragged with the real mouse and saved with F8, Ctrl+Z
-# and Ctrl+Y from the real keyboard.
+# edge of the octahedron and a control point of the teapot dragged with the
+# real mouse and saved with F8, Ctrl+Z and Ctrl+Y from the real keyboard.
 set -uo pipefail
 program=$1
 source_dir=$2
@@ -88,6 +88,20 @@ save edge.asc
 undo
 save last.asc
 cmp -s last.asc base.asc || fail "Ctrl+Z after the edge: $(diff last.asc base.asc)"
+
+# "edit mesh." back to "off", the teapot with its control net: the control
+# point drawn at view (187, 152) dragged 40 pixels up reshapes the lid
+for key in v b e; do
+    xdotool key $key
+    sleep 0.3
+done
+save pot.asc
+drag 188 182 188 142
+save bent.asc
+cmp -s bent.asc pot.asc && fail "the control-point drag did not change the teapot"
+undo
+save straight.asc
+cmp -s straight.asc pot.asc || fail "Ctrl+Z did not take back the control-point drag"
 
 xdotool mousemove --sync 300 300 key --clearmodifiers Escape
 wait_for_exit
