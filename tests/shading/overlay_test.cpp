@@ -195,3 +195,17 @@ TEST(PatchOverlay, PointMarkersAtXFiveAreNotDrawnAndTheFirstPointGetsIdOne) {
     EXPECT_EQ(t.pick(5, 60), 0u);
     EXPECT_EQ(t.pick(50, 80), 3u);
 }
+
+TEST(NormalOverlay, FaceNormalStartsAtTheCentroid) {
+    OverlayScene t(3, 1);
+    t.scene.view_vertices[0] = {40, 40, 5};
+    t.scene.view_vertices[1] = {70, 40, -9};
+    t.scene.view_vertices[2] = {40, 70, 1};
+    t.scene.faces[0] = {0, 1, 2};
+    t.scene.view_face_normals[0] = {0, 1, 0};
+    draw_face_normals(t.scene);
+    for (int y = 50; y <= 80; ++y) EXPECT_EQ(t.pixel(50, y), kNormalColour) << y;
+    EXPECT_EQ(t.pixel(50, 49), 0u);
+    EXPECT_EQ(t.pixel(50, 81), 0u);
+    EXPECT_EQ(t.pixel(40, 60), 0u);
+}
