@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Whole-program runs of mesh editing on the octahedron, headless: a vertex, a
-# face and an edge dragged with the mouse and saved, Ctrl+Z and Ctrl+Y, and
-# the overlays in a snapshot.
+# Whole-program runs of editing, headless: a vertex, a face and an edge of the
+# octahedron, a control point of the teapot and one of the long pipe dragged
+# with the mouse and saved; Ctrl+Z and Ctrl+Y after a drag and a
+# triangulation; the overlays in snapshots.
 set -uo pipefail
 program=$1
 source_dir=$2
@@ -89,6 +90,14 @@ cmp -s straight.asc pot.asc || fail "Ctrl+Z did not take back the control-point 
 [ "$(python3 "$check" count net.png 0 30 400 500 00FF00)" -gt 2000 ] || fail "no control net"
 [ "$(python3 "$check" count net.png 0 30 400 500 FFFF00)" -gt $((60 * 36)) ] ||
     fail "no control points"
+
+# the pipe editor: its middle control point, drawn at view (200, 250), dragged
+# 30 pixels right bends the tube that "calc" sweeps
+save_after tube.asc $'key P\nframes 2\nkey P'
+save_after bent_tube.asc $'key P\nframes 2\npress 201 280\nmove 216 280\nmove 231 280\nrelease 231 280\nkey P'
+[ "$(grep -c "^Vertex  *[0-9]" tube.asc)" -gt 0 ] || fail "no tube"
+cmp -s bent_tube.asc tube.asc && fail "the pipe's control-point drag did not change the tube"
+[ "$(grep -c "" bent_tube.asc)" = "$(grep -c "" tube.asc)" ] || fail "the bent tube has other counts"
 
 # the overlays: face normals (cyan), the texture area (green) and the vertex
 # markers (yellow) over the view at (0, 30)
