@@ -53,11 +53,28 @@ void show_window(App& app) {
     p.present(s.frame_buffer.data(), s.render_width, s.render_height, 0, kStripHeight);
     p.present(s.panel_bitmap.data(), kPanelWidth, kPanelHeight, s.screen_width - kPanelWidth, 0);
     const int mode = app.panel.render_mode() % kRenderModeCount;
-    p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
+    if (!app.confirmation_shown)
+        p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
 }
 
 bool pauses(const App& app) {
     return app.panel.state(kEditMesh) == kEditMeshOff && app.panel.state(kSpeed) == kSpeedIdle;
+}
+
+// While a script runs it sets the pace, one of its lines a pass, so that it
+// gives the same pictures in a window as headless: the window's own messages
+// (closing, resizing) are handled at once without taking a pass, and the
+// user's keys, buttons, moves and wheel are dropped. Returns the quit
+// message's code when one comes.
+std::optional<int> take_window_messages_under_script(App& app) {
+    Platform& platform = *app.platform;
+    while (platform.peek_message()) {
+        const WindowMessage message = platform.get_message();
+        if (message.kind == MessageKind::kQuit) return message.exit_code;
+        if (message.kind == MessageKind::kDestroy || message.kind == MessageKind::kResize)
+            dispatch_message(app, message);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -103,16 +120,17 @@ int run_frame_loop(App& app, RunControl& control) {
         ++control.frames_drawn;
         if (control.frame_limit && control.frames_drawn >= *control.frame_limit) return 0;
 
-        if (platform.peek_message()) {
-            const WindowMessage message = platform.get_message();
-            if (message.kind == MessageKind::kQuit) return message.exit_code;
-            dispatch_message(app, message);
-        } else if (control.script) {
+        if (control.script && !control.script->finished()) {
+            if (const auto quit = take_window_messages_under_script(app)) return *quit;
             if (const auto message = control.script->next_message(app)) {
                 dispatch_message(app, *message);
             } else if (control.end_with_script && control.script->finished()) {
                 return 0;
             }
+        } else if (platform.peek_message()) {
+            const WindowMessage message = platform.get_message();
+            if (message.kind == MessageKind::kQuit) return message.exit_code;
+            dispatch_message(app, message);
         }
     }
 }

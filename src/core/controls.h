@@ -69,8 +69,10 @@ inline constexpr uint8_t kEditMeshVertex = 1, kEditMeshFace = 2, kEditMeshEdge =
 
 // Windows-style virtual-key codes of the keys the panel and the program read.
 inline constexpr uint32_t kVkTab = 0x09;
+inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkEscape = 0x1B;
 inline constexpr uint32_t kVkSpace = 0x20;
+inline constexpr uint32_t kVkHome = 0x24;
 inline constexpr uint32_t kVkUp = 0x26;
 inline constexpr uint32_t kVkAdd = 0x6B;      // numeric keypad +
 inline constexpr uint32_t kVkSubtract = 0x6D; // numeric keypad -
