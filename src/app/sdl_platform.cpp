@@ -143,6 +143,7 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
     case SDL_KEYDOWN:
         message.kind = MessageKind::kKeyDown;
         message.key = virtual_key(event.key.keysym.sym);
+        message.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
         return message.key != 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -276,7 +277,7 @@ void SdlPlatform::handle_chooser_event(const SDL_Event& event, FileChooser& choo
     switch (event.type) {
     case SDL_QUIT:
         // closing the window cancels the chooser and then ends the program
-        queue_.push_back(WindowMessage{MessageKind::kDestroy, 0, 0, 0, 0, 0, 0, {}});
+        queue_.push_back(WindowMessage{MessageKind::kDestroy, 0, 0, 0, 0, 0, 0, false, {}});
         chooser.cancel();
         break;
     case SDL_TEXTINPUT:

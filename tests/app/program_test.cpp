@@ -187,17 +187,20 @@ TEST(Program, ASaveThatCannotBeWrittenEndsWithAFailureStatus) {
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-// A dropped file replaces the object as N does; one no reader takes shows
-// the message and the run goes on.
+// A dropped file replaces the object as N does, undone as N is; one no
+// reader takes shows the message and the run goes on.
 TEST(Program, DroppedFilesOpenAsWithN) {
     ScratchDir dir;
     const std::string object = dir.write("o.asc", kTriangleAsc);
     const std::string junk = dir.write("junk.stl", "solid nothing but words");
-    const std::string script = dir.write("s.txt", "drop " + mesh_file("two_meshes.dae") +
-                                                      "\nstats\ndrop " + junk + "\nstats\n");
+    const std::string script =
+        dir.write("s.txt", "drop " + mesh_file("two_meshes.dae") + "\nstats\ndrop " + junk +
+                               "\nstats\nkey CTRL_Z\nstats\n");
     const ProgramRun r = run({"--headless", "--screen", "640x480", "--script", script, object});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "vertices 7 faces 3 edges 8 mode 19\nvertices 7 faces 3 edges 8 mode 19\n");
+    // Ctrl+Z takes the drop back as it takes back N
+    EXPECT_EQ(r.out, "vertices 7 faces 3 edges 8 mode 19\nvertices 7 faces 3 edges 8 mode 19\n"
+                     "vertices 3 faces 1 edges 3 mode 19\n");
     EXPECT_NE(r.err.find("Not an 3d object file or read error."), std::string::npos);
 }
 
