@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/contract.h"
+#include "core/controls.h"
 #include "core/raster_types.h"
 #include "core/scene.h"
 #include "core/worker_pool.h"
@@ -35,7 +37,7 @@ struct RenderModeInfo {
 };
 
 // Indexed by RenderMode.
-extern const RenderModeInfo kRenderModes[21];
+extern const RenderModeInfo kRenderModes[kRenderModeCount];
 
 // Everything a raster worker reads; fixed for the frame.
 struct RasterContext {
@@ -56,6 +58,9 @@ void prepare_band_bins(Scene& scene, int workers);
 // row) miss the view, go nowhere. prepare_band_bins comes first.
 template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
     auto& bins = scene.workspace.band_faces;
+    LUMENORA_ASSERT(bins.size() == size_t(workers * workers) &&
+                        scene.workspace.row_bands.size() == size_t(scene.render_height),
+                    "prepare_band_bins came first");
     for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
     const IndexRange range = split_range(scene.face_count, workers, j);
     const Face* faces = scene.faces.data();
@@ -81,6 +86,8 @@ template <typename Draw>
 void for_each_binned_face(const Scene& scene, int workers, int k, Draw&& draw) {
     const Face* faces = scene.faces.data();
     const auto& bins = scene.workspace.band_faces;
+    LUMENORA_ASSERT(bins.size() == size_t(workers * workers) && k >= 0 && k < workers,
+                    "the bins of this frame's workers");
     for (int j = 0; j < workers; ++j) {
         for (uint32_t f : bins[size_t(j * workers + k)]) draw(faces[f]);
     }
