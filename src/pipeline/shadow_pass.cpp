@@ -13,12 +13,7 @@ namespace {
 // Room for every vertex's shadow point; shows "Memory fail." when it cannot
 // be had, and the frame is then drawn without its shadow.
 bool shadow_points_ready(Scene& scene) {
-    AlignedBuffer<PackedPoint>& points = scene.workspace.shadow_points;
-    const std::size_t v = std::size_t(scene.vertex_count);
-    if (points.capacity() >= v) return true;
-    if (points.allocate(sizeof(PackedPoint) * (v + v / 4))) return true;
-    scene_message(scene, "Memory fail.", true);
-    return false;
+    return reserve_or_report(scene, scene.workspace.shadow_points, std::size_t(scene.vertex_count));
 }
 
 RasterTarget scene_target(Scene& scene) {
