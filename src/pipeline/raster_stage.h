@@ -1,7 +1,7 @@
 #pragma once
 // The raster stage of a frame: the view split among workers, each handing every
-// face that may reach its part of the view, set up for the current RenderMode,
-// to that mode's filler. Faces keep their order within every part, so the
+// face that may reach its part of the view, set up for the current render
+// mode, to that mode's filler. Faces keep their order within every part, so the
 // picture does not depend on how the view is split.
 
 #include <algorithm>
@@ -25,7 +25,7 @@ enum class RasterSplit {
 enum class VertexSetup {
     kNone,         // the mode reads the view arrays itself
     kPointsOnly,   // PackedPoint and i16 depth
-    kShadeColours, // and the ShadeMap colour of the view normal
+    kShadeColours, // and the shade_map colour of the view normal
     kSphereCoords, // and the sphere_coords of the view normal
     kSpotLight,    // and the spot-light colour of the shadow mode
 };
@@ -33,10 +33,10 @@ enum class VertexSetup {
 struct RenderModeInfo {
     RasterSplit split;
     VertexSetup setup;
-    bool float_depth; // DepthBuffer holds f32 (else 24.8 integers)
+    bool float_depth; // depth_buffer holds f32 (else 24.8 integers)
 };
 
-// Indexed by RenderMode.
+// What each render mode runs, indexed by the mode (0 to 20).
 extern const RenderModeInfo kRenderModes[kRenderModeCount];
 
 // Everything a raster worker reads; fixed for the frame.
@@ -121,16 +121,17 @@ RasterBand raster_band(RasterSplit split, int k, int workers, int width, int hei
 int frame_workers(const Scene& scene);
 
 // Fills raster_vertices[range] from view_vertices (placed on the screen) and,
-// for kShadeColours, view_normals and the ShadeMap; for kSphereCoords, the
+// for kShadeColours, view_normals and the shade_map; for kSphereCoords, the
 // view normals' sphere coordinates; for kSpotLight, the colours lit by the
-// spot light. The array must hold
-// vertex_count entries.
+// spot light. raster_vertices must hold range.end entries (asserted).
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 
-// Draws every face of the current mode that falls in worker k's band.
+// Draws every face of the current mode that falls in worker k's band: the
+// mode's draw routine of mode_draw.h; modes 15 to 19 draw nothing yet. The
+// context's mode is one of 0 to 19 (mode 20 never reaches a raster worker).
 void render_worker(const RasterContext& context, int k);
 
-// The whole raster stage of one frame for the mode: row bands or quadrants on
-// the pool, the line and node modes on this thread. build_raster_vertices must
-// have run for the frame.
+// The whole raster stage of one frame for the mode (0 to 20, asserted): row
+// bands or quadrants on the pool, the line and node modes on this thread.
+// build_raster_vertices must have run for the frame.
 void run_raster_stage(Scene& scene, int mode);

@@ -35,9 +35,9 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     return e;
 }
 
-// The EnvMap texel at the environment position moved by the BumpMap slopes
+// The env_map texel at the environment position moved by the bump_map slopes
 // under texture position (s, t), or 0 where the moved position leaves the
-// map. The BumpMap is one ring of 262144 bytes: the left neighbour of column
+// map. The bump_map is one ring of 262144 bytes: the left neighbour of column
 // 0 is the last byte of the row above, the row above row 0 is row 511. The
 // environment axes are swapped against the plain environment mode: its t
 // gives the column and its s the row.

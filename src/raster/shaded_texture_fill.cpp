@@ -48,8 +48,8 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
             band, target, span))
         return;
     // blue, green, red in lanes 0 to 2, so that the packed pixel is 0x00RRGGBB
-    I32x4 color = set4(span.value[0], span.value[1], span.value[2], 0);
-    const I32x4 color_step = set4(span.step[0], span.step[1], span.step[2], 0);
+    I32x4 colour = set4(span.value[0], span.value[1], span.value[2], 0);
+    const I32x4 colour_step = set4(span.step[0], span.step[1], span.step[2], 0);
     const int32_t s_step = span.step[3], t_step = span.step[4], depth_step = span.step[5];
     int32_t s = span.value[3], t = span.value[4], depth = span.value[5];
     uint32_t* frame = span.columns.frame;
@@ -57,9 +57,9 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     for (int x = span.columns.x; x < span.columns.end; ++x) {
         if (depth < stored[x]) {
             stored[x] = depth;
-            frame[x] = scale_bytes(texture[map_index(s, t)], color);
+            frame[x] = scale_bytes(texture[map_index(s, t)], colour);
         }
-        color = color + color_step;
+        colour = colour + colour_step;
         s += s_step;
         t += t_step;
         depth += depth_step;
