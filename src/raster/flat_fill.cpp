@@ -58,9 +58,7 @@ RasterBand whole_target(const RasterTarget& target) {
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target) {
     IntegerSpan<1> span;
-    if (!start_integer_span<1>(y, {first.x, {first.depth}}, {second.x, {second.depth}}, band,
-                               target, span))
-        return;
+    if (!start_integer_span<&FlatSpanEnd::depth>(y, first, second, band, target, span)) return;
     const int32_t step = span.step[0];
     int32_t depth = span.value[0];
     int x = span.columns.x;

@@ -41,11 +41,10 @@ ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
 
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
                                RasterBand band, const uint32_t* texture, RasterTarget target) {
+    using End = ShadedTextureSpanEnd;
     IntegerSpan<6> span;
-    if (!start_integer_span<6>(
-            y, {first.x, {first.blue, first.green, first.red, first.s, first.t, first.depth}},
-            {second.x, {second.blue, second.green, second.red, second.s, second.t, second.depth}},
-            band, target, span))
+    if (!start_integer_span<&End::blue, &End::green, &End::red, &End::s, &End::t, &End::depth>(
+            y, first, second, band, target, span))
         return;
     // blue, green, red in lanes 0 to 2, so that the packed pixel is 0x00RRGGBB
     I32x4 colour = set4(span.value[0], span.value[1], span.value[2], 0);

@@ -45,12 +45,6 @@ bool start_span(int y, End& first, End& other, RasterBand band, const RasterTarg
     return true;
 }
 
-// A span end of N values, each a signed 32-bit fixed-point number.
-template <int N> struct IntegerSpanEnd {
-    int x;
-    int32_t value[N];
-};
-
 // A started span whose N values step by whole steps: each step is
 // (other - first) / dx truncated toward zero, each value the one at
 // columns.x, advanced from first by `skipped` steps through unsigned
@@ -61,15 +55,18 @@ template <int N> struct IntegerSpan {
     int32_t step[N];
 };
 
-template <int N>
-bool start_integer_span(int y, IntegerSpanEnd<N> first, IntegerSpanEnd<N> other, RasterBand band,
-                        const RasterTarget& target, IntegerSpan<N>& span) {
+// start_span, then the IntegerSpan of the ends' fields named by `Fields`
+// (pointers to i32 members of End), in that order. The fields are read
+// one by one, so that the ends stay the caller's own small records.
+template <auto... Fields, typename End>
+bool start_integer_span(int y, End& first, End& other, RasterBand band, const RasterTarget& target,
+                        IntegerSpan<sizeof...(Fields)>& span) {
     if (!start_span(y, first, other, band, target, span.columns)) return false;
-    const SpanColumns& c = span.columns;
-    for (int i = 0; i < N; ++i) {
-        span.step[i] = (other.value[i] - first.value[i]) / c.dx;
-        span.value[i] =
-            int32_t(uint32_t(first.value[i]) + uint32_t(span.step[i]) * uint32_t(c.skipped));
-    }
+    const int dx = span.columns.dx;
+    const uint32_t skipped = uint32_t(span.columns.skipped);
+    int i = 0;
+    ((span.step[i] = (other.*Fields - first.*Fields) / dx,
+      span.value[i] = int32_t(uint32_t(first.*Fields) + uint32_t(span.step[i]) * skipped), ++i),
+     ...);
     return true;
 }

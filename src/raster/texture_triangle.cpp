@@ -43,8 +43,8 @@ TextureSpanEnd span_end(const FixedEdge<4>& e) {
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
                        RasterBand band, RasterTarget target) {
     IntegerSpan<3> span;
-    if (!start_integer_span<3>(y, {first.x, {first.s, first.t, first.depth}},
-                               {second.x, {second.s, second.t, second.depth}}, band, target, span))
+    if (!start_integer_span<&TextureSpanEnd::s, &TextureSpanEnd::t, &TextureSpanEnd::depth>(
+            y, first, second, band, target, span))
         return;
     const int32_t s_step = span.step[0], t_step = span.step[1], depth_step = span.step[2];
     int32_t s = span.value[0], t = span.value[1], depth = span.value[2];
