@@ -1,13 +1,14 @@
 #include "app/commands.h"
 
+#include <algorithm>
+
+#include "app/mesh_commands.h"
 #include "app/placement.h"
 #include "app/startup.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
-#include "io/file_io.h"
 #include "io/raw_texture.h"
 #include "mesh/object_file.h"
-#include "mesh/prepare_object.h"
 #include "mesh/tex_coords.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
@@ -22,10 +23,6 @@ constexpr FileFilter kRawFilters[] = {
     {"All files (*.*)", "*.*"},
 };
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
-
-void prepare(App& app) {
-    prepare_object(app.scene, app.panel.state(kTexMapping), false);
-}
 
 void randomize_light_set(Scene& s) {
     randomize_lights(s);
@@ -47,18 +44,9 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (!save_object_files(app.scene)) app.platform->message_box(kSaveFailedMessage, true);
-}
-
-// The re-read of the object file kept in memory; a file that read once reads
-// again, so a failure here can only be memory, which has been reported.
-void reread_object(App& app) {
-    if (reload_object(app.scene) == LoadResult::kLoaded) prepare(app);
-}
-
-void switch_current_object(App& app) {
-    app.scene.merged_vertex_count = 0;
-    if (app.panel.state(kCurObject) == kCurObjectFile) reread_object(app);
+    if (save_object_files(app.scene)) return;
+    app.save_failed = true;
+    app.platform->message_box(kSaveFailedMessage, true);
 }
 
 // The spot light and the shadow direction move to a new random place.
@@ -79,10 +67,10 @@ void run_command(App& app) {
     const Panel& p = app.panel;
     switch (p.command_id) {
     case kZoomIn:
-        s.zoom_scale *= 1.2f;
+        s.zoom_scale = std::min(s.zoom_scale * 1.2f, kZoomMax);
         break;
     case kZoomOut:
-        s.zoom_scale *= 0.8f;
+        s.zoom_scale = std::max(s.zoom_scale * 0.8f, kZoomMin);
         break;
     case kTexMapping:
         compute_tex_coords(s, p.state(kTexMapping));
@@ -115,10 +103,28 @@ void run_command(App& app) {
         app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];
         break;
     case kBezierSurface:
-        if (p.state(kBezierSurface) == kBezierOff) reread_object(app);
+        switch_bezier_surface(app);
         break;
     case kLongPipe:
-        if (p.state(kLongPipe) == kLongPipeOff) reread_object(app);
+        switch_long_pipe(app);
+        break;
+    case kPipeSegments:
+        set_pipe_segments(app);
+        break;
+    case kPipeQuality:
+        set_pipe_quality(app);
+        break;
+    case kDoDisplacement:
+        run_displacement(app);
+        break;
+    case kDoTriangulation:
+        run_triangulation(app);
+        break;
+    case kRemoveUnused:
+        run_remove_unused(app);
+        break;
+    case kRemoveRedundant:
+        run_remove_redundant(app);
         break;
     case kNextMergeEdit:
         draw_placement_panel(app);
@@ -130,17 +136,21 @@ void run_command(App& app) {
 
 void open_object(App& app, bool merging) {
     const std::optional<std::string> path = choose_object_file(app);
+    if (!path) return;
     std::vector<uint8_t> bytes;
-    if (!path || !read_whole_file(*path, bytes)) return;
-    switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
+    LoadResult loaded = read_object_file(app.scene, *path, false, bytes);
+    if (loaded == LoadResult::kLoaded)
+        loaded = open_object_bytes(app.scene, std::move(bytes), merging);
+    switch (loaded) {
     case LoadResult::kLoaded:
         app.platform->repaint();
-        prepare(app);
+        prepare_current_object(app);
         break;
     case LoadResult::kNotAnObject:
         app.platform->message_box(kNotAnObjectMessage, false);
         break;
     case LoadResult::kMemoryFail:
+    case LoadResult::kCannotRead: // as a cancel
         break;
     }
 }

@@ -1,14 +1,18 @@
 #include "mesh/object_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <new>
 #include <span>
 
 #include "core/scene_span.h"
 #include "io/asc_reader.h"
 #include "io/asc_writer.h"
+#include "io/file_io.h"
 #include "io/tds_reader.h"
 #include "io/tds_writer.h"
+#include "mesh/object_set.h"
 #include "mesh/unit_box.h"
 
 namespace {
@@ -31,48 +35,43 @@ bool read_object(std::span<const uint8_t> bytes, int kind, std::span<Vec3> verti
                             : read_asc_object(bytes, vertices, faces, counts);
 }
 
-// A complete set of object arrays for the given counts, made apart from the
-// scene so that a failure leaves the scene's own set untouched.
-bool allocate_new_arrays(const Scene& scene, int32_t vertex_count, int32_t face_count,
-                         Scene& fresh) {
-    fresh.host = scene.host;
-    fresh.vertex_count = vertex_count;
-    fresh.face_count = face_count;
-    return allocate_scene_arrays(fresh, false);
-}
-
-// Puts the new set in place of the scene's; the old one is released with `fresh`.
-void install_arrays(Scene& scene, Scene& fresh) {
-    scene.vertex_count = fresh.vertex_count;
-    scene.face_count = fresh.face_count;
-    scene.edge_count = 0;
-    scene.vertices.swap(fresh.vertices);
-    scene.faces.swap(fresh.faces);
-    scene.edges.swap(fresh.edges);
-    scene.face_normals.swap(fresh.face_normals);
-    scene.view_face_normals.swap(fresh.view_face_normals);
-    scene.vertex_normals.swap(fresh.vertex_normals);
-    scene.view_normals.swap(fresh.view_normals);
-    scene.view_vertices.swap(fresh.view_vertices);
-    scene.tex_coords.swap(fresh.tex_coords);
-    scene.merged_vertex_count = std::min(scene.merged_vertex_count, scene.vertex_count);
-}
-
 LoadResult load_bytes(Scene& scene, std::span<const uint8_t> bytes, int kind) {
     ObjectCounts counts;
     if (!count_object(bytes, kind, counts) || counts.vertex_count == 0)
         return LoadResult::kNotAnObject;
     Scene fresh;
-    if (!allocate_new_arrays(scene, counts.vertex_count, counts.face_count, fresh))
+    if (!allocate_object_set(scene, counts.vertex_count, counts.face_count, fresh))
         return LoadResult::kMemoryFail;
     if (!read_object(bytes, kind, {fresh.vertices.data(), size_t(counts.vertex_count)},
                      {fresh.faces.data(), size_t(counts.face_count)}))
         return LoadResult::kNotAnObject;
-    install_arrays(scene, fresh);
+    install_object_set(scene, fresh);
     return LoadResult::kLoaded;
 }
 
 } // namespace
+
+LoadResult read_object_file(Scene& scene, const std::string& path, bool any_kind,
+                            std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> head;
+    FileRead read = read_file_start(path, 2, head);
+    if (read == FileRead::kRead) {
+        const bool tds = !any_kind || object_kind_of(head) == kKind3ds;
+        read = read_file(path, bytes, tds ? kMax3dsFileBytes : UINT64_MAX);
+    }
+    switch (read) {
+    case FileRead::kRead:
+        return LoadResult::kLoaded;
+    case FileRead::kCannotRead:
+        return LoadResult::kCannotRead;
+    case FileRead::kTooLarge:
+        return LoadResult::kNotAnObject;
+    case FileRead::kNoMemory:
+        break;
+    }
+    scene_message(scene, kMemoryFailMessage, true);
+    return LoadResult::kMemoryFail;
+}
 
 LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes) {
     const int kind = object_kind_of(bytes);
@@ -99,7 +98,7 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
     if (added.vertex_count > kMax - old_vertices || added.face_count > kMax - old_faces)
         return LoadResult::kNotAnObject;
     Scene fresh;
-    if (!allocate_new_arrays(scene, old_vertices + added.vertex_count, old_faces + added.face_count,
+    if (!allocate_object_set(scene, old_vertices + added.vertex_count, old_faces + added.face_count,
                              fresh))
         return LoadResult::kMemoryFail;
     Vec3* vertices = fresh.vertices.data();
@@ -122,15 +121,22 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
         new_faces[j].c += base;
     }
     scene.merged_vertex_count = merging ? added.vertex_count : 0;
-    install_arrays(scene, fresh);
+    install_object_set(scene, fresh);
     scene.object_file_data = std::move(bytes);
     scene.object_file_kind = kKind3ds;
     return LoadResult::kLoaded;
 }
 
 bool save_object_files(const Scene& scene, const std::string& directory) {
+    for (const Vec3& v : scene_array_prefix(scene.view_vertices, scene.vertex_count)) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+    }
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
-    bool asc_written = write_asc_object(scene, prefix + "object.asc");
-    bool tds_written = write_3ds_object(scene, prefix + "object.3ds");
-    return asc_written && tds_written;
+    try {
+        const bool asc_written = write_asc_object(scene, prefix + "object.asc");
+        const bool tds_written = write_3ds_object(scene, prefix + "object.3ds");
+        return asc_written && tds_written;
+    } catch (const std::bad_alloc&) {
+        return false; // the text or the bytes of a file could not be had
+    }
 }
