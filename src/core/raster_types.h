@@ -73,6 +73,8 @@ struct GouraudVertex {
 // The part of the view a worker may write: rows top <= y < bottom and columns
 // left <= x < right. A band may reach past the target: the triangle fillers
 // write only its rows that lie in the target, and only the target's columns.
+// A span routine draws its row only if it lies in the band, and takes a row
+// outside the target as a broken contract.
 struct RasterBand {
     int16_t top, bottom, left, right;
 };

@@ -33,8 +33,8 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
                         RasterBand band, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
-// order, clipped to the band's rows, the target's rows and columns 0 .. width -
-// 1. Spans of
+// order, clipped to the band's rows and columns 0 .. width - 1; a row of the
+// band must lie in the target. Spans of
 // four pixels or more are drawn in four-pixel groups with masked stores.
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target);

@@ -30,7 +30,7 @@ void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
                                    ShadedTextureCorner c, RasterBand band, const uint32_t* texture,
                                    RasterTarget target);
 
-// One row between two edge points in either order, clipped to the band's rows,
-// the target's rows and columns 0 .. width - 1.
+// One row between two edge points in either order, clipped to the band's rows
+// and columns 0 .. width - 1; a row of the band must lie in the target.
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
                                RasterBand band, const uint32_t* texture, RasterTarget target);

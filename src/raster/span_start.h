@@ -23,14 +23,18 @@ struct SpanColumns {
     int32_t* depth;  // row y of target.depth
 };
 
-// Takes row y if it lies in the band's rows and in the target, orders the
-// ends so that first.x < other.x and clips the columns to 0 .. width - 1.
-// False when the span draws nothing: the row is outside, the ends share their
-// x, or the span misses the columns.
+// Takes row y if it lies in the band's rows, orders the ends so that
+// first.x < other.x and clips the columns to 0 .. width - 1. False when the
+// span draws nothing: the row is outside the band, the ends share their x, or
+// the span misses the columns. A row of the band must lie in the target
+// (asserted): the triangle fillers hold their rows to it once a triangle
+// rather than once a row. Always inlined: called once a row, its out-of-line
+// form would cost more than its few tests.
 template <typename End>
-bool start_span(int y, End& first, End& other, RasterBand band, const RasterTarget& target,
-                SpanColumns& span) {
-    if (y < band.top || y >= band.bottom || y < 0 || y >= target.height) return false;
+[[gnu::always_inline]] inline bool start_span(int y, End& first, End& other, RasterBand band,
+                                              const RasterTarget& target, SpanColumns& span) {
+    if (y < band.top || y >= band.bottom) return false;
+    LUMENORA_ASSERT(y >= 0 && y < target.height, "a span's row lies in the target");
     if (first.x == other.x) return false;
     if (first.x > other.x) std::swap(first, other);
     if (first.x >= target.width || other.x <= 0) return false;
@@ -59,8 +63,9 @@ template <int N> struct IntegerSpan {
 // (pointers to i32 members of End), in that order. The fields are read
 // one by one, so that the ends stay the caller's own small records.
 template <auto... Fields, typename End>
-bool start_integer_span(int y, End& first, End& other, RasterBand band, const RasterTarget& target,
-                        IntegerSpan<sizeof...(Fields)>& span) {
+[[gnu::always_inline]] inline bool start_integer_span(int y, End& first, End& other,
+                                                      RasterBand band, const RasterTarget& target,
+                                                      IntegerSpan<sizeof...(Fields)>& span) {
     if (!start_span(y, first, other, band, target, span.columns)) return false;
     const int dx = span.columns.dx;
     const uint32_t skipped = uint32_t(span.columns.skipped);

@@ -33,8 +33,8 @@ void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, Ra
                            const uint32_t* map, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points in either order,
-// clipped to the band's rows, the target's rows and columns 0 .. width - 1.
-// The texel index is
+// clipped to the band's rows and columns 0 .. width - 1; a row of the band
+// must lie in the target. The texel index is
 // taken modulo 262144, so any s and t stay inside the map.
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
                        RasterBand band, RasterTarget target);

@@ -36,7 +36,7 @@ struct NamedFiller {
 };
 
 GouraudCorner gouraud(const Triangle& t, int k) {
-    return {t.p[k], t.color[k]};
+    return {t.p[k], t.colour[k]};
 }
 ScreenVertex screen(const Triangle& t, int k) {
     return {t.p[k], t.z[k]};
