@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program and runs it on the built-in default object: in a window
-# when the X display answers, otherwise headless in Gouraud shading, saving
-# the picture of its last frame as build/default-object.png.
+# Builds the program and runs it on data/octahedron.asc, the octahedron that
+# ships: in a window when the X display answers, otherwise headless in
+# Gouraud shading, saving the picture of its last frame as
+# build/default-object.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 object=data/octahedron.asc
