@@ -9,9 +9,10 @@
 #include "core/raster_types.h"
 #include "core/worker_pool.h"
 
-// One vertex as the triangle fillers receive it, built once a frame from
-// view_vertices (and view_normals where the mode needs them) so that the raster
-// workers, which all walk every face, share the rounding and the lookups.
+// One vertex as the fillers' corner records are made from it, built once a
+// frame from view_vertices (and view_normals where the mode needs them) so
+// that the raster workers, which all walk every face, share the rounding and
+// the lookups.
 struct alignas(16) RasterVertex {
     PackedPoint point;          // x high, y low: rounded to nearest, saturated to i16
     GouraudVertex colour_depth; // blue, green, red of the mode's lookup; the i16 depth

@@ -71,7 +71,10 @@ struct GouraudVertex {
 };
 
 // The part of the view a worker may write: rows top <= y < bottom and columns
-// left <= x < right.
+// left <= x < right. A band may reach past the target: the triangle fillers
+// write only its rows that lie in the target, and only the target's columns.
+// A span routine draws its row only if it lies in the band, and takes a row
+// outside the target as a broken contract.
 struct RasterBand {
     int16_t top, bottom, left, right;
 };
@@ -84,10 +87,11 @@ struct RasterTarget {
     int height;     // render_height
 };
 
-// A view position's PackedPoint and i16 depth, as the dispatcher hands every
-// vertex on: x and y rounded to nearest (ties to even) and saturated to i16, as
-// pack_view_point does; the depth is the low 16 bits of the depth rounded to
-// nearest (out of the i32 range the conversion's 0x80000000, so 0).
+// A view position's PackedPoint and i16 depth, as build_raster_vertices makes
+// them for every vertex and the flat filler takes them: x and y rounded to
+// nearest (ties to even) and saturated to i16, as pack_view_point does; the
+// depth is the low 16 bits of the depth rounded to nearest (out of the i32
+// range the conversion's 0x80000000, so 0).
 struct ScreenVertex {
     PackedPoint point;
     int16_t depth;

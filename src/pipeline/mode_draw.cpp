@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kGreen = 0x0000FF00;
 
-// The three corners of one face as the fillers receive them.
+// The raster vertices of one face's three corners, and their indices.
 struct FaceCorners {
     const RasterVertex *a, *b, *c;
     uint32_t ia, ib, ic; // vertex indices
@@ -73,7 +73,7 @@ bool inside_view(const RasterVertex& v, const RasterTarget& target) {
     return x >= 0 && x < target.width && y >= 0 && y < target.height;
 }
 
-// The ShadeMap colour of the mean of the three normals, top byte 0xFF.
+// The shade_map colour of the mean of the three normals, top byte 0xFF.
 uint32_t flat_colour(const Scene& scene, const FaceCorners& f) {
     const Vec3* n = scene.view_normals.data();
     const Vec3 mean = {(n[f.ia].x + n[f.ib].x + n[f.ic].x) / 3.0f,

@@ -1,9 +1,10 @@
 #pragma once
-// The dispatcher's rows for the integer, line and node modes: for each face
-// (or edge, or vertex) the fields the mode's filler needs, handed to it.
-// Each reads the frame's raster_vertices (built with the mode's VertexSetup)
-// and the scene's maps; the face modes walk the faces worker k must set up
-// (for_each_band_face) and write only the given band of the target.
+// What render_worker calls for each integer, line and node mode: for each face
+// (or edge, or vertex) the corner records the mode's filler takes, built and
+// handed to it. Each reads the frame's raster_vertices (built with the mode's
+// VertexSetup) and the scene's maps; the face modes walk the faces worker k
+// must set up (for_each_band_face) and write only the given band of the
+// target.
 
 #include "pipeline/raster_stage.h"
 
@@ -11,15 +12,15 @@
 // colours of the vertices, handed in the order third, second, first.
 void draw_spot_light_faces(const RasterContext& context, int k, RasterBand band);
 
-// Mode 2 "Gouraud Shading": each vertex's ShadeMap colour.
+// Mode 2 "Gouraud Shading": each vertex's shade_map colour.
 void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band);
 
-// Mode 1 "Flat Shading": each face in the ShadeMap colour of the mean of its
+// Mode 1 "Flat Shading": each face in the shade_map colour of the mean of its
 // three view normals' x and y, top byte 0xFF.
 void draw_flat_faces(const RasterContext& context, int k, RasterBand band);
 
-// Mode 3 "Spherical Environment Mapping" (EnvMap by sphere coordinates) and
-// mode 5 "Texture Maping" (TextureImage by tex_coords).
+// Mode 3 "Spherical Environment Mapping" (env_map by sphere coordinates) and
+// mode 5 "Texture Maping" (texture_image by tex_coords).
 void draw_environment_faces(const RasterContext& context, int k, RasterBand band);
 void draw_texture_faces(const RasterContext& context, int k, RasterBand band);
 

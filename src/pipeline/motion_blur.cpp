@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/contract.h"
 #include "core/simd.h"
 
 void motion_blur(uint32_t* frame, int width, int height) {
+    LUMENORA_ASSERT(width >= 0 && width % 4 == 0, "rows of whole groups of four pixels");
     const size_t w = size_t(width);
     if (height < 4) {
         std::fill_n(frame, w * size_t(std::max(height, 0)), 0u);

@@ -1,5 +1,5 @@
 #pragma once
-// The "mot. blur" pass over the FrameBuffer.
+// The "mot. blur" pass over the frame_buffer.
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/contract.h"
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
 #include "shading/shade_lookup.h"
@@ -15,7 +16,7 @@ constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 
 } // namespace
 
-const RenderModeInfo kRenderModes[21] = {
+const RenderModeInfo kRenderModes[kRenderModeCount] = {
     {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
     {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
     {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
@@ -41,12 +42,14 @@ const RenderModeInfo kRenderModes[21] = {
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
     if (split == RasterSplit::kQuadrants) {
+        LUMENORA_ASSERT(k >= 0 && k < 4, "four quadrant workers");
         const int half_w = width / 2, half_h = height / 2;
         const bool right = k & 1, lower = k & 2;
         return {int16_t(lower ? half_h : 0), int16_t(lower ? height : half_h),
                 int16_t(right ? half_w : 0), int16_t(right ? width : half_w)};
     }
     if (split == RasterSplit::kRowBands) {
+        LUMENORA_ASSERT(k >= 0 && k < workers && workers <= height, "a row band a worker");
         return {int16_t(k * height / workers), int16_t((k + 1) * height / workers), 0,
                 int16_t(width)};
     }
@@ -59,6 +62,9 @@ int frame_workers(const Scene& scene) {
 
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     if (setup == VertexSetup::kNone) return;
+    LUMENORA_ASSERT(range.begin >= 0 && range.begin <= range.end &&
+                        size_t(range.end) <= scene.workspace.raster_vertices.capacity(),
+                    "raster_vertices holds the range");
     const Vec3* positions = scene.view_vertices.data();
     const Vec3* normals = scene.view_normals.data();
     const uint32_t* shade_map = scene.shade_map.data();
@@ -110,6 +116,9 @@ void render_worker(const RasterContext& context, int k) {
     case 1:
         draw_flat_faces(context, k, band);
         break;
+    case 2:
+        draw_gouraud_faces(context, k, band);
+        break;
     case 3:
         draw_environment_faces(context, k, band);
         break;
@@ -152,15 +161,13 @@ void render_worker(const RasterContext& context, int k) {
     case 18:
     case 19:
         break;
-    case 2:
     default:
-        draw_gouraud_faces(context, k, band);
-        break;
+        LUMENORA_UNREACHABLE("run_raster_stage hands on modes 0 to 19 only");
     }
 }
 
 void run_raster_stage(Scene& scene, int mode) {
-    if (mode < 0 || mode >= 21) mode = 2;
+    LUMENORA_ASSERT(mode >= 0 && mode < kRenderModeCount, "a render mode is 0 to 20");
     const RenderModeInfo& info = kRenderModes[mode];
     const int workers = frame_workers(scene);
     const bool binned = info.split == RasterSplit::kRowBands;

@@ -1,12 +1,14 @@
 #pragma once
 // The raster stage of a frame: the view split among workers, each handing every
-// face that may reach its part of the view, set up for the current RenderMode,
-// to that mode's filler. Faces keep their order within every part, so the
+// face that may reach its part of the view, set up for the current render
+// mode, to that mode's filler. Faces keep their order within every part, so the
 // picture does not depend on how the view is split.
 
 #include <algorithm>
 #include <vector>
 
+#include "core/contract.h"
+#include "core/controls.h"
 #include "core/raster_types.h"
 #include "core/scene.h"
 #include "core/worker_pool.h"
@@ -23,7 +25,7 @@ enum class RasterSplit {
 enum class VertexSetup {
     kNone,         // the mode reads the view arrays itself
     kPointsOnly,   // PackedPoint and i16 depth
-    kShadeColours, // and the ShadeMap colour of the view normal
+    kShadeColours, // and the shade_map colour of the view normal
     kSphereCoords, // and the sphere_coords of the view normal
     kSpotLight,    // and the spot-light colour of the shadow mode
 };
@@ -31,11 +33,11 @@ enum class VertexSetup {
 struct RenderModeInfo {
     RasterSplit split;
     VertexSetup setup;
-    bool float_depth; // DepthBuffer holds f32 (else 24.8 integers)
+    bool float_depth; // depth_buffer holds f32 (else 24.8 integers)
 };
 
-// Indexed by RenderMode.
-extern const RenderModeInfo kRenderModes[21];
+// What each render mode runs, indexed by the mode (0 to 20).
+extern const RenderModeInfo kRenderModes[kRenderModeCount];
 
 // Everything a raster worker reads; fixed for the frame.
 struct RasterContext {
@@ -56,6 +58,9 @@ void prepare_band_bins(Scene& scene, int workers);
 // row) miss the view, go nowhere. prepare_band_bins comes first.
 template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
     auto& bins = scene.workspace.band_faces;
+    LUMENORA_ASSERT(bins.size() == size_t(workers * workers) &&
+                        scene.workspace.row_bands.size() == size_t(scene.render_height),
+                    "prepare_band_bins came first");
     for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
     const IndexRange range = split_range(scene.face_count, workers, j);
     const Face* faces = scene.faces.data();
@@ -81,6 +86,8 @@ template <typename Draw>
 void for_each_binned_face(const Scene& scene, int workers, int k, Draw&& draw) {
     const Face* faces = scene.faces.data();
     const auto& bins = scene.workspace.band_faces;
+    LUMENORA_ASSERT(bins.size() == size_t(workers * workers) && k >= 0 && k < workers,
+                    "the bins of this frame's workers");
     for (int j = 0; j < workers; ++j) {
         for (uint32_t f : bins[size_t(j * workers + k)]) draw(faces[f]);
     }
@@ -114,16 +121,17 @@ RasterBand raster_band(RasterSplit split, int k, int workers, int width, int hei
 int frame_workers(const Scene& scene);
 
 // Fills raster_vertices[range] from view_vertices (placed on the screen) and,
-// for kShadeColours, view_normals and the ShadeMap; for kSphereCoords, the
+// for kShadeColours, view_normals and the shade_map; for kSphereCoords, the
 // view normals' sphere coordinates; for kSpotLight, the colours lit by the
-// spot light. The array must hold
-// vertex_count entries.
+// spot light. raster_vertices must hold range.end entries (asserted).
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 
-// Draws every face of the current mode that falls in worker k's band.
+// Draws every face of the current mode that falls in worker k's band: the
+// mode's draw routine of mode_draw.h; modes 15 to 19 draw nothing yet. The
+// context's mode is one of 0 to 19 (mode 20 never reaches a raster worker).
 void render_worker(const RasterContext& context, int k);
 
-// The whole raster stage of one frame for the mode: row bands or quadrants on
-// the pool, the line and node modes on this thread. build_raster_vertices must
-// have run for the frame.
+// The whole raster stage of one frame for the mode (0 to 20, asserted): row
+// bands or quadrants on the pool, the line and node modes on this thread.
+// build_raster_vertices must have run for the frame.
 void run_raster_stage(Scene& scene, int mode);

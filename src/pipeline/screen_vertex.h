@@ -4,5 +4,6 @@
 #include "core/raster_types.h"
 #include "core/scene.h"
 
-// The vector form of pack_view_point with the i16 depth of the dispatcher.
+// The vector form of pack_view_point, with the i16 depth that
+// build_raster_vertices keeps for every vertex.
 ScreenVertex screen_vertex(Vec3 view_position);

@@ -35,9 +35,9 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     return e;
 }
 
-// The EnvMap texel at the environment position moved by the BumpMap slopes
+// The env_map texel at the environment position moved by the bump_map slopes
 // under texture position (s, t), or 0 where the moved position leaves the
-// map. The BumpMap is one ring of 262144 bytes: the left neighbour of column
+// map. The bump_map is one ring of 262144 bytes: the left neighbour of column
 // 0 is the last byte of the row above, the row above row 0 is row 511. The
 // environment axes are swapped against the plain environment mode: its t
 // gives the column and its s the row.
@@ -62,27 +62,24 @@ void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand ba
 
 void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
                             BumpMaps maps, RasterTarget target) {
-    if (!order_coord_span(y, first, other, band, target)) return;
-    const int dx = other.x - first.x;
+    SpanColumns span;
+    if (!start_span(y, first, other, band, target, span)) return;
     I32x4 coord = load4(first.coord);
-    const I32x4 coord_step = span_steps(coord, load4(other.coord), dx);
+    const I32x4 coord_step = span_steps(coord, load4(other.coord), span.dx);
     // second s, t and the depth step by rounded float steps as well
     I32x4 rest = set4(first.second[0], first.second[1], first.depth, 0);
     const I32x4 rest_step =
-        span_steps(rest, set4(other.second[0], other.second[1], other.depth, 0), dx);
-    int x = first.x;
-    if (x < 0) {
-        coord = advance_lanes(coord, coord_step, -x);
-        rest = advance_lanes(rest, rest_step, -x);
-        x = 0;
+        span_steps(rest, set4(other.second[0], other.second[1], other.depth, 0), span.dx);
+    if (span.skipped > 0) {
+        coord = advance_lanes(coord, coord_step, span.skipped);
+        rest = advance_lanes(rest, rest_step, span.skipped);
     }
     const int32_t s_step = lane(rest_step, 0), t_step = lane(rest_step, 1);
     const int32_t depth_step = lane(rest_step, 2);
     int32_t s = lane(rest, 0), t = lane(rest, 1), depth = lane(rest, 2);
-    const int end = std::min(other.x, target.width);
-    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
-    int32_t* stored = target.depth + std::ptrdiff_t(y) * target.width;
-    for (; x < end; ++x) {
+    uint32_t* frame = span.frame;
+    int32_t* stored = span.depth;
+    for (int x = span.x; x < span.end; ++x) {
         if (depth < stored[x]) {
             alignas(16) int32_t c[4];
             store4(c, coord);
@@ -105,8 +102,9 @@ void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBa
     CoordVertex vc = coord_vertex(c);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
+    const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(
-        va.y, vb.y, vc.y, band.top, band.bottom, coord_edge_255(va, vc), coord_edge_255(va, vb),
+        va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc), coord_edge_255(va, vb),
         coord_edge_255(vb, vc), [&](int y, const CoordEdge& l, const CoordEdge& s) {
             fill_bump_span(y, coord_span_end(l), coord_span_end(s), band, maps, target);
         });
@@ -119,7 +117,8 @@ void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTe
     CoordVertex vc = coord_vertex(c.mapped, c.texture);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
-    walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, bump_texture_edge(va, vc),
+    const RowRange rows = rows_in_target(band, target);
+    walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, bump_texture_edge(va, vc),
                        bump_texture_edge(va, vb), bump_texture_edge(vb, vc),
                        [&](int y, const BumpTextureEdge& l, const BumpTextureEdge& s) {
                            fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band,

@@ -1,8 +1,9 @@
 #pragma once
-// Bump mapping without per-pixel lighting: each pixel reads the EnvMap at the
-// environment position moved by the slopes of the BumpMap under the pixel.
-// fill_bump_triangle writes that texel; fill_bump_texture_triangle multiplies
-// it byte by byte with the TextureImage texel under the pixel.
+// Bump mapping without per-pixel lighting: each pixel reads maps.env (the
+// env_map) at the environment position moved by the slopes of maps.bump (the
+// bump_map) under the pixel. fill_bump_triangle writes that texel;
+// fill_bump_texture_triangle multiplies it byte by byte with the maps.texture
+// (texture_image) texel under the pixel.
 
 #include <cstdint>
 
@@ -11,15 +12,16 @@
 
 // The maps a bump filler reads, each 512 x 512 entries.
 struct BumpMaps {
-    const uint8_t* bump;     // BumpMap heights
-    const uint32_t* env;     // EnvMap
-    const uint32_t* texture; // TextureImage (bump-and-texture member only)
+    const uint8_t* bump;     // bump_map heights
+    const uint32_t* env;     // env_map
+    const uint32_t* texture; // texture_image, read by fill_bump_texture_triangle only
 };
 
-// Fills the part of triangle a, b, c inside the rows of `band`. The corners'
-// tex address the BumpMap, their env (sphere coordinates) the EnvMap. Coordinate edge steps carry
-// the factor 255, not 256. Writes target.frame and target.depth (24.8); a pixel whose moved
-// position leaves the map is black, with its depth stored.
+// Fills the part of triangle a, b, c inside the rows of `band` that lie in the
+// target. The corners' tex address maps.bump, their env (sphere coordinates)
+// maps.env. Coordinate edge steps carry the factor 255, not 256. Writes
+// target.frame and target.depth (24.8); a pixel whose moved position leaves
+// the map is black, with its depth stored.
 void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
                         BumpMaps maps, RasterTarget target);
 
@@ -28,14 +30,14 @@ void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand ba
                     RasterTarget target);
 
 // One corner of a bump-and-texture triangle: a MappedCorner (tex addressing
-// the BumpMap) and the coordinates `texture` into maps.texture.
+// maps.bump) and the coordinates `texture` into maps.texture.
 struct BumpTextureCorner {
     MappedCorner mapped;
     TexCoord texture;
 };
 
 // As fill_bump_triangle, with the corners' texture coordinates addressing
-// maps.texture; each pixel is the moved EnvMap texel times the texture texel,
+// maps.texture; each pixel is the moved maps.env texel times the texture texel,
 // byte by byte. Every edge step, x and depth included, is d / (dy / 255) in
 // single precision.
 void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTextureCorner c,

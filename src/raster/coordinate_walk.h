@@ -8,6 +8,7 @@
 
 #include "core/raster_types.h"
 #include "core/simd.h"
+#include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
 // One end of a span. All values 24.8: coord holds texture s, t and
@@ -87,16 +88,6 @@ inline I32x4 span_steps(I32x4 left, I32x4 right, int dx) {
     return round4(to_float4(right - left) / splat4(float(dx)));
 }
 
-// Tests the row, orders the ends so first.x < other.x and tests the columns;
-// false when the span draws nothing.
-inline bool order_coord_span(int y, CoordSpanEnd& first, CoordSpanEnd& other, RasterBand band,
-                             RasterTarget target) {
-    if (y < band.top || y >= band.bottom) return false;
-    if (first.x == other.x) return false;
-    if (first.x > other.x) std::swap(first, other);
-    return first.x < target.width && other.x > 0;
-}
-
 // One span with the four coordinates stepped by rounded float steps and the
 // depth by an integer step truncated toward zero, clipped when x1 < 0.
 // `pixel(c)` gives the colour of a pixel that passes the depth test from the
@@ -104,22 +95,19 @@ inline bool order_coord_span(int y, CoordSpanEnd& first, CoordSpanEnd& other, Ra
 template <typename Pixel>
 void fill_coord_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
                      RasterTarget target, Pixel pixel) {
-    if (!order_coord_span(y, first, other, band, target)) return;
-    const int dx = other.x - first.x;
+    SpanColumns span;
+    if (!start_span(y, first, other, band, target, span)) return;
     I32x4 coord = load4(first.coord);
-    const I32x4 coord_step = span_steps(coord, load4(other.coord), dx);
-    const int32_t depth_step = (other.depth - first.depth) / dx;
+    const I32x4 coord_step = span_steps(coord, load4(other.coord), span.dx);
+    const int32_t depth_step = (other.depth - first.depth) / span.dx;
     int32_t depth = first.depth;
-    int x = first.x;
-    if (x < 0) {
-        coord = advance_lanes(coord, coord_step, -x);
-        depth += depth_step * -x;
-        x = 0;
+    if (span.skipped > 0) {
+        coord = advance_lanes(coord, coord_step, span.skipped);
+        depth = int32_t(uint32_t(depth) + uint32_t(depth_step) * uint32_t(span.skipped));
     }
-    const int end = std::min(other.x, target.width);
-    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
-    int32_t* stored = target.depth + std::ptrdiff_t(y) * target.width;
-    for (; x < end; ++x) {
+    uint32_t* frame = span.frame;
+    int32_t* stored = span.depth;
+    for (int x = span.x; x < span.end; ++x) {
         if (depth < stored[x]) {
             alignas(16) int32_t c[4];
             store4(c, coord);

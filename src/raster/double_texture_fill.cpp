@@ -21,7 +21,8 @@ void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c
     CoordVertex vc = coord_vertex(c);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
-    walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, coord_edge_255(va, vc),
+    const RowRange rows = rows_in_target(band, target);
+    walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc),
                        coord_edge_255(va, vb), coord_edge_255(vb, vc),
                        [&](int y, const CoordEdge& l, const CoordEdge& s) {
                            fill_double_texture_span(y, coord_span_end(l), coord_span_end(s), band,

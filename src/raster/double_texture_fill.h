@@ -1,15 +1,16 @@
 #pragma once
-// Double texture: each pixel is the EnvMap texel times the TextureImage texel,
-// byte by byte, with the top byte set to 0xFF.
+// Double texture: each pixel is the `env` texel (the env_map) times the
+// `texture` texel (the texture_image), byte by byte, with the top byte set to
+// 0xFF.
 
 #include <cstdint>
 
 #include "core/raster_types.h"
 #include "raster/coordinate_walk.h"
 
-// Fills the part of triangle a, b, c inside the rows of `band`. The corners'
-// tex address `texture`, their env (sphere coordinates) address `env` as the
-// environment mode does (row t, column s). The
+// Fills the part of triangle a, b, c inside the rows of `band` that lie in the
+// target. The corners' tex address `texture`, their env (sphere coordinates)
+// address `env` as the environment mode does (row t, column s). The
 // coordinate edge steps carry the factor 255, as the bump filler's do.
 // Coordinates are not checked: each index is taken modulo 262144. Writes
 // target.frame and target.depth (24.8) where the new depth is less.

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "core/contract.h"
+
 void draw_span(Bitmap32 bitmap, int xa, int xb, int row, uint32_t colour) {
+    LUMENORA_ASSERT(row >= 0 && std::min(xa, xb) >= 0 &&
+                        (xa == xb ? xa < bitmap.width : std::max(xa, xb) <= bitmap.width),
+                    "a span's ends lie inside the bitmap");
     uint32_t* line = bitmap.pixels + static_cast<long>(row) * bitmap.width;
     if (xa == xb) {
         line[xa] = colour;

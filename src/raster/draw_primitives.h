@@ -1,6 +1,6 @@
 #pragma once
 // Unclipped spans, lines and rectangle outlines on a 32-bit bitmap. Callers
-// pass ends that lie inside the bitmap.
+// pass ends that lie inside the bitmap (asserted where contracts are checked).
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/simd.h"
+#include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct FloatVertex {
     float depth;
 };
 
-// Edge of the float-depth member: x in 24.8, depth a float stepped by
+// Edge of the float-depth triangle: x in 24.8, depth a float stepped by
 // repeated addition, one 32-bit rounding a row.
 struct FloatEdge {
     int32_t x, x_step;
@@ -47,31 +48,23 @@ FloatEdge float_edge(const FloatVertex& p, const FloatVertex& q) {
             dy == 0 ? 0.0f : (q.depth - p.depth) / float(dy)};
 }
 
-uint32_t* frame_row(RasterTarget target, int y) {
-    return target.frame + std::ptrdiff_t(y) * target.width;
-}
-int32_t* depth_row(RasterTarget target, int y) {
-    return target.depth + std::ptrdiff_t(y) * target.width;
+// The float-depth filler covers the whole view.
+RasterBand whole_target(const RasterTarget& target) {
+    return {0, int16_t(target.height), 0, int16_t(target.width)};
 }
 
 } // namespace
 
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target) {
-    if (y < band.top || y >= band.bottom) return;
-    if (first.x == second.x) return;
-    if (first.x > second.x) std::swap(first, second);
-    if (first.x >= target.width || second.x <= 0) return;
-    const int32_t step = (second.depth - first.depth) / (second.x - first.x);
-    int32_t depth = first.depth;
-    int x = first.x;
-    if (x < 0) {
-        depth += step * -x;
-        x = 0;
-    }
-    const int end = std::min(second.x, target.width);
-    uint32_t* frame = frame_row(target, y);
-    int32_t* stored = depth_row(target, y);
+    IntegerSpan<1> span;
+    if (!start_integer_span<&FlatSpanEnd::depth>(y, first, second, band, target, span)) return;
+    const int32_t step = span.step[0];
+    int32_t depth = span.value[0];
+    int x = span.columns.x;
+    const int end = span.columns.end;
+    uint32_t* frame = span.columns.frame;
+    int32_t* stored = span.columns.depth;
     auto single = [&] {
         if (depth < stored[x]) {
             stored[x] = depth;
@@ -108,7 +101,8 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
     FlatVertex vc{point_x(c.point), point_y(c.point), c.depth};
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
-    walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, flat_edge(va, vc),
+    const RowRange rows = rows_in_target(band, target);
+    walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, flat_edge(va, vc),
                        flat_edge(va, vb), flat_edge(vb, vc),
                        [&](int y, const FixedEdge<2>& l, const FixedEdge<2>& s) {
                            fill_flat_span(y, {l.value[0] >> 10, l.value[1]},
@@ -118,20 +112,15 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
 
 void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t colour,
                           RasterTarget target) {
-    if (y < 0 || y >= target.height) return;
-    if (first.x == second.x) return;
-    if (first.x > second.x) std::swap(first, second);
-    if (first.x >= target.width || second.x <= 0) return;
-    const float step = (second.depth - first.depth) / float(second.x - first.x);
+    SpanColumns span;
+    if (!start_span(y, first, second, whole_target(target), target, span)) return;
+    const float step = (second.depth - first.depth) / float(span.dx);
     float depth = first.depth;
-    int x = first.x;
-    if (x < 0) {
-        depth += step * float(-x);
-        x = 0;
-    }
-    const int end = std::min(second.x, target.width);
-    uint32_t* frame = frame_row(target, y);
-    int32_t* stored = depth_row(target, y);
+    if (span.skipped > 0) depth += step * float(span.skipped);
+    int x = span.x;
+    const int end = span.end;
+    uint32_t* frame = span.frame;
+    int32_t* stored = span.depth;
     int32_t* frame_words = reinterpret_cast<int32_t*>(frame);
     F32x4 group = splat4(depth) + splat4(step) * set4(0.0f, 1.0f, 2.0f, 3.0f);
     const F32x4 group_step = splat4(step * 4.0f);

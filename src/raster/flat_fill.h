@@ -26,14 +26,15 @@ struct FloatDepthCorner {
 };
 
 // Fills the triangle a, b, c (points and i16 screen depths) with `colour` in
-// the rows of `band` that it covers. Edge x is 22.10 fixed point, depth 24.8.
-// Writes target.frame and target.depth (24.8 integers) where the new depth is
-// less than the stored one.
+// the rows of `band` that it covers and that lie in the target. Edge x is
+// 22.10 fixed point, depth 24.8. Writes target.frame and target.depth (24.8
+// integers) where the new depth is less than the stored one.
 void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t colour,
                         RasterBand band, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
-// order, clipped to the band's rows and to columns 0 .. width - 1. Spans of
+// order, clipped to the band's rows and columns 0 .. width - 1; a row of the
+// band must lie in the target. Spans of
 // four pixels or more are drawn in four-pixel groups with masked stores.
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target);
@@ -44,7 +45,7 @@ void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colou
 void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
                               uint32_t colour, RasterTarget target);
 
-// One row of the float-depth member: rows outside 0 .. height - 1 are skipped,
-// columns clipped to 0 .. width - 1.
+// One row of fill_flat_triangle_float: rows outside 0 .. height - 1 are
+// skipped, columns clipped to 0 .. width - 1.
 void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t colour,
                           RasterTarget target);

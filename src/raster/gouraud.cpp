@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/gouraud_reciprocal.h"
 
@@ -70,6 +71,7 @@ LUMENORA_INLINE bool set_up_span(int y, SpanEnd p1, SpanEnd p2, RasterBand band,
         x1 = 0;
     }
     if (x2 > width) x2 = width;
+    LUMENORA_ASSERT(0 <= x1 && x1 < x2 && x2 <= width, "a set-up row lies inside the target");
     s.x1 = x1;
     s.x2 = x2;
     s.depth = depth;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/contract.h"
+
 struct GouraudReciprocals {
     int32_t of[4096];
     constexpr GouraudReciprocals() : of() {
@@ -14,5 +16,6 @@ inline constexpr GouraudReciprocals kGouraudReciprocals{};
 
 // d >= 1.
 inline int32_t reciprocal_32768(int d) {
+    LUMENORA_ASSERT(d >= 1, "a Gouraud edge or span is at least one long");
     return d < 4096 ? kGouraudReciprocals.of[d] : 32768 / d;
 }

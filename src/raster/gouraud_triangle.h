@@ -1,11 +1,11 @@
 #pragma once
-// The Gouraud member of the triangle filler family: colour and depth
-// interpolated along the edges and the rows, depth-tested against the
-// DepthBuffer. It draws mode 2 and the object of mode 0.
+// The Gouraud filler: colour and depth interpolated along the edges and the
+// rows, depth-tested against target.depth. It draws mode 2 and the object of
+// mode 0.
 //
 // Fixed point: x, depth and the three channels along an edge are i32 in 24.8;
-// a pixel x is the 24.8 value shifted right by 8 (floor). Depths in the
-// DepthBuffer are 24.8 as well: smaller is nearer, a pixel passes only with a
+// a pixel x is the 24.8 value shifted right by 8 (floor). Depths in
+// target.depth are 24.8 as well: smaller is nearer, a pixel passes only with a
 // depth strictly below the stored one.
 
 #include <cstdint>
@@ -29,16 +29,15 @@ struct GouraudCorner {
 
 // Draws the rows of triangle (a, b, c) that lie in the band's rows, each from
 // its left end to one left of its right end, rows from the top corner's row to
-// one above the bottom corner's row. Writes only target pixels of rows
-// band.top <= y < band.bottom (and inside the target) and columns 0 .. width -
-// 1. A triangle is drawn in every band its rows overlap, so the picture does
-// not depend on the banding.
+// one above the bottom corner's row. Writes only the band's rows that lie in
+// the target, columns 0 .. width - 1. A triangle is drawn in every band its
+// rows overlap, so the picture does not depend on the banding.
 void fill_gouraud_triangle(GouraudCorner a, GouraudCorner b, GouraudCorner c, RasterBand band,
                            const RasterTarget& target);
 
 // Draws row y between two edge points given in either order: pixels x1 .. x2 - 1
 // of the ordered points, clipped to columns 0 .. width - 1; nothing unless
-// band.top <= y < band.bottom. Four pixels at a time.
+// row y lies in the band and in the target. Four pixels at a time.
 void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
                        const RasterTarget& target);
 

@@ -5,6 +5,7 @@
 
 #include "core/simd.h"
 #include "raster/map_index.h"
+#include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
 namespace {
@@ -40,32 +41,19 @@ ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
 
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
                                RasterBand band, const uint32_t* texture, RasterTarget target) {
-    if (y < band.top || y >= band.bottom) return;
-    if (first.x == second.x) return;
-    if (first.x > second.x) std::swap(first, second);
-    if (first.x >= target.width || second.x <= 0) return;
-    const int dx = second.x - first.x;
+    using End = ShadedTextureSpanEnd;
+    IntegerSpan<6> span;
+    if (!start_integer_span<&End::blue, &End::green, &End::red, &End::s, &End::t, &End::depth>(
+            y, first, second, band, target, span))
+        return;
     // blue, green, red in lanes 0 to 2, so that the packed pixel is 0x00RRGGBB
-    I32x4 colour = set4(first.blue, first.green, first.red, 0);
-    const I32x4 colour_step =
-        set4((second.blue - first.blue) / dx, (second.green - first.green) / dx,
-             (second.red - first.red) / dx, 0);
-    const int32_t s_step = (second.s - first.s) / dx;
-    const int32_t t_step = (second.t - first.t) / dx;
-    const int32_t depth_step = (second.depth - first.depth) / dx;
-    int32_t s = first.s, t = first.t, depth = first.depth;
-    int x = first.x;
-    if (x <= 0) {
-        colour = advance_lanes(colour, colour_step, -x);
-        s += s_step * -x;
-        t += t_step * -x;
-        depth += depth_step * -x;
-        x = 0;
-    }
-    const int end = std::min(second.x, target.width);
-    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
-    int32_t* stored = target.depth + std::ptrdiff_t(y) * target.width;
-    for (; x < end; ++x) {
+    I32x4 colour = set4(span.value[0], span.value[1], span.value[2], 0);
+    const I32x4 colour_step = set4(span.step[0], span.step[1], span.step[2], 0);
+    const int32_t s_step = span.step[3], t_step = span.step[4], depth_step = span.step[5];
+    int32_t s = span.value[3], t = span.value[4], depth = span.value[5];
+    uint32_t* frame = span.columns.frame;
+    int32_t* stored = span.columns.depth;
+    for (int x = span.columns.x; x < span.columns.end; ++x) {
         if (depth < stored[x]) {
             stored[x] = depth;
             frame[x] = scale_bytes(texture[map_index(s, t)], colour);
@@ -85,8 +73,9 @@ void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
     ShadedTextureVertex pc = shaded_vertex(c);
     sort_by_row(pa, pb, pc);
     if (!rows_overlap_band(pa.y, pc.y, band)) return;
+    const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(
-        pa.y, pb.y, pc.y, band.top, band.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),
+        pa.y, pb.y, pc.y, rows.top, rows.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),
         shaded_edge(pb, pc), [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
             fill_gouraud_texture_span(y, span_end(l), span_end(s), band, texture, target);
         });

@@ -1,7 +1,7 @@
 #pragma once
-// Lit texture: each pixel is the TextureImage texel times the interpolated
-// vertex colour, byte by byte. Depth is kept with 7 fraction bits (depth x
-// 128) in this mode, in the edges, the spans and the DepthBuffer.
+// Lit texture: each pixel is the `texture` texel (the texture_image) times the
+// interpolated vertex colour, byte by byte. Depth is kept with 7 fraction bits
+// (depth x 128) in this mode, in the edges, the spans and target.depth.
 
 #include <cstdint>
 
@@ -22,8 +22,8 @@ struct ShadedTextureCorner {
     TexCoord tex;
 };
 
-// Fills the part of triangle a, b, c inside the rows of `band`. Texture
-// coordinates are not checked: the index is taken modulo
+// Fills the part of triangle a, b, c inside the rows of `band` that lie in the
+// target. Texture coordinates are not checked: the index is taken modulo
 // 262144. Writes target.frame (top byte 0) and target.depth (depth x 128)
 // where the new depth is less than the stored one.
 void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
@@ -31,6 +31,6 @@ void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
                                    RasterTarget target);
 
 // One row between two edge points in either order, clipped to the band's rows
-// and columns 0 .. width - 1.
+// and columns 0 .. width - 1; a row of the band must lie in the target.
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
                                RasterBand band, const uint32_t* texture, RasterTarget target);

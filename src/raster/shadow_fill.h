@@ -1,7 +1,7 @@
 #pragma once
-// The flat shadow of the shadow mode: triangles that darken the FrameBuffer
-// through the ShadowMask, so that overlapping shadow triangles darken a pixel
-// once. No depth is tested or written.
+// The flat shadow of the shadow mode: triangles that darken target.frame
+// through `mask` (the shadow_mask), so that overlapping shadow triangles
+// darken a pixel once. No depth is tested or written.
 
 #include <cstdint>
 

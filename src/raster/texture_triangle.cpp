@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "raster/map_index.h"
+#include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
 namespace {
@@ -41,26 +42,15 @@ TextureSpanEnd span_end(const FixedEdge<4>& e) {
 
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
                        RasterBand band, RasterTarget target) {
-    if (y < band.top || y >= band.bottom) return;
-    if (first.x == second.x) return;
-    if (first.x > second.x) std::swap(first, second);
-    if (first.x >= target.width || second.x <= 0) return;
-    const int dx = second.x - first.x;
-    const int32_t s_step = (second.s - first.s) / dx;
-    const int32_t t_step = (second.t - first.t) / dx;
-    const int32_t depth_step = (second.depth - first.depth) / dx;
-    int32_t s = first.s, t = first.t, depth = first.depth;
-    int x = first.x;
-    if (x <= 0) {
-        s += s_step * -x;
-        t += t_step * -x;
-        depth += depth_step * -x;
-        x = 0;
-    }
-    const int end = std::min(second.x, target.width);
-    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
-    int32_t* stored = target.depth + std::ptrdiff_t(y) * target.width;
-    for (; x < end; ++x) {
+    IntegerSpan<3> span;
+    if (!start_integer_span<&TextureSpanEnd::s, &TextureSpanEnd::t, &TextureSpanEnd::depth>(
+            y, first, second, band, target, span))
+        return;
+    const int32_t s_step = span.step[0], t_step = span.step[1], depth_step = span.step[2];
+    int32_t s = span.value[0], t = span.value[1], depth = span.value[2];
+    uint32_t* frame = span.columns.frame;
+    int32_t* stored = span.columns.depth;
+    for (int x = span.columns.x; x < span.columns.end; ++x) {
         if (depth < stored[x]) {
             stored[x] = depth;
             frame[x] = map[map_index(s, t)];
@@ -78,9 +68,10 @@ void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, Ra
     TextureVertex vc = texture_vertex(c);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
+    const RowRange rows = rows_in_target(band, target);
     for (TextureVertex* v : {&va, &vb, &vc})
         if (!usable_coordinate(v->s) || !usable_coordinate(v->t)) return;
-    walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, texture_edge(va, vc),
+    walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, texture_edge(va, vc),
                        texture_edge(va, vb), texture_edge(vb, vc),
                        [&](int y, const FixedEdge<4>& l, const FixedEdge<4>& s) {
                            fill_texture_span(y, span_end(l), span_end(s), map, band, target);

@@ -1,7 +1,7 @@
 #pragma once
 // Texture and environment mapping: each pixel is the nearest texel of one
-// 512 x 512 map, copied unchanged. Serves the environment mode (EnvMap with
-// sphere coordinates), the texture mode (TextureImage with tex_coords) and the
+// 512 x 512 map, copied unchanged. Serves the environment mode (env_map with
+// sphere coordinates), the texture mode (texture_image with tex_coords) and the
 // background of the shadow mode.
 
 #include <cstdint>
@@ -22,7 +22,8 @@ struct TextureCorner {
     TexCoord tex;
 };
 
-// Fills the part of triangle a, b, c inside the rows of `band` with texels of
+// Fills the part of triangle a, b, c inside the rows of `band` (those that lie
+// in the target) with texels of
 // `map` (512 x 512 entries), interpolating the corners' coordinates and
 // depths. A coordinate of exactly 512 (the planar projections give
 // it to the object's extremes) is taken as 511; a triangle with any coordinate
@@ -32,7 +33,8 @@ void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, Ra
                            const uint32_t* map, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points in either order,
-// clipped to the band's rows and columns 0 .. width - 1. The texel index is
+// clipped to the band's rows and columns 0 .. width - 1; a row of the band
+// must lie in the target. The texel index is
 // taken modulo 262144, so any s and t stay inside the map.
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
                        RasterBand band, RasterTarget target);

@@ -1,6 +1,6 @@
 #pragma once
 // Textured lines: one edge drawn with the texels of a 512 x 512 map along it,
-// depth-tested against the DepthBuffer (24.8 integers).
+// depth-tested against target.depth (24.8 integers).
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/contract.h"
 #include "core/raster_types.h"
 #include "core/simd.h"
 
@@ -27,6 +28,15 @@ inline bool rows_overlap_band(int ya, int yc, RasterBand band) {
     return ya < band.bottom && yc > band.top;
 }
 
+// The rows a triangle filler walks: those of the band that lie in the target,
+// so that no band, however tall, makes a filler write outside the target.
+struct RowRange {
+    int top, bottom; // top <= y < bottom
+};
+inline RowRange rows_in_target(RasterBand band, const RasterTarget& target) {
+    return {std::max<int>(band.top, 0), std::min<int>(band.bottom, target.height)};
+}
+
 // One edge of N interpolants, each a signed 32-bit fixed-point value with its
 // step per row. Sums wrap through unsigned arithmetic, so advancing by n rows
 // gives exactly what n single steps would.
@@ -38,6 +48,7 @@ template <int N> struct FixedEdge {
         for (int i = 0; i < N; ++i) value[i] = int32_t(uint32_t(value[i]) + uint32_t(step[i]));
     }
     void advance(int rows) {
+        LUMENORA_ASSERT(rows >= 0, "an edge advances downwards");
         for (int i = 0; i < N; ++i)
             value[i] = int32_t(uint32_t(value[i]) + uint32_t(step[i]) * uint32_t(rows));
     }
@@ -52,6 +63,7 @@ template <int N> struct FixedEdge {
 template <typename Edge, typename Row>
 void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
                         Edge upper_edge, Edge lower_edge, Row&& row) {
+    LUMENORA_ASSERT(ya <= yb && yb <= yc, "the corners are sorted by row");
     const int first = std::max(ya, top);
     const int last = std::min(yc, bottom);
     if (first >= last) return;
@@ -82,6 +94,7 @@ void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_e
 // Every vertex value is an i16, so |d| <= 65535 and d x 256 < 2^24: no
 // overflow, and the running values stay between the edge's end values.
 inline int32_t step_24_8(int32_t d, int32_t dy) {
+    LUMENORA_ASSERT(d >= -65535 && d <= 65535 && dy >= 0, "an i16 difference down the edge");
     return dy == 0 ? 0 : (d * 256) / dy;
 }
 

@@ -95,3 +95,16 @@ TEST(ModeDraw, LineModesDrawOnlyEdgesWithBothEndsInTheView) {
     }
     EXPECT_EQ(t.scene.frame_buffer[size_t(20 * width + 50)], 0x0000FF00u);
 }
+
+#if LUMENORA_CHECKS
+// A mode outside the table is a broken contract, not a quiet mode 2.
+TEST(RasterStage, ModeOutsideTheTableAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    OneTriangle t;
+    EXPECT_DEATH(run_raster_stage(t.scene, -1), "a render mode is 0 to 20");
+    EXPECT_DEATH(run_raster_stage(t.scene, kRenderModeCount), "a render mode is 0 to 20");
+    // mode 20 draws in its own pass: no raster worker ever runs it
+    const RasterContext context = {t.scene, 20, 1, {}, false};
+    EXPECT_DEATH(render_worker(context, 0), "modes 0 to 19 only");
+}
+#endif

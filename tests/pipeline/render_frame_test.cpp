@@ -14,7 +14,7 @@
 
 namespace {
 
-// A 160 x 120 view with a ShadeMap whose texels tell their row and column.
+// A 160 x 120 view with a shade_map whose texels tell their row and column.
 void set_up_small_view(Scene& scene) {
     set_screen_size(scene, 560, 220);
     allocate_pixel_buffers(scene);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
 #include "raster/bump_fill.h"
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
+#include "raster/gouraud_triangle.h"
 #include "raster/shaded_texture_fill.h"
 #include "raster/texture_triangle.h"
 #include "raster_canvas.h"
@@ -33,6 +35,9 @@ struct NamedFiller {
     Filler fill;
 };
 
+GouraudCorner gouraud(const Triangle& t, int k) {
+    return {t.p[k], t.colour[k]};
+}
 ScreenVertex screen(const Triangle& t, int k) {
     return {t.p[k], t.z[k]};
 }
@@ -50,6 +55,10 @@ ShadedTextureCorner shaded(const Triangle& t, int k) {
 }
 
 const NamedFiller kFillers[] = {
+    {"gouraud",
+     [](const Triangle& t, RasterBand b, const Maps&, RasterTarget r) {
+         fill_gouraud_triangle(gouraud(t, 0), gouraud(t, 1), gouraud(t, 2), b, r);
+     }},
     {"flat",
      [](const Triangle& t, RasterBand b, const Maps&, RasterTarget r) {
          fill_flat_triangle(screen(t, 0), screen(t, 1), screen(t, 2), 0xFF336699, b, r);
@@ -153,4 +162,35 @@ TEST(BandSplit, TriangleCrossingABandWithNoVertexInsideFillsIt) {
                        0xFF00FF00, middle, c.target());
     for (int y = 0; y < 16; ++y)
         EXPECT_EQ(c.pixel(0, y), (y >= 6 && y < 10) ? 0xFF00FF00u : 0u) << y;
+}
+
+// A band may reach past the target: every filler draws only the target's rows,
+// the same picture as with the band held to the target. The target lies in
+// the middle of a larger block whose rows above and below must stay as they
+// were.
+TEST(BandSplit, EveryFillerKeepsToTheTargetWhenTheBandIsTaller) {
+    constexpr int kWidth = 40, kHeight = 36, kGuard = 24;
+    std::mt19937 rng(5);
+    const Maps maps = random_maps(rng);
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 100; ++i) triangles.push_back(random_triangle(rng));
+    for (const NamedFiller& f : kFillers) {
+        Canvas held(kWidth, kHeight);
+        std::vector<uint32_t> frame(size_t(kWidth * (kHeight + 2 * kGuard)), 0);
+        std::vector<int32_t> depth(frame.size(), kFarDepthFixed);
+        const size_t offset = size_t(kWidth * kGuard);
+        const RasterTarget tall = {frame.data() + offset, depth.data() + offset, kWidth, kHeight};
+        for (const Triangle& t : triangles) {
+            f.fill(t, held.whole(), maps, held.target());
+            f.fill(t, {-20, kHeight + 20, 0, kWidth}, maps, tall);
+        }
+        EXPECT_GT(held.written(), 300) << f.name;
+        EXPECT_TRUE(std::equal(held.frame.begin(), held.frame.end(), frame.begin() + offset))
+            << f.name;
+        EXPECT_TRUE(std::equal(held.depth.begin(), held.depth.end(), depth.begin() + offset))
+            << f.name;
+        const auto untouched = [](uint32_t p) { return p == 0; };
+        EXPECT_TRUE(std::all_of(frame.begin(), frame.begin() + offset, untouched)) << f.name;
+        EXPECT_TRUE(std::all_of(frame.end() - offset, frame.end(), untouched)) << f.name;
+    }
 }

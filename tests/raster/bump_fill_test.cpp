@@ -15,7 +15,7 @@ struct Maps {
 };
 
 // A triangle with one texture coordinate and one sphere coordinate at every
-// corner, drawn by the bump member.
+// corner, drawn by fill_bump_triangle.
 void draw_constant(Canvas& c, const Maps& m, TexCoord tex, TexCoord env) {
     fill_bump_triangle({pack_point(0, 0), 3, tex, env}, {pack_point(4, 0), 3, tex, env},
                        {pack_point(0, 4), 3, tex, env}, c.whole(), m.view(), c.target());
@@ -122,8 +122,8 @@ TEST(BumpTextureTriangle, DepthAlsoStepsBy255Over256) {
     Maps m;
     const TexCoord tex = pack_tex_coord(100, 100);
     Canvas plain(10, 6), textured(10, 6);
-    // depth 0 .. 100 down the edge (0, 0)..(0, 4): 6400 a row in the bump member,
-    // 100 / (4 / 255) = 6375 in the bump-and-texture member
+    // depth 0 .. 100 down the edge (0, 0)..(0, 4): 6400 a row from fill_bump_triangle,
+    // 100 / (4 / 255) = 6375 from fill_bump_texture_triangle
     const MappedCorner a = {pack_point(0, 0), 0, tex, tex}, b = {pack_point(8, 0), 0, tex, tex},
                        c = {pack_point(0, 4), 100, tex, tex};
     fill_bump_triangle(a, b, c, plain.whole(), m.view(), plain.target());
