@@ -4,6 +4,7 @@
 
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
+#include "pipeline/tile_stage.h"
 #include "raster/gouraud_triangle.h"
 #include "shading/shade_lookup.h"
 #include "shading/spot_light.h"
@@ -11,42 +12,36 @@
 namespace {
 
 constexpr RasterSplit kBands = RasterSplit::kRowBands;
-constexpr RasterSplit kQuads = RasterSplit::kQuadrants;
+constexpr RasterSplit kTiles = RasterSplit::kTiles;
 constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 
 } // namespace
 
 const RenderModeInfo kRenderModes[21] = {
-    {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
-    {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
-    {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kSphereCoords, false},    // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 4 "Bump Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
-    {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kShadeColours, true},    // 9 "Gouraud Shaded Line"
-    {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kSphereCoords, false},   // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kPointsOnly, false},     // 12 "Textured Line"
-    {kWindow, VertexSetup::kPointsOnly, true},      // 13 "Simple line without z coord. interp."
-    {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 17 "Glass like rendering"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 18 "Glass + texture mapping rendering"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 19 "Weighted transparency"
-    {RasterSplit::kNone, VertexSetup::kNone, true}, // 20 depth peeling
+    {kBands, VertexSetup::kSpotLight, false},     // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},    // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false},  // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false},  // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},  // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},    // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false},  // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},  // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},  // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kShadeColours, true},  // 9 "Gouraud Shaded Line"
+    {kWindow, VertexSetup::kPointsOnly, true},    // 10 "Flat Shading with Float zBuffer"
+    {kWindow, VertexSetup::kSphereCoords, false}, // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kPointsOnly, false},   // 12 "Textured Line"
+    {kWindow, VertexSetup::kPointsOnly, true},    // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kNone, true},          // 14 "Nodes of object"
+    {kTiles, VertexSetup::kTileValues, true},     // 15 "Real Phongs Shading"
+    {kTiles, VertexSetup::kTileValues, true},     // 16 "Tex. with bilinear filtering + Phong"
+    {kTiles, VertexSetup::kTileValues, true},     // 17 "Glass like rendering"
+    {kTiles, VertexSetup::kTileValues, true},     // 18 "Glass + texture mapping rendering"
+    {kTiles, VertexSetup::kTileValues, true},     // 19 "Weighted transparency"
+    {kTiles, VertexSetup::kTileValues, true},     // 20 "Depth peeling transparency"
 };
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
-    if (split == RasterSplit::kQuadrants) {
-        const int half_w = width / 2, half_h = height / 2;
-        const bool right = k & 1, lower = k & 2;
-        return {int16_t(lower ? half_h : 0), int16_t(lower ? height : half_h),
-                int16_t(right ? half_w : 0), int16_t(right ? width : half_w)};
-    }
     if (split == RasterSplit::kRowBands) {
         return {int16_t(k * height / workers), int16_t((k + 1) * height / workers), 0,
                 int16_t(width)};
@@ -60,6 +55,10 @@ int frame_workers(const Scene& scene) {
 
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     if (setup == VertexSetup::kNone) return;
+    if (setup == VertexSetup::kTileValues) {
+        build_tile_vertices(scene, range);
+        return;
+    }
     const Vec3* positions = scene.view_vertices.data();
     const Vec3* normals = scene.view_normals.data();
     const uint32_t* shade_map = scene.shade_map.data();
@@ -164,6 +163,8 @@ void render_worker(const RasterContext& context, int k) {
     case 17:
     case 18:
     case 19:
+    case 20:
+        // drawn by run_tile_stage, never through this dispatcher
         break;
     case 2:
     default:
@@ -195,14 +196,12 @@ void run_raster_stage(Scene& scene, int mode) {
         }
         scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
         break;
-    case RasterSplit::kQuadrants:
-        scene.workspace.pool.run(4, [&](int k) { render_worker(context, k); });
+    case RasterSplit::kTiles:
+        run_tile_stage(scene, mode);
         break;
     case RasterSplit::kWindowThread:
         // the line and node modes draw over the whole view on this thread
         render_worker(context, 1);
-        break;
-    case RasterSplit::kNone:
         break;
     }
 }

@@ -12,7 +12,6 @@ namespace {
 constexpr int kMotionBlurOn = 0;   // "mot. blur" state "on  "
 constexpr int kDrawNormalsTri = 1; // "Draw norm." state "tri."
 constexpr int kWeightedTransparency = 19;
-constexpr int kDepthPeeling = 20;
 
 // The frame's fixed inputs to the parallel steps.
 struct FramePlan {
@@ -40,13 +39,21 @@ bool object_ready(const Scene& scene) {
            scene.view_normals.capacity() >= v && scene.faces.capacity() >= f;
 }
 
-bool raster_vertices_ready(Scene& scene) {
-    AlignedBuffer<RasterVertex>& buffer = scene.workspace.raster_vertices;
+// The per-vertex array the mode's set-up fills holds vertex_count entries,
+// grown by a quarter more when it did not; false after "Memory fail.".
+template <typename T> bool vertex_array_ready(Scene& scene, AlignedBuffer<T>& buffer) {
     const size_t v = size_t(scene.vertex_count);
     if (buffer.capacity() >= v) return true;
-    if (buffer.allocate(sizeof(RasterVertex) * (v + v / 4))) return true;
+    if (buffer.allocate(sizeof(T) * (v + v / 4))) return true;
     scene_message(scene, "Memory fail.", true);
     return false;
+}
+
+bool raster_vertices_ready(Scene& scene, VertexSetup setup) {
+    if (setup == VertexSetup::kTileValues) {
+        return vertex_array_ready(scene, scene.workspace.tile_vertices);
+    }
+    return vertex_array_ready(scene, scene.workspace.raster_vertices);
 }
 
 // Worker k's share of the clears.
@@ -151,9 +158,9 @@ void render_frame(Scene& scene, const Panel& panel) {
         std::copy(&plan.merged_matrix[0][0], &plan.merged_matrix[0][0] + 9,
                   &scene.view_matrix[0][0]);
     }
-    if (!plan.has_object || !raster_vertices_ready(scene)) return;
+    if (!plan.has_object || !raster_vertices_ready(scene, kRenderModes[plan.mode].setup)) return;
     // mode 0: background and shadow, from the vertices before the placement
     if (plan.mode == 0) draw_shadow_prepass(scene);
     scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
-    if (plan.mode != kDepthPeeling) run_raster_stage(scene, plan.mode);
+    run_raster_stage(scene, plan.mode);
 }
