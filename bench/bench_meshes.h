@@ -14,6 +14,7 @@
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
+#include "texture/texture_patterns.h"
 
 struct BenchMesh {
     std::vector<Vec3> vertices;
@@ -112,8 +113,10 @@ inline bool set_up_bench_scene(Scene& scene, const BenchMesh& mesh) {
     if (!allocate_pixel_buffers(scene)) return false;
     scene.zoom_scale = std::floor(float(scene.render_height / 2));
     normalize_light_sources(scene);
+    normalize_phong_light_directions(scene);
     build_shade_map(scene);
     build_env_map(scene);
+    fill_texture_stripes(scene);
     scene.vertex_count = int32_t(mesh.vertices.size());
     scene.face_count = int32_t(mesh.faces.size());
     if (!allocate_scene_arrays(scene, false)) return false;

@@ -451,6 +451,9 @@ inline F32x4 rsqrt_fast4(F32x4 a) {
 template <int I> inline F32x4 broadcast_lane(F32x4 a) {
     return splat4(lane(a, I));
 }
+template <int I> inline float lane_at(F32x4 a) {
+    return lane(a, I);
+}
 // Lanes of all ones where a <= b (a NaN lane gives zero).
 inline I32x4 less_equal4(F32x4 a, F32x4 b) {
     int32_t r[4];
@@ -515,6 +518,10 @@ inline F32x4 rsqrt_fast4(F32x4 a) {
 template <int I> inline F32x4 broadcast_lane(F32x4 a) {
     return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(I, I, I, I))};
 }
+// Lane I as a float, without a trip through memory.
+template <int I> inline float lane_at(F32x4 a) {
+    return _mm_cvtss_f32(broadcast_lane<I>(a).v);
+}
 inline I32x4 less_equal4(F32x4 a, F32x4 b) {
     return {_mm_castps_si128(_mm_cmple_ps(a.v, b.v))};
 }
@@ -542,6 +549,7 @@ using simd_scalar::broadcast_lane;
 using simd_scalar::bytes_to_float4;
 using simd_scalar::dot3;
 using simd_scalar::dot3_rows;
+using simd_scalar::lane_at;
 using simd_scalar::less_equal4;
 using simd_scalar::rsqrt_fast4;
 using simd_scalar::truncate4;
@@ -550,7 +558,7 @@ using simd_scalar::truncate4;
 
 // n times the reciprocal square root of n.n over lanes 0..2 (all four lanes
 // scaled): a unit vector from an interpolated normal. A zero vector gives NaN
-// lanes, which the pixel kernels turn into black.
+// lanes.
 inline F32x4 normalize3_fast(F32x4 n) {
     return n * rsqrt_fast4(dot3(n, n));
 }
@@ -563,4 +571,18 @@ inline U8x16 load16(const uint8_t* p) {
 }
 inline void store16(uint8_t* p, U8x16 a) {
     std::memcpy(p, &a, 16);
+}
+
+// Rows a, b, c, d turned into columns: on return a holds lane 0 of the four
+// inputs, b lane 1, c lane 2 and d lane 3. Exact (moves only).
+inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
+#if !defined(LUMENORA_SCALAR)
+    _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
+#else
+    const F32x4 in[4] = {a, b, c, d};
+    a = set4(lane(in[0], 0), lane(in[1], 0), lane(in[2], 0), lane(in[3], 0));
+    b = set4(lane(in[0], 1), lane(in[1], 1), lane(in[2], 1), lane(in[3], 1));
+    c = set4(lane(in[0], 2), lane(in[1], 2), lane(in[2], 2), lane(in[3], 2));
+    d = set4(lane(in[0], 3), lane(in[1], 3), lane(in[2], 3), lane(in[3], 3));
+#endif
 }

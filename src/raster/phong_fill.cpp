@@ -4,34 +4,94 @@
 
 namespace {
 
+// One light's mode-15 term, ((d diffuse + ambient) + d^8 specular) x base,
+// limited to 65535; d and d8 hold the light's values in all lanes.
+F32x4 phong_term(F32x4 d, F32x4 d8, F32x4 diffuse, F32x4 ambient, F32x4 specular) {
+    return min4(((d * diffuse + ambient) + d8 * specular) * object_color_lanes(),
+                splat4(65535.0f));
+}
+
 // The mode-15 colour of unit normal n.
-uint32_t phong_colour(const TileLights& lights, F32x4 n) {
-    const F32x4 base = object_color_lanes();
-    const F32x4 d = light_dots(lights, n);
+uint32_t phong_colour(const TileLights& l, F32x4 n) {
+    const F32x4 d = light_dots(l, n);
     const F32x4 d8 = power8(d);
-    const F32x4 limit = splat4(65535.0f);
-    F32x4 c = splat4(0.0f);
-    for (int i = 0; i < 3; ++i) {
-        const F32x4 di = light_lane(d, i);
-        const F32x4 v = ((di * lights.diffuse[i] + lights.ambient[i]) +
-                         light_lane(d8, i) * lights.specular[i]) *
-                        base;
-        c = max4(c, min4(v, limit));
-    }
+    F32x4 c = max4(splat4(0.0f), phong_term(broadcast_lane<0>(d), broadcast_lane<0>(d8),
+                                            l.diffuse[0], l.ambient[0], l.specular[0]));
+    c = max4(c, phong_term(broadcast_lane<1>(d), broadcast_lane<1>(d8), l.diffuse[1],
+                           l.ambient[1], l.specular[1]));
+    c = max4(c, phong_term(broadcast_lane<2>(d), broadcast_lane<2>(d8), l.diffuse[2],
+                           l.ambient[2], l.specular[2]));
     return scaled_colour_bytes(c);
 }
 
 // The mode-16 light of unit normal n: max(d, 0) diffuse + max(d, 0)^16
 // specular, the maximum over the lights from 0, limited to 255.
-F32x4 phong_texture_light(const TileLights& lights, F32x4 n) {
-    const F32x4 zero = splat4(0.0f);
-    const F32x4 d = max4(light_dots(lights, n), zero);
+F32x4 phong_texture_light(const TileLights& l, F32x4 n) {
+    const F32x4 d = max4(light_dots(l, n), splat4(0.0f));
     const F32x4 d16 = power16(d);
-    F32x4 c = zero;
-    for (int i = 0; i < 3; ++i) {
-        c = max4(c, light_lane(d, i) * lights.diffuse[i] + light_lane(d16, i) * lights.specular[i]);
-    }
+    F32x4 c = max4(splat4(0.0f), broadcast_lane<0>(d) * l.diffuse[0] +
+                                     broadcast_lane<0>(d16) * l.specular[0]);
+    c = max4(c, broadcast_lane<1>(d) * l.diffuse[1] + broadcast_lane<1>(d16) * l.specular[1]);
+    c = max4(c, broadcast_lane<2>(d) * l.diffuse[2] + broadcast_lane<2>(d16) * l.specular[2]);
     return min4(c, splat4(255.0f));
+}
+
+// Four pixels of mode 15 from index i, lane k the pixel i + k: the depth test
+// and phong_colour with the same operations lane by lane.
+void phong_four(const TileInputs& in, int i, const F32x4* values) {
+    F32x4 nx = values[0], ny = values[1], nz = values[2], z = values[3];
+    transpose4(nx, ny, nz, z);
+    int32_t* depth = in.target.depth + i;
+    const I32x4 stored = load4(depth);
+    const I32x4 pass = less4(z, as_float4(stored));
+    if (maskbits4(pass) == 0) return;
+    store4(depth, select4(pass, as_int4(z), stored));
+    const Normals4 n = unit_normals4(nx, ny, nz);
+    const float base[3] = {51.0f, 51.0f, 170.0f}; // object_color_lanes
+    const F32x4 limit = splat4(65535.0f);
+    F32x4 c[3] = {splat4(0.0f), splat4(0.0f), splat4(0.0f)};
+    for (const TileLights::Scalars& l : in.lights.each) {
+        const F32x4 d = light_dot4(l, n);
+        const F32x4 d8 = power8(d);
+        for (int k = 0; k < 3; ++k) {
+            const F32x4 v = ((d * splat4(l.diffuse[k]) + splat4(l.ambient[k])) +
+                             d8 * splat4(l.specular[k])) *
+                            splat4(base[k]);
+            c[k] = max4(c[k], min4(v, limit));
+        }
+    }
+    uint32_t* frame = in.target.frame + i;
+    store4(frame, select4(pass, scaled_colour_pixels4(c), load4(frame)));
+}
+
+// Four pixels of mode 16 from index i: the depth test, phong_texture_light
+// and bilinear_texel with the same operations lane by lane.
+void phong_texture_four(const TileInputs& in, int i, const TexNormal* values) {
+    F32x4 s = values[0].tex, t = values[1].tex, z = values[2].tex, unused = values[3].tex;
+    transpose4(s, t, z, unused);
+    F32x4 nx = values[0].normal, ny = values[1].normal, nz = values[2].normal,
+          w = values[3].normal;
+    transpose4(nx, ny, nz, w);
+    int32_t* depth = in.target.depth + i;
+    const I32x4 stored = load4(depth);
+    const I32x4 pass = less4(z, as_float4(stored));
+    if (maskbits4(pass) == 0) return;
+    store4(depth, select4(pass, as_int4(z), stored));
+    const Normals4 n = unit_normals4(nx, ny, nz);
+    const F32x4 zero = splat4(0.0f);
+    F32x4 c[3] = {zero, zero, zero};
+    for (const TileLights::Scalars& l : in.lights.each) {
+        const F32x4 d = max4(light_dot4(l, n), zero);
+        const F32x4 d16 = power16(d);
+        for (int k = 0; k < 3; ++k) {
+            c[k] = max4(c[k], d * splat4(l.diffuse[k]) + d16 * splat4(l.specular[k]));
+        }
+    }
+    F32x4 texel[3];
+    bilinear_texels4(in.texture, s, t, texel);
+    for (int k = 0; k < 3; ++k) c[k] = min4(c[k], splat4(255.0f)) * texel[k];
+    uint32_t* frame = in.target.frame + i;
+    store4(frame, select4(pass, scaled_colour_pixels4(c), load4(frame)));
 }
 
 } // namespace
@@ -39,25 +99,33 @@ F32x4 phong_texture_light(const TileLights& lights, F32x4 n) {
 void fill_phong_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                          RasterBand tile, const TileInputs& inputs) {
     const RasterTarget target = inputs.target;
-    fill_tile_triangle(a, b, c, tile, normal_depth_values, [&](int y, int x, F32x4 normal_depth) {
-        const int i = y * target.width + x;
-        const float z = lane(normal_depth, 3);
-        if (!(z < load_depth(target.depth, i))) return;
-        target.depth[i] = std::bit_cast<int32_t>(z);
-        target.frame[i] = phong_colour(inputs.lights, normalize3_fast(normal_depth));
-    });
+    fill_tile_triangle4(
+        a, b, c, tile, normal_depth_values,
+        [&](int y, int x, F32x4 normal_depth) {
+            const int i = y * target.width + x;
+            const float z = lane_at<3>(normal_depth);
+            if (!(z < load_depth(target.depth, i))) return;
+            target.depth[i] = std::bit_cast<int32_t>(z);
+            target.frame[i] = phong_colour(inputs.lights, normalize3_fast(normal_depth));
+        },
+        [&](int y, int x, const F32x4* four) { phong_four(inputs, y * target.width + x, four); });
 }
 
 void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs) {
     const RasterTarget target = inputs.target;
-    fill_tile_triangle(a, b, c, tile, tex_normal_values, [&](int y, int x, const TexNormal& v) {
-        const int i = y * target.width + x;
-        const float z = lane(v.tex, 2);
-        if (!(z < load_depth(target.depth, i))) return;
-        target.depth[i] = std::bit_cast<int32_t>(z);
-        const F32x4 light = phong_texture_light(inputs.lights, normalize3_fast(v.normal));
-        const F32x4 texel = bilinear_texel(inputs.texture, v.tex);
-        target.frame[i] = scaled_colour_bytes(light * texel);
-    });
+    fill_tile_triangle4(
+        a, b, c, tile, tex_normal_values,
+        [&](int y, int x, const TexNormal& v) {
+            const int i = y * target.width + x;
+            const float z = lane_at<2>(v.tex);
+            if (!(z < load_depth(target.depth, i))) return;
+            target.depth[i] = std::bit_cast<int32_t>(z);
+            const F32x4 light = phong_texture_light(inputs.lights, normalize3_fast(v.normal));
+            const F32x4 texel = bilinear_texel(inputs.texture, v.tex);
+            target.frame[i] = scaled_colour_bytes(light * texel);
+        },
+        [&](int y, int x, const TexNormal* four) {
+            phong_texture_four(inputs, y * target.width + x, four);
+        });
 }

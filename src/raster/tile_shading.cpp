@@ -12,6 +12,12 @@ TileLights prepare_tile_lights(const PhongLight lights[3]) {
         out.diffuse[i] = load4(lights[i].diffuse.v);
         out.ambient[i] = load4(lights[i].ambient.v);
         out.specular[i] = load4(lights[i].specular.v);
+        for (int c = 0; c < 3; ++c) {
+            out.each[i].direction[c] = lights[i].direction.v[c];
+            out.each[i].diffuse[c] = lights[i].diffuse.v[c];
+            out.each[i].ambient[c] = lights[i].ambient.v[c];
+            out.each[i].specular[c] = lights[i].specular.v[c];
+        }
     }
     return out;
 }

@@ -184,18 +184,68 @@ void walk_tile_span(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& 
     }
 }
 
+// walk_tile_span for kernels that also take four pixels at once: runs of four
+// go to group(x, values of x .. x + 3), the last one to three pixels to
+// pixel(x, values). The values are the same repeated sums as walk_tile_span's.
+template <typename V, typename Pixel, typename Group>
+void walk_tile_span4(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& pixel,
+                     Group&& group) {
+    if (!order_span(y, p, q, clip)) return;
+    const V step = step_values(p.values, q.values, q.x - p.x);
+    V values = p.values;
+    int x = p.x;
+    if (x < 0) {
+        values = advance_values(values, step, -x);
+        x = 0;
+    }
+    for (; x < clip.left; ++x) values = add_values(values, step);
+    const int end = std::min(q.x, int(clip.right));
+    for (; end - x >= 4; x += 4) {
+        V four[4];
+        four[0] = values;
+        four[1] = add_values(four[0], step);
+        four[2] = add_values(four[1], step);
+        four[3] = add_values(four[2], step);
+        group(x, four);
+        values = add_values(four[3], step);
+    }
+    for (; x < end; ++x) {
+        pixel(x, values);
+        values = add_values(values, step);
+    }
+}
+
+// The corners of a triangle of tile vertices, made by values_of(vertex).
+template <typename ValuesOf> auto tile_corner(const TileVertex& v, ValuesOf values_of) {
+    return TileCorner<decltype(values_of(v))>{point_x(v.point), point_y(v.point), values_of(v)};
+}
+
 // The whole walk of one triangle of tile vertices: corners made by
-// values_of(vertex), then walk_tile_triangle and walk_tile_span within clip.
+// values_of(vertex), then walk_tile_triangle and walk_tile_span within clip,
+// pixel(y, x, values) for each pixel.
 template <typename ValuesOf, typename Pixel>
 void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                         RasterBand clip, ValuesOf values_of, Pixel&& pixel) {
     using V = decltype(values_of(a));
-    auto corner = [&](const TileVertex& v) {
-        return TileCorner<V>{point_x(v.point), point_y(v.point), values_of(v)};
-    };
+    walk_tile_triangle(tile_corner(a, values_of), tile_corner(b, values_of),
+                       tile_corner(c, values_of), clip, [&](int y, TileEnd<V> p, TileEnd<V> q) {
+                           walk_tile_span(y, p, q, clip, [&](int x, const V& values) {
+                               pixel(y, x, values);
+                           });
+                       });
+}
+
+// The same with walk_tile_span4: group(y, x, values[4]) for runs of four.
+template <typename ValuesOf, typename Pixel, typename Group>
+void fill_tile_triangle4(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                         RasterBand clip, ValuesOf values_of, Pixel&& pixel, Group&& group) {
+    using V = decltype(values_of(a));
     walk_tile_triangle(
-        corner(a), corner(b), corner(c), clip, [&](int y, TileEnd<V> p, TileEnd<V> q) {
-            walk_tile_span(y, p, q, clip, [&](int x, const V& values) { pixel(y, x, values); });
+        tile_corner(a, values_of), tile_corner(b, values_of), tile_corner(c, values_of), clip,
+        [&](int y, TileEnd<V> p, TileEnd<V> q) {
+            walk_tile_span4(
+                y, p, q, clip, [&](int x, const V& values) { pixel(y, x, values); },
+                [&](int x, const V* four) { group(y, x, four); });
         });
 }
 
