@@ -1,6 +1,7 @@
 #include "pipeline/tile_stage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,7 @@ constexpr int kWeighted = 19;
 struct TileFrame {
     Scene& scene;
     int mode;
+    int workers; // binning workers and tile workers
     int tiles;
     TileGrid grid;
     TileInputs inputs;
@@ -52,7 +54,7 @@ void bin_faces_by_tiles(Scene& scene, const TileFrame& frame, int j) {
     FrameWorkspace& w = scene.workspace;
     const int tiles = frame.tiles;
     for (int t = 0; t < tiles; ++t) w.band_faces[size_t(j * tiles + t)].clear();
-    const IndexRange range = split_range(scene.face_count, tiles, j);
+    const IndexRange range = split_range(scene.face_count, frame.workers, j);
     const Face* faces = scene.faces.data();
     const TileVertex* vertices = w.tile_vertices.data();
     const uint32_t count = uint32_t(scene.vertex_count);
@@ -83,12 +85,21 @@ template <typename Draw> void for_each_tile_face(const TileFrame& frame, int k, 
     const FrameWorkspace& w = frame.scene.workspace;
     const Face* faces = frame.scene.faces.data();
     const TileVertex* v = w.tile_vertices.data();
-    for (int j = 0; j < frame.tiles; ++j) {
+    for (int j = 0; j < frame.workers; ++j) {
         for (uint32_t f : w.band_faces[size_t(j * frame.tiles + k)]) {
             const Face& face = faces[f];
             draw(v[face.a], v[face.b], v[face.c]);
         }
     }
+}
+
+// Runs fn(t) for every tile t on the frame's workers, each worker taking the
+// next tile not yet taken, so that a worker whose tiles are quick takes more.
+template <typename Fn> void run_on_tiles(const TileFrame& frame, Fn fn) {
+    std::atomic<int> next{0};
+    frame.scene.workspace.pool.run(frame.workers, [&](int) {
+        for (int t = next++; t < frame.tiles; t = next++) fn(t);
+    });
 }
 
 // Modes 15 to 19 in tile k: the pre-pass of the mode over the tile's faces,
@@ -177,9 +188,9 @@ bool layer_store_ready(Scene& scene, uint64_t total) {
 void run_depth_peeling(TileFrame& frame) {
     Scene& scene = frame.scene;
     WorkerPool& pool = scene.workspace.pool;
-    const int workers = frame.tiles;
+    const int workers = frame.workers;
     const size_t width = size_t(scene.render_width);
-    pool.run(workers, [&](int k) { count_tile(frame, k); });
+    run_on_tiles(frame, [&](int k) { count_tile(frame, k); });
     std::vector<uint64_t>& totals = scene.workspace.row_layer_totals;
     totals.assign(size_t(workers), 0);
     const uint8_t* counts = scene.layer_counts.data();
@@ -207,7 +218,7 @@ void run_depth_peeling(TileFrame& frame) {
         build_layer_pointers(counts + begin, n, uint32_t(totals[size_t(j)]), first_slot + begin);
         clear_layer_slots(counts + begin, first_slot + begin, n, lists.store);
     });
-    pool.run(workers, [&](int k) { peel_tile(frame, k, lists); });
+    run_on_tiles(frame, [&](int k) { peel_tile(frame, k, lists); });
 }
 
 bool textured(int mode) {
@@ -215,6 +226,11 @@ bool textured(int mode) {
 }
 
 } // namespace
+
+int tile_count(int workers, int height) {
+    if (workers <= 4) return workers;
+    return std::min(4 * workers, std::max(height, 1));
+}
 
 TileGrid tile_grid(int tiles, int width, int height) {
     TileGrid best = {1, tiles};
@@ -263,20 +279,22 @@ void run_tile_stage(Scene& scene, int mode) {
         (scene.layer_counts.capacity() < pixels || scene.aux_depth_buffer.capacity() < pixels)) {
         return;
     }
-    const int tiles = frame_workers(scene);
+    const int workers = frame_workers(scene);
+    const int tiles = tile_count(workers, height);
     TileFrame frame = {scene,
                        mode,
+                       workers,
                        tiles,
                        tile_grid(tiles, width, height),
                        {{scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
                         scene.texture_image.data(),
                         prepare_tile_lights(scene.phong_lights)}};
-    scene.workspace.band_faces.resize(size_t(tiles * tiles));
+    scene.workspace.band_faces.resize(size_t(workers * tiles));
     set_up_tile_tables(scene, frame.grid);
-    scene.workspace.pool.run(tiles, [&](int j) { bin_faces_by_tiles(scene, frame, j); });
+    scene.workspace.pool.run(workers, [&](int j) { bin_faces_by_tiles(scene, frame, j); });
     if (mode == 20) {
         run_depth_peeling(frame);
         return;
     }
-    scene.workspace.pool.run(tiles, [&](int k) { draw_tile(frame, k); });
+    run_on_tiles(frame, [&](int k) { draw_tile(frame, k); });
 }

@@ -10,6 +10,12 @@
 #include "core/scene.h"
 #include "core/worker_pool.h"
 
+// The tiles of a frame with `workers` workers in a view of `height` rows:
+// one a worker up to four (four give the quadrants); beyond that four a
+// worker, at most one a row, which the workers take one after another so that
+// the work stays even when the object covers some tiles more than others.
+int tile_count(int workers, int height);
+
 // The grid of `tiles` tiles over a width x height view: cols x rows = tiles,
 // the factorisation whose tiles are closest to square (cols <= width, rows <=
 // height; 1 x tiles when no other fits).
@@ -28,7 +34,8 @@ RasterBand tile_band(TileGrid grid, int k, int width, int height);
 // The array must hold vertex_count entries.
 void build_tile_vertices(Scene& scene, IndexRange range);
 
-// Draws modes 15 to 20 with frame_workers(scene) tiles: modes 15 and 16 fill
+// Draws modes 15 to 20 with frame_workers(scene) workers over tile_count
+// tiles: modes 15 and 16 fill
 // with the depth test; 17 and 18 run the depth pre-pass, then the glass
 // pass; 19 the layer pre-pass, then the weighted pass; 20 counts the
 // fragments, gives every pixel its slots of the layer store (kept and grown

@@ -83,8 +83,8 @@ void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileV
     fill_tile_triangle(
         a, b, c, without_row_zero(tile), tex_normal_values, [&](int y, int x, const TexNormal& v) {
             const int i = y * lists.width + x;
-            const int k =
-                layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
+            const int k = layer_position(lists.store + lists.first_slot[i], lists.counts[i],
+                                         lane_at<2>(v.tex));
             if (k < 0) return;
             const F32x4 light = light_textured(inputs.lights, normalize3_fast(v.normal), k == 0);
             const F32x4 texel = bilinear_texel(inputs.texture, v.tex);

@@ -7,8 +7,7 @@ namespace {
 // One light's mode-15 term, ((d diffuse + ambient) + d^8 specular) x base,
 // limited to 65535; d and d8 hold the light's values in all lanes.
 F32x4 phong_term(F32x4 d, F32x4 d8, F32x4 diffuse, F32x4 ambient, F32x4 specular) {
-    return min4(((d * diffuse + ambient) + d8 * specular) * object_color_lanes(),
-                splat4(65535.0f));
+    return min4(((d * diffuse + ambient) + d8 * specular) * object_color_lanes(), splat4(65535.0f));
 }
 
 // The mode-15 colour of unit normal n.
@@ -17,10 +16,10 @@ uint32_t phong_colour(const TileLights& l, F32x4 n) {
     const F32x4 d8 = power8(d);
     F32x4 c = max4(splat4(0.0f), phong_term(broadcast_lane<0>(d), broadcast_lane<0>(d8),
                                             l.diffuse[0], l.ambient[0], l.specular[0]));
-    c = max4(c, phong_term(broadcast_lane<1>(d), broadcast_lane<1>(d8), l.diffuse[1],
-                           l.ambient[1], l.specular[1]));
-    c = max4(c, phong_term(broadcast_lane<2>(d), broadcast_lane<2>(d8), l.diffuse[2],
-                           l.ambient[2], l.specular[2]));
+    c = max4(c, phong_term(broadcast_lane<1>(d), broadcast_lane<1>(d8), l.diffuse[1], l.ambient[1],
+                           l.specular[1]));
+    c = max4(c, phong_term(broadcast_lane<2>(d), broadcast_lane<2>(d8), l.diffuse[2], l.ambient[2],
+                           l.specular[2]));
     return scaled_colour_bytes(c);
 }
 
@@ -29,8 +28,8 @@ uint32_t phong_colour(const TileLights& l, F32x4 n) {
 F32x4 phong_texture_light(const TileLights& l, F32x4 n) {
     const F32x4 d = max4(light_dots(l, n), splat4(0.0f));
     const F32x4 d16 = power16(d);
-    F32x4 c = max4(splat4(0.0f), broadcast_lane<0>(d) * l.diffuse[0] +
-                                     broadcast_lane<0>(d16) * l.specular[0]);
+    F32x4 c = max4(splat4(0.0f),
+                   broadcast_lane<0>(d) * l.diffuse[0] + broadcast_lane<0>(d16) * l.specular[0]);
     c = max4(c, broadcast_lane<1>(d) * l.diffuse[1] + broadcast_lane<1>(d16) * l.specular[1]);
     c = max4(c, broadcast_lane<2>(d) * l.diffuse[2] + broadcast_lane<2>(d16) * l.specular[2]);
     return min4(c, splat4(255.0f));
@@ -54,9 +53,9 @@ void phong_four(const TileInputs& in, int i, const F32x4* values) {
         const F32x4 d = light_dot4(l, n);
         const F32x4 d8 = power8(d);
         for (int k = 0; k < 3; ++k) {
-            const F32x4 v = ((d * splat4(l.diffuse[k]) + splat4(l.ambient[k])) +
-                             d8 * splat4(l.specular[k])) *
-                            splat4(base[k]);
+            const F32x4 v =
+                ((d * splat4(l.diffuse[k]) + splat4(l.ambient[k])) + d8 * splat4(l.specular[k])) *
+                splat4(base[k]);
             c[k] = max4(c[k], min4(v, limit));
         }
     }
@@ -69,8 +68,7 @@ void phong_four(const TileInputs& in, int i, const F32x4* values) {
 void phong_texture_four(const TileInputs& in, int i, const TexNormal* values) {
     F32x4 s = values[0].tex, t = values[1].tex, z = values[2].tex, unused = values[3].tex;
     transpose4(s, t, z, unused);
-    F32x4 nx = values[0].normal, ny = values[1].normal, nz = values[2].normal,
-          w = values[3].normal;
+    F32x4 nx = values[0].normal, ny = values[1].normal, nz = values[2].normal, w = values[3].normal;
     transpose4(nx, ny, nz, w);
     int32_t* depth = in.target.depth + i;
     const I32x4 stored = load4(depth);

@@ -172,7 +172,7 @@ inline void bilinear_texels4(const uint32_t* texture, F32x4 s, F32x4 t, F32x4 x[
     const I32x4 byte = splat4(0xFF);
     for (int c = 0; c < 3; ++c) {
         auto channel = [&](I32x4 v) { return to_float4(shift_right4(v, 8 * c) & byte); };
-        x[c] = ((channel(v00) * w00 + channel(v10) * w10) + channel(v01) * w01) +
-               channel(v11) * w11;
+        x[c] =
+            ((channel(v00) * w00 + channel(v10) * w10) + channel(v01) * w01) + channel(v11) * w11;
     }
 }

@@ -229,9 +229,8 @@ void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVert
     using V = decltype(values_of(a));
     walk_tile_triangle(tile_corner(a, values_of), tile_corner(b, values_of),
                        tile_corner(c, values_of), clip, [&](int y, TileEnd<V> p, TileEnd<V> q) {
-                           walk_tile_span(y, p, q, clip, [&](int x, const V& values) {
-                               pixel(y, x, values);
-                           });
+                           walk_tile_span(y, p, q, clip,
+                                          [&](int x, const V& values) { pixel(y, x, values); });
                        });
 }
 
@@ -240,13 +239,12 @@ template <typename ValuesOf, typename Pixel, typename Group>
 void fill_tile_triangle4(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                          RasterBand clip, ValuesOf values_of, Pixel&& pixel, Group&& group) {
     using V = decltype(values_of(a));
-    walk_tile_triangle(
-        tile_corner(a, values_of), tile_corner(b, values_of), tile_corner(c, values_of), clip,
-        [&](int y, TileEnd<V> p, TileEnd<V> q) {
-            walk_tile_span4(
-                y, p, q, clip, [&](int x, const V& values) { pixel(y, x, values); },
-                [&](int x, const V* four) { group(y, x, four); });
-        });
+    walk_tile_triangle(tile_corner(a, values_of), tile_corner(b, values_of),
+                       tile_corner(c, values_of), clip, [&](int y, TileEnd<V> p, TileEnd<V> q) {
+                           walk_tile_span4(
+                               y, p, q, clip, [&](int x, const V& values) { pixel(y, x, values); },
+                               [&](int x, const V* four) { group(y, x, four); });
+                       });
 }
 
 // The clip of the spans that never draw row 0 (the pre-passes, weighted
