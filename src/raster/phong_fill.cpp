@@ -35,16 +35,22 @@ F32x4 phong_texture_light(const TileLights& l, F32x4 n) {
     return min4(c, splat4(255.0f));
 }
 
+// The depth test of four pixels: lanes of all ones where z is less than the
+// stored depth, which then takes z.
+I32x4 depth_test4(int32_t* depth, F32x4 z) {
+    const I32x4 stored = load4(depth);
+    const I32x4 pass = less4(z, as_float4(stored));
+    store4(depth, select4(pass, as_int4(z), stored));
+    return pass;
+}
+
 // Four pixels of mode 15 from index i, lane k the pixel i + k: the depth test
 // and phong_colour with the same operations lane by lane.
 void phong_four(const TileInputs& in, int i, const F32x4* values) {
     F32x4 nx = values[0], ny = values[1], nz = values[2], z = values[3];
     transpose4(nx, ny, nz, z);
-    int32_t* depth = in.target.depth + i;
-    const I32x4 stored = load4(depth);
-    const I32x4 pass = less4(z, as_float4(stored));
+    const I32x4 pass = depth_test4(in.target.depth + i, z);
     if (maskbits4(pass) == 0) return;
-    store4(depth, select4(pass, as_int4(z), stored));
     const Normals4 n = unit_normals4(nx, ny, nz);
     const float base[3] = {51.0f, 51.0f, 170.0f}; // object_color_lanes
     const F32x4 limit = splat4(65535.0f);
@@ -70,11 +76,8 @@ void phong_texture_four(const TileInputs& in, int i, const TexNormal* values) {
     transpose4(s, t, z, unused);
     F32x4 nx = values[0].normal, ny = values[1].normal, nz = values[2].normal, w = values[3].normal;
     transpose4(nx, ny, nz, w);
-    int32_t* depth = in.target.depth + i;
-    const I32x4 stored = load4(depth);
-    const I32x4 pass = less4(z, as_float4(stored));
+    const I32x4 pass = depth_test4(in.target.depth + i, z);
     if (maskbits4(pass) == 0) return;
-    store4(depth, select4(pass, as_int4(z), stored));
     const Normals4 n = unit_normals4(nx, ny, nz);
     const F32x4 zero = splat4(0.0f);
     F32x4 c[3] = {zero, zero, zero};

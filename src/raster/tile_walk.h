@@ -162,31 +162,11 @@ template <typename V> bool order_span(int y, TileEnd<V>& p, TileEnd<V>& q, Raste
 
 // The span start: calls pixel(x, values) for the pixels p.x .. q.x - 1 (ends
 // in either order) of row y that lie inside the clip, the values stepped by
-// (q - p) / (q.x - p.x) after every pixel. A span that starts left of the view
-// is advanced to column 0 with one multiplication; from there to a tile's left
-// column by repeated addition, so that a pixel gets the same values however
-// the view is split into tiles.
-template <typename V, typename Pixel>
-void walk_tile_span(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& pixel) {
-    if (!order_span(y, p, q, clip)) return;
-    const V step = step_values(p.values, q.values, q.x - p.x);
-    V values = p.values;
-    int x = p.x;
-    if (x < 0) {
-        values = advance_values(values, step, -x);
-        x = 0;
-    }
-    for (; x < clip.left; ++x) values = add_values(values, step);
-    const int end = std::min(q.x, int(clip.right));
-    for (; x < end; ++x) {
-        pixel(x, values);
-        values = add_values(values, step);
-    }
-}
-
-// walk_tile_span for kernels that also take four pixels at once: runs of four
-// go to group(x, values of x .. x + 3), the last one to three pixels to
-// pixel(x, values). The values are the same repeated sums as walk_tile_span's.
+// (q - p) / (q.x - p.x) after every pixel; runs of four go to group(x, values
+// of x .. x + 3) instead, the last one to three pixels to pixel. A span that
+// starts left of the view is advanced to column 0 with one multiplication;
+// from there to a tile's left column by repeated addition, so that a pixel
+// gets the same values however the view is split into tiles.
 template <typename V, typename Pixel, typename Group>
 void walk_tile_span4(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& pixel,
                      Group&& group) {
@@ -215,26 +195,22 @@ void walk_tile_span4(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&&
     }
 }
 
+// walk_tile_span4 with every pixel going to pixel(x, values).
+template <typename V, typename Pixel>
+void walk_tile_span(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& pixel) {
+    walk_tile_span4(y, p, q, clip, pixel, [&](int x, const V* four) {
+        for (int k = 0; k < 4; ++k) pixel(x + k, four[k]);
+    });
+}
+
 // The corners of a triangle of tile vertices, made by values_of(vertex).
 template <typename ValuesOf> auto tile_corner(const TileVertex& v, ValuesOf values_of) {
     return TileCorner<decltype(values_of(v))>{point_x(v.point), point_y(v.point), values_of(v)};
 }
 
 // The whole walk of one triangle of tile vertices: corners made by
-// values_of(vertex), then walk_tile_triangle and walk_tile_span within clip,
-// pixel(y, x, values) for each pixel.
-template <typename ValuesOf, typename Pixel>
-void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                        RasterBand clip, ValuesOf values_of, Pixel&& pixel) {
-    using V = decltype(values_of(a));
-    walk_tile_triangle(tile_corner(a, values_of), tile_corner(b, values_of),
-                       tile_corner(c, values_of), clip, [&](int y, TileEnd<V> p, TileEnd<V> q) {
-                           walk_tile_span(y, p, q, clip,
-                                          [&](int x, const V& values) { pixel(y, x, values); });
-                       });
-}
-
-// The same with walk_tile_span4: group(y, x, values[4]) for runs of four.
+// values_of(vertex), then walk_tile_triangle and walk_tile_span4 within clip,
+// with pixel(y, x, values) and group(y, x, values[4]).
 template <typename ValuesOf, typename Pixel, typename Group>
 void fill_tile_triangle4(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                          RasterBand clip, ValuesOf values_of, Pixel&& pixel, Group&& group) {
@@ -245,6 +221,16 @@ void fill_tile_triangle4(const TileVertex& a, const TileVertex& b, const TileVer
                                y, p, q, clip, [&](int x, const V& values) { pixel(y, x, values); },
                                [&](int x, const V* four) { group(y, x, four); });
                        });
+}
+
+// The same with every pixel going to pixel(y, x, values).
+template <typename ValuesOf, typename Pixel>
+void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                        RasterBand clip, ValuesOf values_of, Pixel&& pixel) {
+    using V = decltype(values_of(a));
+    fill_tile_triangle4(a, b, c, clip, values_of, pixel, [&](int y, int x, const V* four) {
+        for (int k = 0; k < 4; ++k) pixel(y, x + k, four[k]);
+    });
 }
 
 // The clip of the spans that never draw row 0 (the pre-passes, weighted
