@@ -1,6 +1,7 @@
 #pragma once
 // Four-lane vectors: a thin wrapper over SSE2 intrinsics, with a scalar twin
-// of every helper (build with LUMENORA_SCALAR) that gives the same bits.
+// of every helper (core/simd_scalar.h, namespace scalar) that gives the same
+// bits; the scalar build (LUMENORA_SCALAR) uses the twins instead.
 // Fillers and transforms call these helpers, never the intrinsics.
 
 #include <algorithm>
@@ -8,13 +9,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/simd_scalar.h"
+
 #if !defined(LUMENORA_SCALAR)
 #include <emmintrin.h>
 #endif
 
-// The approximate reciprocal and reciprocal square root. The hardware
-// estimates differ between vendors, so both are the exact values: the same
-// bits on every machine, at most a few more cycles.
+// The reciprocal and the reciprocal square root, both exact: the hardware
+// estimate instructions give different bits on different vendors' CPUs, the
+// exact values the same bits on every machine for a few more cycles.
 inline float rcp_fast(float x) {
     return 1.0f / x;
 }
@@ -213,292 +216,48 @@ inline U8x16 decrement16(U8x16 a) {
 
 #else
 
-struct F32x4 {
-    float v[4];
-};
-struct I32x4 {
-    int32_t v[4];
-};
-
-inline F32x4 load4(const float* p) {
-    return {{p[0], p[1], p[2], p[3]}};
-}
-inline void store4(float* p, F32x4 a) {
-    std::memcpy(p, a.v, sizeof a.v);
-}
-inline F32x4 set4(float a, float b, float c, float d) {
-    return {{a, b, c, d}};
-}
-inline F32x4 splat4(float a) {
-    return {{a, a, a, a}};
-}
-#define LUMENORA_LANES_F(op)                                                                       \
-    F32x4 r;                                                                                       \
-    for (int i = 0; i < 4; ++i) r.v[i] = op;                                                       \
-    return r
-inline F32x4 operator+(F32x4 a, F32x4 b) {
-    LUMENORA_LANES_F(a.v[i] + b.v[i]);
-}
-inline F32x4 operator-(F32x4 a, F32x4 b) {
-    LUMENORA_LANES_F(a.v[i] - b.v[i]);
-}
-inline F32x4 operator*(F32x4 a, F32x4 b) {
-    LUMENORA_LANES_F(a.v[i] * b.v[i]);
-}
-inline F32x4 operator/(F32x4 a, F32x4 b) {
-    LUMENORA_LANES_F(a.v[i] / b.v[i]);
-}
-// minps and maxps return the second operand when either is NaN.
-inline F32x4 min4(F32x4 a, F32x4 b) {
-    LUMENORA_LANES_F(a.v[i] < b.v[i] ? a.v[i] : b.v[i]);
-}
-inline F32x4 max4(F32x4 a, F32x4 b) {
-    LUMENORA_LANES_F(a.v[i] > b.v[i] ? a.v[i] : b.v[i]);
-}
-#undef LUMENORA_LANES_F
-inline float lane(F32x4 a, int i) {
-    return a.v[i];
-}
-
-inline I32x4 load4(const int32_t* p) {
-    return {{p[0], p[1], p[2], p[3]}};
-}
-inline void store4(int32_t* p, I32x4 a) {
-    std::memcpy(p, a.v, sizeof a.v);
-}
-inline I32x4 set4(int32_t a, int32_t b, int32_t c, int32_t d) {
-    return {{a, b, c, d}};
-}
-inline I32x4 splat4(int32_t a) {
-    return {{a, a, a, a}};
-}
-#define LUMENORA_LANES_I(op)                                                                       \
-    I32x4 r;                                                                                       \
-    for (int i = 0; i < 4; ++i) r.v[i] = op;                                                       \
-    return r
-// Lane sums wrap as the vector unit's do.
-inline I32x4 operator+(I32x4 a, I32x4 b) {
-    LUMENORA_LANES_I(int32_t(uint32_t(a.v[i]) + uint32_t(b.v[i])));
-}
-inline I32x4 operator-(I32x4 a, I32x4 b) {
-    LUMENORA_LANES_I(int32_t(uint32_t(a.v[i]) - uint32_t(b.v[i])));
-}
-inline I32x4 less4(I32x4 a, I32x4 b) {
-    LUMENORA_LANES_I(a.v[i] < b.v[i] ? -1 : 0);
-}
-inline I32x4 shift_right4(I32x4 a, int bits) {
-    LUMENORA_LANES_I(a.v[i] >> bits);
-}
-inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
-    LUMENORA_LANES_I((mask.v[i] & a.v[i]) | (~mask.v[i] & b.v[i]));
-}
-inline I32x4 round4(F32x4 a) {
-    // out-of-range and NaN lanes give 0x80000000, as cvtps2dq does
-    LUMENORA_LANES_I((a.v[i] >= -2147483648.0f && a.v[i] < 2147483648.0f)
-                         ? int32_t(std::nearbyint(a.v[i]))
-                         : INT32_MIN);
-}
-#undef LUMENORA_LANES_I
-inline int maskbits4(I32x4 mask) {
-    int bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= (mask.v[i] < 0 ? 1 : 0) << i;
-    return bits;
-}
-inline int32_t lane(I32x4 a, int i) {
-    return a.v[i];
-}
-inline F32x4 to_float4(I32x4 a) {
-    return {{float(a.v[0]), float(a.v[1]), float(a.v[2]), float(a.v[3])}};
-}
-inline F32x4 as_float4(I32x4 a) {
-    F32x4 r;
-    std::memcpy(r.v, a.v, sizeof r.v);
-    return r;
-}
-inline I32x4 as_int4(F32x4 a) {
-    I32x4 r;
-    std::memcpy(r.v, a.v, sizeof r.v);
-    return r;
-}
-inline I32x4 less4(F32x4 a, F32x4 b) {
-    I32x4 r;
-    for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] < b.v[i] ? -1 : 0;
-    return r;
-}
-inline uint32_t pack_bytes4(I32x4 a) {
-    uint32_t r = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int32_t c = a.v[i] < 0 ? 0 : (a.v[i] > 255 ? 255 : a.v[i]);
-        r |= uint32_t(c) << (8 * i);
-    }
-    return r;
-}
-inline uint32_t multiply_bytes(uint32_t a, uint32_t b) {
-    uint32_t r = 0;
-    for (int i = 0; i < 32; i += 8) r |= ((((a >> i) & 0xFFu) * ((b >> i) & 0xFFu)) >> 8) << i;
-    return r;
-}
-inline I32x4 zero_byte_lanes4(uint32_t bytes) {
-    I32x4 r;
-    for (int i = 0; i < 4; ++i) r.v[i] = ((bytes >> (8 * i)) & 0xFFu) == 0 ? -1 : 0;
-    return r;
-}
-inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
-    uint32_t r = 0;
-    for (int i = 0; i < 4; ++i) {
-        // saturated to 16 bits, multiplied keeping the low 16 bits of the product
-        const int32_t whole = std::clamp(channels.v[i] >> 8, -32768, 32767);
-        const uint32_t factor = uint32_t(whole) & 0xFFFFu;
-        r |= ((((texel >> (8 * i)) & 0xFFu) * factor >> 8) & 0xFFu) << (8 * i);
-    }
-    return r;
-}
-inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
-    uint32_t r = 0;
-    for (int i = 0; i < 32; i += 8) {
-        const uint32_t x = (a >> i) & 0xFFu, y = (b >> i) & 0xFFu;
-        r |= (x > y ? x - y : 0u) << i;
-    }
-    return r;
-}
-inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
-    I32x4 r;
-    for (int i = 0; i < 4; ++i)
-        r.v[i] = int32_t(subtract_bytes_saturate(uint32_t(a.v[i]), uint32_t(b.v[i])));
-    return r;
-}
-
-inline void store3(float* p, F32x4 a) {
-    std::memcpy(p, a.v, 3 * sizeof(float));
-}
-
-inline I32x4 operator&(I32x4 a, I32x4 b) {
-    return {{a.v[0] & b.v[0], a.v[1] & b.v[1], a.v[2] & b.v[2], a.v[3] & b.v[3]}};
-}
-inline I32x4 operator|(I32x4 a, I32x4 b) {
-    return {{a.v[0] | b.v[0], a.v[1] | b.v[1], a.v[2] | b.v[2], a.v[3] | b.v[3]}};
-}
-inline int32_t clamp_byte(int32_t c) {
-    return c < 0 ? 0 : (c > 255 ? 255 : c);
-}
-inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
-    I32x4 r;
-    for (int i = 0; i < 4; ++i) {
-        r.v[i] = int32_t(uint32_t(clamp_byte(red.v[i])) << 16 |
-                         uint32_t(clamp_byte(green.v[i])) << 8 | uint32_t(clamp_byte(blue.v[i])));
-    }
-    return r;
-}
-inline I32x4 load4(const uint32_t* p) {
-    I32x4 r;
-    std::memcpy(r.v, p, sizeof r.v);
-    return r;
-}
-inline void store4(uint32_t* p, I32x4 a) {
-    std::memcpy(p, a.v, sizeof a.v);
-}
-
-struct U8x16 {
-    uint8_t v[16];
-};
-inline U8x16 load16(const uint32_t* p) {
-    U8x16 r;
-    std::memcpy(r.v, p, 16);
-    return r;
-}
-inline void store16(uint32_t* p, U8x16 a) {
-    std::memcpy(p, a.v, 16);
-}
-inline U8x16 avg16(U8x16 a, U8x16 b) {
-    U8x16 r;
-    for (int i = 0; i < 16; ++i) r.v[i] = uint8_t((a.v[i] + b.v[i] + 1) >> 1);
-    return r;
-}
-inline U8x16 decrement16(U8x16 a) {
-    U8x16 r;
-    for (int i = 0; i < 16; ++i) r.v[i] = a.v[i] ? uint8_t(a.v[i] - 1) : 0;
-    return r;
-}
+// the operators are found with their lane types
+using scalar::as_float4;
+using scalar::as_int4;
+using scalar::avg16;
+using scalar::decrement16;
+using scalar::F32x4;
+using scalar::I32x4;
+using scalar::lane;
+using scalar::less4;
+using scalar::load16;
+using scalar::load4;
+using scalar::maskbits4;
+using scalar::max4;
+using scalar::min4;
+using scalar::multiply_bytes;
+using scalar::pack_bytes4;
+using scalar::pack_pixels4;
+using scalar::round4;
+using scalar::scale_bytes;
+using scalar::select4;
+using scalar::set4;
+using scalar::shift_right4;
+using scalar::splat4;
+using scalar::store16;
+using scalar::store3;
+using scalar::store4;
+using scalar::subtract_bytes_saturate;
+using scalar::subtract_bytes_saturate4;
+using scalar::to_float4;
+using scalar::U8x16;
+using scalar::zero_byte_lanes4;
 
 #endif
 
 // ---------------------------------------------------------------------------
 // Per-pixel lighting: dot products, the reciprocal square root, lane
 // broadcasts, float masks, texel bytes as floats and saturating byte sums.
-// Each helper has a scalar twin in simd_scalar, compiled in every build and
-// giving the same bits, which the tests hold the vector form against.
-
-namespace simd_scalar {
-
-// All four lanes (a0 b0 + a1 b1) + a2 b2; lane 3 of both is ignored.
-inline F32x4 dot3(F32x4 a, F32x4 b) {
-    return splat4(lane(a, 0) * lane(b, 0) + lane(a, 1) * lane(b, 1) + lane(a, 2) * lane(b, 2));
-}
-// Lane i: (x_i n0 + y_i n1) + z_i n2, the dot product of n with the vector
-// (x_i, y_i, z_i): four dot products from rows that hold the vectors' x, y, z.
-inline F32x4 dot3_rows(F32x4 x, F32x4 y, F32x4 z, F32x4 n) {
-    float r[4];
-    for (int i = 0; i < 4; ++i)
-        r[i] = lane(x, i) * lane(n, 0) + lane(y, i) * lane(n, 1) + lane(z, i) * lane(n, 2);
-    return set4(r[0], r[1], r[2], r[3]);
-}
-// 1 / sqrt(a) lane by lane, correctly rounded: the same bits on every machine.
-inline F32x4 rsqrt_fast4(F32x4 a) {
-    float r[4];
-    for (int i = 0; i < 4; ++i) r[i] = 1.0f / std::sqrt(lane(a, i));
-    return set4(r[0], r[1], r[2], r[3]);
-}
-template <int I> inline F32x4 broadcast_lane(F32x4 a) {
-    return splat4(lane(a, I));
-}
-template <int I> inline float lane_at(F32x4 a) {
-    return lane(a, I);
-}
-// Lanes of all ones where a <= b (a NaN lane gives zero).
-inline I32x4 less_equal4(F32x4 a, F32x4 b) {
-    int32_t r[4];
-    for (int i = 0; i < 4; ++i) r[i] = lane(a, i) <= lane(b, i) ? -1 : 0;
-    return set4(r[0], r[1], r[2], r[3]);
-}
-// Each lane truncated toward zero; out-of-range and NaN lanes give
-// 0x80000000, as cvttps2dq does.
-inline I32x4 truncate4(F32x4 a) {
-    int32_t r[4];
-    for (int i = 0; i < 4; ++i) {
-        const float f = lane(a, i);
-        r[i] = (f >= -2147483648.0f && f < 2147483648.0f) ? int32_t(f) : INT32_MIN;
-    }
-    return set4(r[0], r[1], r[2], r[3]);
-}
-// Byte i of `bytes` as the float lane i.
-inline F32x4 bytes_to_float4(uint32_t bytes) {
-    return set4(float(bytes & 0xFFu), float((bytes >> 8) & 0xFFu), float((bytes >> 16) & 0xFFu),
-                float(bytes >> 24));
-}
-// Byte by byte a + b, stopping at 255.
-inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
-    uint32_t r = 0;
-    for (int i = 0; i < 32; i += 8) {
-        const uint32_t sum = ((a >> i) & 0xFFu) + ((b >> i) & 0xFFu);
-        r |= (sum > 255u ? 255u : sum) << i;
-    }
-    return r;
-}
-// All sixteen bytes a + b, stopping at 255.
-inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
-    uint32_t wa[4], wb[4];
-    std::memcpy(wa, &a, 16);
-    std::memcpy(wb, &b, 16);
-    for (int i = 0; i < 4; ++i) wa[i] = add_bytes_saturate(wa[i], wb[i]);
-    U8x16 r;
-    std::memcpy(&r, wa, 16);
-    return r;
-}
-
-} // namespace simd_scalar
+// Each helper has its scalar twin in core/simd_scalar.h.
 
 #if !defined(LUMENORA_SCALAR)
 
+// All four lanes (a0 b0 + a1 b1) + a2 b2; lane 3 of both is ignored.
 inline F32x4 dot3(F32x4 a, F32x4 b) {
     const __m128 p = _mm_mul_ps(a.v, b.v);
     const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
@@ -506,15 +265,19 @@ inline F32x4 dot3(F32x4 a, F32x4 b) {
     const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
     return {_mm_add_ps(_mm_add_ps(x, y), z)};
 }
+// Lane i: (x_i n0 + y_i n1) + z_i n2, the dot product of n with the vector
+// (x_i, y_i, z_i): four dot products from rows that hold the vectors' x, y, z.
 inline F32x4 dot3_rows(F32x4 x, F32x4 y, F32x4 z, F32x4 n) {
     const __m128 nx = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(0, 0, 0, 0));
     const __m128 ny = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 nz = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(2, 2, 2, 2));
     return {_mm_add_ps(_mm_add_ps(_mm_mul_ps(x.v, nx), _mm_mul_ps(y.v, ny)), _mm_mul_ps(z.v, nz))};
 }
+// 1 / sqrt(a) lane by lane, correctly rounded: the same bits on every machine.
 inline F32x4 rsqrt_fast4(F32x4 a) {
     return {_mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(a.v))};
 }
+// Lane I in all four lanes.
 template <int I> inline F32x4 broadcast_lane(F32x4 a) {
     return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(I, I, I, I))};
 }
@@ -522,37 +285,49 @@ template <int I> inline F32x4 broadcast_lane(F32x4 a) {
 template <int I> inline float lane_at(F32x4 a) {
     return _mm_cvtss_f32(broadcast_lane<I>(a).v);
 }
+// Rows a, b, c, d turned into columns: on return a holds lane 0 of the four
+// inputs, b lane 1, c lane 2 and d lane 3. Exact (moves only).
+inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
+    _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
+}
+// Lanes of all ones where a <= b (a NaN lane gives zero).
 inline I32x4 less_equal4(F32x4 a, F32x4 b) {
     return {_mm_castps_si128(_mm_cmple_ps(a.v, b.v))};
 }
+// Each lane truncated toward zero; out-of-range and NaN lanes give
+// 0x80000000.
 inline I32x4 truncate4(F32x4 a) {
     return {_mm_cvttps_epi32(a.v)};
 }
+// Byte i of `bytes` as the float lane i.
 inline F32x4 bytes_to_float4(uint32_t bytes) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero);
     return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero))};
 }
+// Byte by byte a + b, stopping at 255.
 inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
     return uint32_t(
         _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
 }
+// All sixteen bytes a + b, stopping at 255.
 inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     return {_mm_adds_epu8(a.v, b.v)};
 }
 
 #else
 
-using simd_scalar::add_bytes_saturate;
-using simd_scalar::add_bytes_saturate16;
-using simd_scalar::broadcast_lane;
-using simd_scalar::bytes_to_float4;
-using simd_scalar::dot3;
-using simd_scalar::dot3_rows;
-using simd_scalar::lane_at;
-using simd_scalar::less_equal4;
-using simd_scalar::rsqrt_fast4;
-using simd_scalar::truncate4;
+using scalar::add_bytes_saturate;
+using scalar::add_bytes_saturate16;
+using scalar::broadcast_lane;
+using scalar::bytes_to_float4;
+using scalar::dot3;
+using scalar::dot3_rows;
+using scalar::lane_at;
+using scalar::less_equal4;
+using scalar::rsqrt_fast4;
+using scalar::transpose4;
+using scalar::truncate4;
 
 #endif
 
@@ -571,18 +346,4 @@ inline U8x16 load16(const uint8_t* p) {
 }
 inline void store16(uint8_t* p, U8x16 a) {
     std::memcpy(p, &a, 16);
-}
-
-// Rows a, b, c, d turned into columns: on return a holds lane 0 of the four
-// inputs, b lane 1, c lane 2 and d lane 3. Exact (moves only).
-inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
-#if !defined(LUMENORA_SCALAR)
-    _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
-#else
-    const F32x4 in[4] = {a, b, c, d};
-    a = set4(lane(in[0], 0), lane(in[1], 0), lane(in[2], 0), lane(in[3], 0));
-    b = set4(lane(in[0], 1), lane(in[1], 1), lane(in[2], 1), lane(in[3], 1));
-    c = set4(lane(in[0], 2), lane(in[1], 2), lane(in[2], 2), lane(in[3], 2));
-    d = set4(lane(in[0], 3), lane(in[1], 3), lane(in[2], 3), lane(in[3], 3));
-#endif
 }

@@ -175,13 +175,12 @@ IndexRange layer_rows(const Scene& scene, int workers, int j) {
 // Makes the layer store hold `total` slots; keeps it when it already does,
 // else grows it by a quarter more. False after "Memory fail.".
 bool layer_store_ready(Scene& scene, uint64_t total) {
-    AlignedBuffer<float>& store = scene.workspace.layer_store;
-    if (store.capacity() >= total) return true;
-    if (total <= UINT32_MAX && store.allocate(size_t(total + total / 4) * sizeof(float))) {
-        return true;
+    // slots are numbered in 32 bits
+    if (total > UINT32_MAX / 2) {
+        scene_message(scene, kMemoryFailMessage, true);
+        return false;
     }
-    scene_message(scene, "Memory fail.", true);
-    return false;
+    return reserve_or_report(scene, scene.workspace.layer_store, size_t(total));
 }
 
 // Mode 20: count, sum, slots and pointers, then the peel workers.
