@@ -1,9 +1,31 @@
 #include "core/worker_pool.h"
 
+#include "core/failure_hooks.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// Runs task(k) for k = first, first + step, ... below count; stops at the
+// first exception and returns it.
+std::exception_ptr run_indices(const std::function<void(int)>& task, int first, int count,
+                               int step) {
+    try {
+        for (int k = first; k < count; k += step) task(k);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // Pool threads wait for a new generation number; each then runs its index of
 // the current task (if it is below the task's count) and reports done.
@@ -14,7 +36,10 @@ struct WorkerPool::Threads {
     std::vector<std::thread> threads;
     const std::function<void(int)>* task = nullptr;
     int count = 0;
+    int stride = 1; // each thread runs indices index, index + stride, ...
     int pending = 0;
+    bool start_failed = false; // no more threads are tried once one failed
+    std::exception_ptr error;  // the first exception of a pool thread's task
     unsigned generation = 0;
     bool stopping = false;
 
@@ -27,9 +52,11 @@ struct WorkerPool::Threads {
             seen = generation;
             if (index >= count) continue;
             const std::function<void(int)>* current = task;
+            const int step = stride;
             lock.unlock();
-            (*current)(index);
+            const std::exception_ptr caught = run_indices(*current, index, count, step);
             lock.lock();
+            if (caught && !error) error = caught;
             if (--pending == 0) finished.notify_one();
         }
     }
@@ -49,6 +76,22 @@ WorkerPool::~WorkerPool() = default;
 WorkerPool::WorkerPool(WorkerPool&&) noexcept = default;
 WorkerPool& WorkerPool::operator=(WorkerPool&&) noexcept = default;
 
+// Starts pool threads up to `wanted`; stops at the first that cannot start.
+void WorkerPool::start_threads(int wanted) {
+    Threads& t = *threads_;
+    while (!t.start_failed && int(t.threads.size()) < wanted) {
+        const int index = int(t.threads.size()) + 1; // pool thread i runs index i + 1
+        try {
+            if (!thread_start_allowed(index))
+                throw std::system_error(EAGAIN, std::generic_category());
+            t.threads.emplace_back([&t, index] { t.work(index); });
+        } catch (const std::system_error&) {
+            t.start_failed = true;
+            start_failure_pending_ = true;
+        }
+    }
+}
+
 void WorkerPool::run(int count, const std::function<void(int)>& task) {
     if (count <= 1) {
         task(0);
@@ -56,23 +99,32 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
     }
     if (!threads_) threads_ = std::make_unique<Threads>();
     Threads& t = *threads_;
+    int stride = 0;
     {
         std::lock_guard lock(t.mutex);
-        // pool thread i runs index i + 1
-        while (int(t.threads.size()) < count - 1) {
-            const int index = int(t.threads.size()) + 1;
-            t.threads.emplace_back([&t, index] { t.work(index); });
-        }
+        start_threads(count - 1);
+        stride = std::min(int(t.threads.size()), count - 1) + 1;
         t.task = &task;
         t.count = count;
-        t.pending = count - 1;
+        t.stride = stride;
+        t.pending = stride - 1;
         ++t.generation;
     }
     t.start.notify_all();
-    task(0);
+    std::exception_ptr caught = run_indices(task, 0, count, stride);
     std::unique_lock lock(t.mutex);
     t.finished.wait(lock, [&] { return t.pending == 0; });
     t.task = nullptr;
+    if (!caught) caught = t.error;
+    t.error = nullptr;
+    lock.unlock();
+    if (caught) std::rethrow_exception(caught);
+}
+
+bool WorkerPool::take_start_failure() {
+    const bool failed = start_failure_pending_;
+    start_failure_pending_ = false;
+    return failed;
 }
 
 IndexRange split_range(int count, int workers, int k) {

@@ -12,7 +12,7 @@ bool inside_view(const ShadedLineEnd& e, RasterTarget target) {
 
 } // namespace
 
-F32x4 draw_gouraud_run(int y, int a, int b, F32x4 color, F32x4 step, RasterTarget target) {
+F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarget target) {
     const int count = a == b ? 1 : std::abs(b - a);
     const int start = std::min(a, b);
     const bool row_inside = y >= 0 && y < target.height;
@@ -20,10 +20,10 @@ F32x4 draw_gouraud_run(int y, int a, int b, F32x4 color, F32x4 step, RasterTarge
     const F32x4 low = splat4(0.0f), high = splat4(255.0f);
     for (int x = start; x < start + count; ++x) {
         if (row_inside && x >= 0 && x < target.width)
-            row[x] = pack_bytes4(round4(max4(min4(color, high), low))) & 0x00FFFFFFu;
-        color = color + step;
+            row[x] = pack_bytes4(round4(max4(min4(colour, high), low))) & 0x00FFFFFFu;
+        colour = colour + step;
     }
-    return color;
+    return colour;
 }
 
 void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterTarget target) {
@@ -36,10 +36,10 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterTarget target) {
     // x in 16.16, starting just under half a pixel right of the upper end
     const int32_t x_step = ((q.x - p.x) * 65536) / (q.y - p.y + 1);
     int32_t x = p.x * 65536 + 0x7FFF;
-    F32x4 color = p.colour;
+    F32x4 colour = p.colour;
     for (int y = p.y; y <= q.y; ++y) {
         const int32_t next = x + x_step;
-        color = draw_gouraud_run(y, x >> 16, next >> 16, color, step, target);
+        colour = draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
         x = next;
     }
 }
