@@ -12,7 +12,13 @@ source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
 start_program --screen 1024x700 "$object"
 
-xwd -root -silent >"$work/screen.xwd"
+# the first frame follows the start-up work (maps, texture): on a busy
+# machine it may take longer than start_program waits, so look again for a while
+for _ in $(seq 20); do
+    xwd -root -silent >"$work/screen.xwd"
+    [ "$(python3 "$check" count "$work/screen.xwd" 624 0 400 250 00FF00)" -gt 1000 ] && break
+    sleep 0.5
+done
 failures=0
 read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '
     /^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')
