@@ -42,5 +42,8 @@ struct App {
     Panel panel;
     InputState input;
     PlacementState placement;
+    // a confirmation holds the status strip; the mode name waits for the
+    // user's next key, button press or wheel turn (show_confirmation)
+    bool confirmation_shown = false;
     bool save_failed = false; // a "save obj." of this run could not write its files
 };

@@ -1,14 +1,19 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
 
+#include "app/mesh_commands.h"
+#include "app/modal_drawing.h"
 #include "app/placement.h"
 #include "app/startup.h"
+#include "app/text.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
 #include "io/raw_texture.h"
 #include "mesh/object_file.h"
-#include "mesh/prepare_object.h"
 #include "mesh/tex_coords.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
@@ -23,9 +28,18 @@ constexpr FileFilter kRawFilters[] = {
     {"All files (*.*)", "*.*"},
 };
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
+constexpr const char* kSavedMessage = "Saved object.asc and object.3ds.";
+constexpr int kStatusColumns = (kStatusWidth - 5) / kGlyphWidth; // the text starts at x 5
 
-void prepare(App& app) {
-    prepare_object(app.scene, app.panel.state(kTexMapping), false);
+// "Merged NAME: V vertices, F faces." after M, "Opened ..." after N, the
+// file's name cut at its start to fit the status strip.
+std::string loaded_message(const Scene& s, const std::string& path, bool merging) {
+    const std::string counts = ": " + std::to_string(s.vertex_count) + " vertices, " +
+                               std::to_string(s.face_count) + " faces.";
+    const std::string verb = merging ? "Merged " : "Opened ";
+    const int name_columns = kStatusColumns - int(verb.size() + counts.size());
+    const std::string name = std::filesystem::path(path).filename().string();
+    return verb + fit_text(name, name_columns, true) + counts;
 }
 
 void randomize_light_set(Scene& s) {
@@ -48,20 +62,12 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (save_object_files(app.scene)) return;
+    if (save_object_files(app.scene)) {
+        show_confirmation(app, kSavedMessage);
+        return;
+    }
     app.save_failed = true;
     app.platform->message_box(kSaveFailedMessage, true);
-}
-
-// The re-read of the object file kept in memory; a file that read once reads
-// again, so a failure here can only be memory, which has been reported.
-void reread_object(App& app) {
-    if (reload_object(app.scene) == LoadResult::kLoaded) prepare(app);
-}
-
-void switch_current_object(App& app) {
-    app.scene.merged_vertex_count = 0;
-    if (app.panel.state(kCurObject) == kCurObjectFile) reread_object(app);
 }
 
 // The spot light and the shadow direction move to a new random place.
@@ -118,10 +124,28 @@ void run_command(App& app) {
         app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];
         break;
     case kBezierSurface:
-        if (p.state(kBezierSurface) == kBezierOff) reread_object(app);
+        switch_bezier_surface(app);
         break;
     case kLongPipe:
-        if (p.state(kLongPipe) == kLongPipeOff) reread_object(app);
+        switch_long_pipe(app);
+        break;
+    case kPipeSegments:
+        set_pipe_segments(app);
+        break;
+    case kPipeQuality:
+        set_pipe_quality(app);
+        break;
+    case kDoDisplacement:
+        run_displacement(app);
+        break;
+    case kDoTriangulation:
+        run_triangulation(app);
+        break;
+    case kRemoveUnused:
+        run_remove_unused(app);
+        break;
+    case kRemoveRedundant:
+        run_remove_redundant(app);
         break;
     case kNextMergeEdit:
         draw_placement_panel(app);
@@ -141,7 +165,8 @@ void open_object(App& app, bool merging) {
     switch (loaded) {
     case LoadResult::kLoaded:
         app.platform->repaint();
-        prepare(app);
+        prepare_current_object(app);
+        show_confirmation(app, loaded_message(app.scene, *path, merging).c_str());
         break;
     case LoadResult::kNotAnObject:
         app.platform->message_box(kNotAnObjectMessage, false);
@@ -150,6 +175,10 @@ void open_object(App& app, bool merging) {
     case LoadResult::kCannotRead: // as a cancel
         break;
     }
+}
+
+void fit_object_to_view(App& app) {
+    app.scene.zoom_scale = std::floor(float(app.scene.render_height / 2));
 }
 
 void open_texture(App& app) {

@@ -1,13 +1,19 @@
 #include "app/input.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/commands.h"
 #include "app/panel.h"
 #include "app/placement.h"
+#include "app/text.h"
+#include "app/window_layout.h"
 #include "texture/texture_shift.h"
 
 namespace {
+
+constexpr uint32_t kVkZoomIn = kVkF1 + 2;  // F3
+constexpr uint32_t kVkZoomOut = kVkF1 + 3; // F4
 
 bool long_pipe_edit(const App& app) {
     return app.panel.state(kLongPipe) == kLongPipeEdit;
@@ -38,7 +44,19 @@ void handle_key(App& app, uint32_t key) {
     if (key == 'M') open_object(app, true);
     if (key == 'N') open_object(app, false);
     if (key == 'X') open_texture(app);
+    if (key == kVkHome) fit_object_to_view(app);
     if (key == kVkEscape) app.platform->post_quit(0);
+}
+
+// Each notch of the wheel is F3 (away from the user) or F4 (towards): the
+// zoom buttons' own command with its limits.
+void handle_wheel(App& app, int steps) {
+    const uint32_t key = steps > 0 ? kVkZoomIn : kVkZoomOut;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        press_key_button(app, key);
+        run_command(app);
+        app.panel.command_id = 0;
+    }
 }
 
 // A press on the view while the texture area is being set. handle_mask is a
@@ -121,6 +139,9 @@ void handle_right_up(App& app) {
 
 void process_message(App& app, const WindowMessage& message) {
     const int x = mouse_x(message.position), y = mouse_y(message.position);
+    if (message.kind == MessageKind::kKeyDown || message.kind == MessageKind::kLeftDown ||
+        message.kind == MessageKind::kRightDown || message.kind == MessageKind::kWheel)
+        end_confirmation(app);
     switch (message.kind) {
     case MessageKind::kKeyDown:
         handle_key(app, message.key);
@@ -139,6 +160,12 @@ void process_message(App& app, const WindowMessage& message) {
         break;
     case MessageKind::kRightUp:
         handle_right_up(app);
+        break;
+    case MessageKind::kWheel:
+        handle_wheel(app, message.wheel_steps);
+        break;
+    case MessageKind::kResize:
+        resize_layout(app, message.width, message.height);
         break;
     case MessageKind::kDestroy:
         app.platform->post_quit(0);

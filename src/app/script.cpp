@@ -42,6 +42,8 @@ std::vector<std::string_view> split_words(std::string_view text) {
     return words;
 }
 
+constexpr int kMaxWheelSteps = 100;
+
 struct NamedAction {
     const char* name;
     ScriptAction action;
@@ -95,6 +97,15 @@ bool parse_line(std::string_view line, ScriptCommand& command, std::string& prob
         }
         command.action = ScriptAction::kFrames;
         command.count = uint32_t(*n);
+    } else if (verb == "wheel") {
+        if (!want_words(2, "wheel N")) return false;
+        const auto n = parse_integer(words[1], -kMaxWheelSteps, kMaxWheelSteps);
+        if (!n) {
+            problem = "wheel notches must be -100..100";
+            return false;
+        }
+        command.action = ScriptAction::kWheel;
+        command.steps = int(*n);
     } else if (verb == "open" || verb == "snapshot") {
         if (rest.empty()) {
             problem = std::string("expected '") + std::string(verb) + " PATH'";
@@ -128,6 +139,7 @@ std::optional<uint32_t> key_code_from_name(std::string_view name) {
     if (key == "TAB") return kVkTab;
     if (key == "ESCAPE") return kVkEscape;
     if (key == "UP") return kVkUp;
+    if (key == "HOME") return kVkHome;
     if (key == "KP_ADD") return kVkAdd;
     if (key == "KP_SUBTRACT") return kVkSubtract;
     return std::nullopt;

@@ -15,6 +15,7 @@ enum class ScriptAction {
     kRightRelease, // rrelease X Y
     kMove,         // move X Y
     kClick,        // click X Y: press, then release
+    kWheel,        // wheel N: N notches of the mouse wheel, positive away from the user
     kFrames,       // frames N
     kOpen,         // open PATH
     kCancel,       // cancel
@@ -28,12 +29,13 @@ struct ScriptCommand {
     uint32_t key = 0;   // virtual-key code of kKey
     int x = 0, y = 0;   // client position of the mouse actions
     uint32_t count = 0; // of kFrames
+    int steps = 0;      // of kWheel, -100..100
     std::string path;   // of kOpen and kSnapshot
     int line = 0;       // 1-based line in the script
 };
 
 // The virtual-key code of a script key name (A..Z, 0..9, F1..F12, SPACE, TAB,
-// ESCAPE, UP, KP_ADD, KP_SUBTRACT; letters of the names in either case).
+// ESCAPE, UP, HOME, KP_ADD, KP_SUBTRACT; letters of the names in either case).
 std::optional<uint32_t> key_code_from_name(std::string_view name);
 
 // Parses a whole script. On the first bad line returns false with

@@ -63,6 +63,12 @@ std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
         case ScriptAction::kClick:
             pending_release_ = mouse_message(MessageKind::kLeftUp, command);
             return mouse_message(MessageKind::kLeftDown, command);
+        case ScriptAction::kWheel: {
+            WindowMessage wheel;
+            wheel.kind = MessageKind::kWheel;
+            wheel.wheel_steps = command.steps;
+            return wheel;
+        }
         case ScriptAction::kFrames:
             // N frames come before the next line: this pass and N - 1 more
             // hand over no message

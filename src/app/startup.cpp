@@ -1,13 +1,16 @@
 #include "app/startup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/app.h"
+#include "app/commands.h"
 #include "app/panel.h"
+#include "app/window_layout.h"
 #include "core/vector_ops.h"
+#include "geometry/bezier_object.h"
+#include "geometry/pipe_curve.h"
 #include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
@@ -22,17 +25,6 @@ constexpr FileFilter kObjectFilters[] = {
     {"asc objects (*.asc)", "*.asc"},
     {"All files (*.*)", "*.*"},
 };
-
-void set_drag_limits(App& app) {
-    const Scene& s = app.scene;
-    InputState& in = app.input;
-    in.drag_lower[0] = 6;
-    in.drag_lower[1] = 6;
-    in.drag_upper[0] = s.render_width - 6;
-    in.drag_upper[1] = s.render_height - 6;
-    in.tex_area_corner_b[0] = float(s.render_width - 7);
-    in.tex_area_corner_b[1] = float(s.render_height - 7);
-}
 
 // Builds the lights, the lighting maps, the bump map and the texture of the
 // first frame.
@@ -69,7 +61,9 @@ StartupResult start_up(App& app, const StartupOptions& options) {
         return StartupResult::kFailed;
     }
 
-    s.zoom_scale = std::floor(float(s.render_height / 2));
+    load_bezier_sets(s.bezier);
+    generate_pipe_control_points(s.pipe, app.panel.state(kPipeSegments));
+    fit_object_to_view(app);
     std::fill_n(s.panel_bitmap.data(), kPanelWidth * kPanelHeight, 0u);
     normalize_fast4(s.shadow_light_direction);
     s.rand_seed = options.seed ? *options.seed : uint16_t(platform.cycle_counter());
