@@ -6,6 +6,8 @@
 #include "app/input.h"
 #include "app/script_runner.h"
 #include "app/text.h"
+#include "edit/selection.h"
+#include "pipeline/frame_overlays.h"
 #include "geometry/pipe_editor.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/render_modes.h"
@@ -16,10 +18,10 @@ constexpr int32_t kPipeEditorFaces = 3; // the statistics' faces while the curve
 
 // The control point being dragged in the pipe editor, with the mouse's offset.
 PipeDrag pipe_drag(const App& app) {
-    const InputState& in = app.input;
-    if (in.selected_vertex == 0) return {};
-    return {int(in.selected_vertex) - 1, mouse_x(in.drag_now) - mouse_x(in.drag_start),
-            mouse_y(in.drag_now) - mouse_y(in.drag_start)};
+    const EditState& edit = app.scene.edit_state;
+    if (edit.selected_vertex == 0) return {};
+    return {int(edit.selected_vertex) - 1, edit.drag_now.x - edit.drag_start.x,
+            edit.drag_now.y - edit.drag_start.y};
 }
 
 void draw_view(App& app) {
@@ -30,6 +32,7 @@ void draw_view(App& app) {
                         {app.scene.edge_count, kPipeEditorFaces, app.scene.pipe.curve_point_count});
         return;
     }
+    const InputState& in = app.input;
     try {
         render_frame(app.scene, app.panel);
     } catch (const std::bad_alloc&) {
@@ -39,7 +42,9 @@ void draw_view(App& app) {
     // a pool thread that could not be started, in this frame or before it
     if (app.scene.workspace.pool.take_start_failure())
         app.platform->message_box(kThreadStartFailMessage, false);
+    draw_frame_overlays(app.scene, app.panel, {in.tex_area_corner_a, in.tex_area_corner_b});
     draw_statistics(app);
+    draw_edit_overlay(app.scene, app.panel);
 }
 
 void show_window(App& app) {
@@ -82,7 +87,8 @@ void advance_rotation(App& app) {
     Scene& s = app.scene;
     const Panel& panel = app.panel;
     int step = panel.state(kRunStop) == kRunning ? 1 : 0;
-    if (panel.state(kEditMesh) != kEditMeshOff) step = 0;
+    // the object holds still while it is edited and while a control point is held
+    if (panel.state(kEditMesh) != kEditMeshOff || has_selection(s.edit_state)) step = 0;
     switch (panel.state(kRotary)) {
     case kRotaryY:
         s.angle_y = (s.angle_y + step) & 255;

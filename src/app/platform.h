@@ -32,6 +32,7 @@ struct WindowMessage {
     int wheel_steps = 0;   // of kWheel: notches, positive away from the user
     int width = 0;         // of kResize: the new client size
     int height = 0;
+    bool control = false; // of kKeyDown: a Ctrl key was held
 };
 
 inline uint32_t pack_mouse(int x, int y) {

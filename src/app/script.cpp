@@ -44,6 +44,9 @@ std::vector<std::string_view> split_words(std::string_view text) {
 
 constexpr int kMaxWheelSteps = 100;
 
+// "key CTRL_Z": the key with a Ctrl key held.
+constexpr std::string_view kControlPrefix = "CTRL_";
+
 struct NamedAction {
     const char* name;
     ScriptAction action;
@@ -81,7 +84,10 @@ bool parse_line(std::string_view line, ScriptCommand& command, std::string& prob
     }
     if (verb == "key") {
         if (!want_words(2, "key NAME")) return false;
-        const auto code = key_code_from_name(words[1]);
+        std::string_view name = words[1];
+        command.control = upper(name).starts_with(kControlPrefix);
+        if (command.control) name.remove_prefix(kControlPrefix.size());
+        const auto code = key_code_from_name(name);
         if (!code) {
             problem = "unknown key '" + std::string(words[1]) + "'";
             return false;

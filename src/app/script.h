@@ -8,7 +8,7 @@
 #include <vector>
 
 enum class ScriptAction {
-    kKey,          // key NAME
+    kKey,          // key NAME, or key CTRL_NAME with a Ctrl key held
     kPress,        // press X Y: left button down
     kRelease,      // release X Y
     kRightPress,   // rpress X Y
@@ -26,12 +26,13 @@ enum class ScriptAction {
 
 struct ScriptCommand {
     ScriptAction action = ScriptAction::kQuit;
-    uint32_t key = 0;   // virtual-key code of kKey
-    int x = 0, y = 0;   // client position of the mouse actions
-    uint32_t count = 0; // of kFrames
-    int steps = 0;      // of kWheel, -100..100
-    std::string path;   // of kOpen and kSnapshot
-    int line = 0;       // 1-based line in the script
+    uint32_t key = 0;     // virtual-key code of kKey
+    bool control = false; // kKey with Ctrl held: "key CTRL_NAME"
+    int x = 0, y = 0;     // client position of the mouse actions
+    uint32_t count = 0;   // of kFrames
+    int steps = 0;        // of kWheel, -100..100
+    std::string path;     // of kOpen and kSnapshot
+    int line = 0;         // 1-based line in the script
 };
 
 // The virtual-key code of a script key name (A..Z, 0..9, F1..F12, SPACE, TAB,

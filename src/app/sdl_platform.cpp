@@ -143,6 +143,7 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
     case SDL_KEYDOWN:
         message.kind = MessageKind::kKeyDown;
         message.key = virtual_key(event.key.keysym.sym);
+        message.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
         return message.key != 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

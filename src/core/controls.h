@@ -63,6 +63,9 @@ inline constexpr uint8_t kLongPipeOff = 0, kLongPipeEdit = 1, kLongPipeCalc = 2;
 inline constexpr uint8_t kDrawNormalsTriangles = 1;             // "Draw norm." on "tri."
 inline constexpr uint8_t kWholeObject = 0, kPositiveOnly = 1;   // "t&d wh|pos"
 inline constexpr uint8_t kNormalCareOff = 0, kNormalCareOn = 1; // "Norm. care"
+inline constexpr uint8_t kDrawNormalsVertices = 2;            // "Draw norm." on "vert"
+// "edit mesh." on "vert", "face" and "edge"
+inline constexpr uint8_t kEditMeshVertex = 1, kEditMeshFace = 2, kEditMeshEdge = 3;
 
 // Windows-style virtual-key codes of the keys the panel and the program read.
 inline constexpr uint32_t kVkTab = 0x09;

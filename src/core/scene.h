@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/aligned_buffer.h"
+#include "core/edit_state.h"
 #include "core/frame_workspace.h"
 #include "core/geometry_state.h"
 #include "core/mesh_types.h"
@@ -136,6 +137,9 @@ struct Scene {
     int32_t merged_vertex_count = 0;
     int16_t merge_position[3] = {200, 200, 200}; // x, y, depth
     int16_t merge_scale = 200;                   // 200 means 1.0
+
+    // the element being dragged and its drag positions
+    EditState edit_state;
 
     // the Bezier patch sets and the long pipe
     BezierState bezier;

@@ -72,6 +72,22 @@ TEST(Script, KeyNamesGiveVirtualKeyCodes) {
         EXPECT_FALSE(key_code_from_name(bad)) << bad;
 }
 
+TEST(Script, CtrlPrefixHoldsTheControlKey) {
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(parse_script("key CTRL_Z\nkey ctrl_y\nkey Z\n", c, error)) << error;
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].key, uint32_t('Z'));
+    EXPECT_TRUE(c[0].control);
+    EXPECT_EQ(c[1].key, uint32_t('Y'));
+    EXPECT_TRUE(c[1].control);
+    EXPECT_FALSE(c[2].control);
+    for (const char* bad : {"key CTRL_", "key CTRL_NOPE", "key CTRLZ"}) {
+        std::vector<ScriptCommand> commands;
+        EXPECT_FALSE(parse_script(bad, commands, error)) << bad;
+    }
+}
+
 TEST(Script, BadLineIsReportedWithItsNumber) {
     const struct {
         const char* text;
