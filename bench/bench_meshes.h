@@ -15,6 +15,7 @@
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
+#include "texture/texture_patterns.h"
 
 using BenchMesh = MeshArrays;
 
@@ -87,8 +88,10 @@ inline bool set_up_bench_scene(Scene& scene, const BenchMesh& mesh) {
     if (!allocate_pixel_buffers(scene)) return false;
     scene.zoom_scale = std::floor(float(scene.render_height / 2));
     normalize_light_sources(scene);
+    normalize_phong_light_directions(scene);
     build_shade_map(scene);
     build_env_map(scene);
+    fill_texture_stripes(scene);
     if (!load_mesh(scene, mesh)) return false;
     prepare_object(scene, kMapPlaneXY, false);
     return true;

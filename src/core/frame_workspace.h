@@ -7,6 +7,7 @@
 
 #include "core/aligned_buffer.h"
 #include "core/raster_types.h"
+#include "core/tile_vertex.h"
 #include "core/worker_pool.h"
 
 // One vertex as the fillers' corner records are made from it, built once a
@@ -24,8 +25,15 @@ struct FrameWorkspace {
     WorkerPool pool;
     AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
     AlignedBuffer<PackedPoint> shadow_points;    // mode 0: each vertex's shadow, grown as needed
+    AlignedBuffer<TileVertex>
+        tile_vertices;                      // modes 15 to 20: vertex_count entries, grown as needed
+    AlignedBuffer<float> layer_store;       // LayerStore of mode 20, grown as needed
+    std::vector<uint64_t> row_layer_totals; // mode 20: fragments of each worker's rows
     // faces sorted into row bands: entry j x bands + b lists, in face order, the
     // faces of binning worker j's share whose rows meet band b
     std::vector<std::vector<uint32_t>> band_faces;
     std::vector<uint16_t> row_bands; // the band of each view row, for band_faces
+    // the tile column of each view column and the tile row of each view row,
+    // for band_faces binned by tiles (entry j x tiles + t)
+    std::vector<uint16_t> tile_cols, tile_rows;
 };

@@ -249,3 +249,213 @@ using scalar::U8x16;
 using scalar::zero_byte_lanes4;
 
 #endif
+
+// ---------------------------------------------------------------------------
+// Per-pixel lighting: dot products, the reciprocal square root, lane
+// broadcasts, float masks, texel bytes as floats and saturating byte sums.
+// Each helper has its scalar twin in core/simd_scalar.h.
+
+#if !defined(LUMENORA_SCALAR)
+
+// All four lanes (a0 b0 + a1 b1) + a2 b2; lane 3 of both is ignored.
+inline F32x4 dot3(F32x4 a, F32x4 b) {
+    const __m128 p = _mm_mul_ps(a.v, b.v);
+    const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    return {_mm_add_ps(_mm_add_ps(x, y), z)};
+}
+// Lane i: (x_i n0 + y_i n1) + z_i n2, the dot product of n with the vector
+// (x_i, y_i, z_i): four dot products from rows that hold the vectors' x, y, z.
+inline F32x4 dot3_rows(F32x4 x, F32x4 y, F32x4 z, F32x4 n) {
+    const __m128 nx = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 ny = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 nz = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(2, 2, 2, 2));
+    return {_mm_add_ps(_mm_add_ps(_mm_mul_ps(x.v, nx), _mm_mul_ps(y.v, ny)), _mm_mul_ps(z.v, nz))};
+}
+// 1 / sqrt(a) lane by lane, correctly rounded: the same bits on every machine.
+inline F32x4 rsqrt_fast4(F32x4 a) {
+    return {_mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(a.v))};
+}
+// Lane I in all four lanes.
+template <int I> inline F32x4 broadcast_lane(F32x4 a) {
+    return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(I, I, I, I))};
+}
+// Lane I as a float, without a trip through memory.
+template <int I> inline float lane_at(F32x4 a) {
+    return _mm_cvtss_f32(broadcast_lane<I>(a).v);
+}
+// Rows a, b, c, d turned into columns: on return a holds lane 0 of the four
+// inputs, b lane 1, c lane 2 and d lane 3. Exact (moves only).
+inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
+    _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
+}
+// Lanes of all ones where a <= b (a NaN lane gives zero).
+inline I32x4 less_equal4(F32x4 a, F32x4 b) {
+    return {_mm_castps_si128(_mm_cmple_ps(a.v, b.v))};
+}
+// Each lane truncated toward zero; out-of-range and NaN lanes give
+// 0x80000000.
+inline I32x4 truncate4(F32x4 a) {
+    return {_mm_cvttps_epi32(a.v)};
+}
+// Byte i of `bytes` as the float lane i.
+inline F32x4 bytes_to_float4(uint32_t bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero);
+    return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero))};
+}
+// Byte by byte a + b, stopping at 255.
+inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
+    return uint32_t(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
+}
+// All sixteen bytes a + b, stopping at 255.
+inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
+    return {_mm_adds_epu8(a.v, b.v)};
+}
+
+#else
+
+using scalar::add_bytes_saturate;
+using scalar::add_bytes_saturate16;
+using scalar::broadcast_lane;
+using scalar::bytes_to_float4;
+using scalar::dot3;
+using scalar::dot3_rows;
+using scalar::lane_at;
+using scalar::less_equal4;
+using scalar::rsqrt_fast4;
+using scalar::transpose4;
+using scalar::truncate4;
+
+#endif
+
+// n times the reciprocal square root of n.n over lanes 0..2 (all four lanes
+// scaled): a unit vector from an interpolated normal. A zero vector gives NaN
+// lanes.
+inline F32x4 normalize3_fast(F32x4 n) {
+    return n * rsqrt_fast4(dot3(n, n));
+}
+
+// Sixteen bytes from or to any address (one unaligned vector move).
+inline U8x16 load16(const uint8_t* p) {
+    U8x16 r;
+    std::memcpy(&r, p, 16);
+    return r;
+}
+inline void store16(uint8_t* p, U8x16 a) {
+    std::memcpy(p, &a, 16);
+}
+
+// ---------------------------------------------------------------------------
+// Eight lanes (AVX2) for the wide tile kernels. Each helper carries the target
+// attribute, so only functions marked LUMENORA_WIDE use them, and only after
+// cpu_has_wide_lanes() said yes; everything else stays SSE2. No FMA: every
+// product and sum rounds as the four-lane helpers' do, lane for lane, and the
+// eight-lane kernels give the four-lane kernels' bits.
+#if !defined(LUMENORA_SCALAR)
+#include <immintrin.h>
+
+#define LUMENORA_WIDE __attribute__((target("avx2")))
+
+// True when the processor runs the eight-lane helpers.
+inline bool cpu_has_wide_lanes() {
+    return __builtin_cpu_supports("avx2");
+}
+
+struct F32x8 {
+    __m256 v;
+};
+struct I32x8 {
+    __m256i v;
+};
+
+LUMENORA_WIDE inline F32x8 splat8(float a) {
+    return {_mm256_set1_ps(a)};
+}
+LUMENORA_WIDE inline F32x8 operator+(F32x8 a, F32x8 b) {
+    return {_mm256_add_ps(a.v, b.v)};
+}
+LUMENORA_WIDE inline F32x8 operator-(F32x8 a, F32x8 b) {
+    return {_mm256_sub_ps(a.v, b.v)};
+}
+LUMENORA_WIDE inline F32x8 operator*(F32x8 a, F32x8 b) {
+    return {_mm256_mul_ps(a.v, b.v)};
+}
+// As minps and maxps: the second operand where either is NaN.
+LUMENORA_WIDE inline F32x8 min8(F32x8 a, F32x8 b) {
+    return {_mm256_min_ps(a.v, b.v)};
+}
+LUMENORA_WIDE inline F32x8 max8(F32x8 a, F32x8 b) {
+    return {_mm256_max_ps(a.v, b.v)};
+}
+// 1 / sqrt(a), correctly rounded, as rsqrt_fast4.
+LUMENORA_WIDE inline F32x8 rsqrt_fast8(F32x8 a) {
+    return {_mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(a.v))};
+}
+// Lanes of all ones where a < b (ordered, as less4).
+LUMENORA_WIDE inline I32x8 less8(F32x8 a, F32x8 b) {
+    return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LT_OS))};
+}
+LUMENORA_WIDE inline int maskbits8(I32x8 mask) {
+    return _mm256_movemask_ps(_mm256_castsi256_ps(mask.v));
+}
+LUMENORA_WIDE inline I32x8 load8(const int32_t* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+}
+LUMENORA_WIDE inline I32x8 load8(const uint32_t* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+}
+LUMENORA_WIDE inline void store8(int32_t* p, I32x8 a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a.v);
+}
+LUMENORA_WIDE inline void store8(uint32_t* p, I32x8 a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a.v);
+}
+// Per lane: mask ? a : b.
+LUMENORA_WIDE inline I32x8 select8(I32x8 mask, I32x8 a, I32x8 b) {
+    return {_mm256_blendv_epi8(b.v, a.v, mask.v)};
+}
+LUMENORA_WIDE inline F32x8 as_float8(I32x8 a) {
+    return {_mm256_castsi256_ps(a.v)};
+}
+LUMENORA_WIDE inline I32x8 as_int8(F32x8 a) {
+    return {_mm256_castps_si256(a.v)};
+}
+// Four lanes of lo, then four of hi.
+LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
+    return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo.v), hi.v, 1)};
+}
+// Each lane rounded to nearest (ties to even) and shifted right by 8 with
+// sign: round4 and shift_right4 lane for lane.
+LUMENORA_WIDE inline I32x8 round_shift8(F32x8 a) {
+    return {_mm256_srai_epi32(_mm256_cvtps_epi32(a.v), 8)};
+}
+// Each lane truncated toward zero, as truncate4.
+LUMENORA_WIDE inline I32x8 truncate8(F32x8 a) {
+    return {_mm256_cvttps_epi32(a.v)};
+}
+LUMENORA_WIDE inline F32x8 to_float8(I32x8 a) {
+    return {_mm256_cvtepi32_ps(a.v)};
+}
+// Byte `byte` of each lane as a float.
+LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
+    const __m256i shifted = _mm256_srl_epi32(a.v, _mm_cvtsi32_si128(8 * byte));
+    return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
+}
+// pack_pixels4 of each half.
+LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+    const I32x4 lo =
+        pack_pixels4({_mm256_castsi256_si128(red.v)}, {_mm256_castsi256_si128(green.v)},
+                     {_mm256_castsi256_si128(blue.v)});
+    const I32x4 hi =
+        pack_pixels4({_mm256_extracti128_si256(red.v, 1)}, {_mm256_extracti128_si256(green.v, 1)},
+                     {_mm256_extracti128_si256(blue.v, 1)});
+    return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
+}
+#else
+inline bool cpu_has_wide_lanes() {
+    return false;
+}
+#endif

@@ -5,49 +5,43 @@
 #include "core/contract.h"
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
+#include "pipeline/tile_stage.h"
 #include "shading/shade_lookup.h"
 #include "shading/spot_light.h"
 
 namespace {
 
 constexpr RasterSplit kBands = RasterSplit::kRowBands;
-constexpr RasterSplit kQuads = RasterSplit::kQuadrants;
+constexpr RasterSplit kTiles = RasterSplit::kTiles;
 constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 
 } // namespace
 
 const RenderModeInfo kRenderModes[kRenderModeCount] = {
-    {kBands, VertexSetup::kSpotLight, false},       // 0 "Shadow + spot light"
-    {kBands, VertexSetup::kPointsOnly, false},      // 1 "Flat Shading"
-    {kBands, VertexSetup::kShadeColours, false},    // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kSphereCoords, false},    // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 4 "Bump Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},      // 5 "Texture Maping"
-    {kBands, VertexSetup::kShadeColours, false},    // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},    // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kShadeColours, true},    // 9 "Gouraud Shaded Line"
-    {kWindow, VertexSetup::kPointsOnly, true},      // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kSphereCoords, false},   // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kPointsOnly, false},     // 12 "Textured Line"
-    {kWindow, VertexSetup::kPointsOnly, true},      // 13 "Simple line without z coord. interp."
-    {kWindow, VertexSetup::kNone, true},            // 14 "Nodes of object"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 15 "Real Phongs Shading"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 16 "Tex. with bilinear filtering + Phong"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 17 "Glass like rendering"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 18 "Glass + texture mapping rendering"
-    {kQuads, VertexSetup::kPointsOnly, true},       // 19 "Weighted transparency"
-    {RasterSplit::kNone, VertexSetup::kNone, true}, // 20 depth peeling
+    {kBands, VertexSetup::kSpotLight, false},     // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},    // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false},  // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false},  // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},  // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},    // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false},  // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},  // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false},  // 8 "Bump and Texture Mapping Pararell"
+    {kWindow, VertexSetup::kShadeColours, true},  // 9 "Gouraud Shaded Line"
+    {kWindow, VertexSetup::kPointsOnly, true},    // 10 "Flat Shading with Float zBuffer"
+    {kWindow, VertexSetup::kSphereCoords, false}, // 11 "Textured Line - Env. Mapping"
+    {kWindow, VertexSetup::kPointsOnly, false},   // 12 "Textured Line"
+    {kWindow, VertexSetup::kPointsOnly, true},    // 13 "Simple line without z coord. interp."
+    {kWindow, VertexSetup::kNone, true},          // 14 "Nodes of object"
+    {kTiles, VertexSetup::kTileValues, true},     // 15 "Real Phongs Shading"
+    {kTiles, VertexSetup::kTileValues, true},     // 16 "Tex. with bilinear filtering + Phong"
+    {kTiles, VertexSetup::kTileValues, true},     // 17 "Glass like rendering"
+    {kTiles, VertexSetup::kTileValues, true},     // 18 "Glass + texture mapping rendering"
+    {kTiles, VertexSetup::kTileValues, true},     // 19 "Weighted transparency"
+    {kTiles, VertexSetup::kTileValues, true},     // 20 "Depth peeling transparency"
 };
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
-    if (split == RasterSplit::kQuadrants) {
-        LUMENORA_ASSERT(k >= 0 && k < 4, "four quadrant workers");
-        const int half_w = width / 2, half_h = height / 2;
-        const bool right = k & 1, lower = k & 2;
-        return {int16_t(lower ? half_h : 0), int16_t(lower ? height : half_h),
-                int16_t(right ? half_w : 0), int16_t(right ? width : half_w)};
-    }
     if (split == RasterSplit::kRowBands) {
         LUMENORA_ASSERT(k >= 0 && k < workers && workers <= height, "a row band a worker");
         return {int16_t(k * height / workers), int16_t((k + 1) * height / workers), 0,
@@ -62,6 +56,10 @@ int frame_workers(const Scene& scene) {
 
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     if (setup == VertexSetup::kNone) return;
+    if (setup == VertexSetup::kTileValues) {
+        build_tile_vertices(scene, range);
+        return;
+    }
     LUMENORA_ASSERT(range.begin >= 0 && range.begin <= range.end &&
                         size_t(range.end) <= scene.workspace.raster_vertices.capacity(),
                     "raster_vertices holds the range");
@@ -155,14 +153,8 @@ void render_worker(const RasterContext& context, int k) {
     case 14:
         draw_nodes(context);
         break;
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        break;
     default:
-        LUMENORA_UNREACHABLE("run_raster_stage hands on modes 0 to 19 only");
+        LUMENORA_UNREACHABLE("modes 15 to 20 draw in run_tile_stage, not on row-band workers");
     }
 }
 
@@ -189,14 +181,12 @@ void run_raster_stage(Scene& scene, int mode) {
         }
         scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
         break;
-    case RasterSplit::kQuadrants:
-        scene.workspace.pool.run(4, [&](int k) { render_worker(context, k); });
+    case RasterSplit::kTiles:
+        run_tile_stage(scene, mode);
         break;
     case RasterSplit::kWindowThread:
         // the line and node modes draw over the whole view on this thread
         render_worker(context, 1);
-        break;
-    case RasterSplit::kNone:
         break;
     }
 }

@@ -16,9 +16,8 @@
 // How a mode's raster stage divides the view.
 enum class RasterSplit {
     kRowBands,     // row bands, one a worker (modes 0 to 8)
-    kQuadrants,    // four quadrant workers (modes 15 to 19)
+    kTiles,        // one tile a worker, the per-pixel passes (modes 15 to 20)
     kWindowThread, // lines and nodes over the whole view on the window thread (9 to 14)
-    kNone,         // the mode draws in its own pre-pass (20)
 };
 
 // What the per-vertex pass builds into the workspace's raster_vertices.
@@ -28,6 +27,7 @@ enum class VertexSetup {
     kShadeColours, // and the shade_map colour of the view normal
     kSphereCoords, // and the sphere_coords of the view normal
     kSpotLight,    // and the spot-light colour of the shadow mode
+    kTileValues,   // the tile_vertices of the per-pixel modes instead
 };
 
 struct RenderModeInfo {
@@ -112,8 +112,8 @@ template <typename Draw> void for_each_band_face(const RasterContext& context, i
 }
 
 // The band of worker k of `workers` under `split` in a width x height view:
-// rows k H / n to (k + 1) H / n and all columns for row bands; for quadrants
-// k = 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+// rows k H / n to (k + 1) H / n and all columns for row bands, the whole view
+// otherwise (tiles: tile_band).
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height);
 
 // Workers of a frame's parallel steps: scene.raster_threads held to 1..256 and
@@ -124,14 +124,15 @@ int frame_workers(const Scene& scene);
 // for kShadeColours, view_normals and the shade_map; for kSphereCoords, the
 // view normals' sphere coordinates; for kSpotLight, the colours lit by the
 // spot light. raster_vertices must hold range.end entries (asserted).
+// kTileValues fills tile_vertices instead (build_tile_vertices).
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 
 // Draws every face of the current mode that falls in worker k's band: the
-// mode's draw routine of mode_draw.h; modes 15 to 19 draw nothing yet. The
-// context's mode is one of 0 to 19 (mode 20 never reaches a raster worker).
+// mode's draw routine of mode_draw.h. The context's mode is one of 0 to 14:
+// modes 15 to 20 draw in run_tile_stage.
 void render_worker(const RasterContext& context, int k);
 
 // The whole raster stage of one frame for the mode (0 to 20, asserted): row
-// bands or quadrants on the pool, the line and node modes on this thread.
-// build_raster_vertices must have run for the frame.
+// bands or tiles (run_tile_stage) on the pool, the line and node modes on this
+// thread. build_raster_vertices must have run for the frame.
 void run_raster_stage(Scene& scene, int mode);

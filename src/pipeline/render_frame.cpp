@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kWeightedTransparency = 19;
-constexpr int kDepthPeeling = 20;
 
 // The frame's fixed inputs to the parallel steps.
 struct FramePlan {
@@ -41,8 +40,14 @@ bool object_ready(const Scene& scene) {
            scene.view_normals.capacity() >= v && scene.faces.capacity() >= f;
 }
 
-bool raster_vertices_ready(Scene& scene) {
-    return reserve_or_report(scene, scene.workspace.raster_vertices, size_t(scene.vertex_count));
+// The per-vertex array the mode's set-up fills holds vertex_count entries;
+// false after "Memory fail.".
+bool raster_vertices_ready(Scene& scene, VertexSetup setup) {
+    const size_t v = size_t(scene.vertex_count);
+    if (setup == VertexSetup::kTileValues) {
+        return reserve_or_report(scene, scene.workspace.tile_vertices, v);
+    }
+    return reserve_or_report(scene, scene.workspace.raster_vertices, v);
 }
 
 // Worker k's share of the clears.
@@ -139,10 +144,10 @@ void render_frame(Scene& scene, const Panel& panel) {
         clear_buffers(scene, plan, k);
         if (plan.has_object) transform_object(scene, plan, k);
     });
-    if (!plan.has_object || !raster_vertices_ready(scene)) return;
+    if (!plan.has_object || !raster_vertices_ready(scene, kRenderModes[plan.mode].setup)) return;
     // mode 0: background and shadow, from the vertices before the placement
     if (plan.mode == 0) draw_shadow_prepass(scene);
     apply_drag_preview(scene);
     scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
-    if (plan.mode != kDepthPeeling) run_raster_stage(scene, plan.mode);
+    run_raster_stage(scene, plan.mode);
 }

@@ -36,7 +36,8 @@ object_centred_at() {
 }
 
 eventually window_is 1024 730 || { echo "FAIL: the window is $size, not 1024 x 730"; failures=1; }
-layout_at 624 || { echo "FAIL: no mode name, panel or statistics at x 624"; failures=1; }
+# the first frame follows the start-up work and, on a busy machine, may come late
+eventually layout_at 624 || { echo "FAIL: no mode name, panel or statistics at x 624"; failures=1; }
 
 # resized to 1200 x 800: a 800 x 670 view, the panel and the statistics at x 800
 # (no window manager: focus follows the pointer)

@@ -103,8 +103,10 @@ TEST(RasterStage, ModeOutsideTheTableAborts) {
     OneTriangle t;
     EXPECT_DEATH(run_raster_stage(t.scene, -1), "a render mode is 0 to 20");
     EXPECT_DEATH(run_raster_stage(t.scene, kRenderModeCount), "a render mode is 0 to 20");
-    // mode 20 draws in its own pass: no raster worker ever runs it
-    const RasterContext context = {t.scene, 20, 1, {}, false};
-    EXPECT_DEATH(render_worker(context, 0), "modes 0 to 19 only");
+    // the per-pixel modes draw in their tile stage: no row-band worker runs them
+    for (int mode : {15, 20}) {
+        const RasterContext context = {t.scene, mode, 1, {}, false};
+        EXPECT_DEATH(render_worker(context, 0), "modes 15 to 20 draw in run_tile_stage");
+    }
 }
 #endif

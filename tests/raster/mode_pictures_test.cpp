@@ -64,7 +64,7 @@ class ModePicture : public testing::TestWithParam<int> {};
 
 } // namespace
 
-// Each integer, line and node mode draws the small object exactly as its
+// Each mode draws the small object exactly as its
 // expected picture shows, and the same for 1, 2 and 16 bands.
 TEST_P(ModePicture, MatchesTheExpectedPictureForAnyBandCount) {
     const int mode = GetParam();
@@ -103,4 +103,4 @@ TEST_P(ModePicture, MatchesTheExpectedPictureForAnyBandCount) {
     EXPECT_EQ(differ, 0) << "pixels differ from " << picture_path(mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(IntegerLineAndNodeModes, ModePicture, testing::Range(0, 15));
+INSTANTIATE_TEST_SUITE_P(EveryMode, ModePicture, testing::Range(0, 21));

@@ -1,0 +1,300 @@
+#include "pipeline/tile_stage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "pipeline/raster_stage.h"
+#include "pipeline/screen_vertex.h"
+#include "raster/glass_fill.h"
+#include "raster/layer_peel.h"
+#include "raster/phong_fill.h"
+#include "raster/weighted_fill.h"
+
+namespace {
+
+constexpr int kPhong = 15;
+constexpr int kPhongTexture = 16;
+constexpr int kGlass = 17;
+constexpr int kGlassTexture = 18;
+constexpr int kWeighted = 19;
+
+// What every tile worker of a frame reads.
+struct TileFrame {
+    Scene& scene;
+    int mode;
+    int workers; // binning workers and tile workers
+    int tiles;
+    TileGrid grid;
+    TileInputs inputs;
+};
+
+// Which of `parts` equal parts of 0 .. total - 1 holds i: the largest p with
+// p total / parts <= i.
+uint16_t part_of(int i, int parts, int total) {
+    return uint16_t(((i + 1) * parts - 1) / total);
+}
+
+void set_up_tile_tables(Scene& scene, TileGrid grid) {
+    FrameWorkspace& w = scene.workspace;
+    w.tile_cols.resize(size_t(scene.render_width));
+    w.tile_rows.resize(size_t(scene.render_height));
+    for (int x = 0; x < scene.render_width; ++x)
+        w.tile_cols[size_t(x)] = part_of(x, grid.cols, scene.render_width);
+    for (int y = 0; y < scene.render_height; ++y)
+        w.tile_rows[size_t(y)] = part_of(y, grid.rows, scene.render_height);
+}
+
+// Sorts binning worker j's share of the faces, in face order, into the tiles
+// their bounding boxes meet (columns min x .. max x - 1, rows min y .. max y -
+// 1, clipped to the view). Faces with an index outside the vertices or with
+// no pixel in the view go nowhere.
+void bin_faces_by_tiles(Scene& scene, const TileFrame& frame, int j) {
+    FrameWorkspace& w = scene.workspace;
+    const int tiles = frame.tiles;
+    for (int t = 0; t < tiles; ++t) w.band_faces[size_t(j * tiles + t)].clear();
+    const IndexRange range = split_range(scene.face_count, frame.workers, j);
+    const Face* faces = scene.faces.data();
+    const TileVertex* vertices = w.tile_vertices.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    const int width = scene.render_width, height = scene.render_height;
+    for (int f = range.begin; f < range.end; ++f) {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) continue;
+        const PackedPoint pa = vertices[face.a].point, pb = vertices[face.b].point,
+                          pc = vertices[face.c].point;
+        const int x0 = std::max<int>(std::min({point_x(pa), point_x(pb), point_x(pc)}), 0);
+        const int x1 = std::min<int>(std::max({point_x(pa), point_x(pb), point_x(pc)}), width) - 1;
+        const int y0 = std::max<int>(std::min({point_y(pa), point_y(pb), point_y(pc)}), 0);
+        const int y1 = std::min<int>(std::max({point_y(pa), point_y(pb), point_y(pc)}), height) - 1;
+        if (x0 > x1 || y0 > y1) continue;
+        const int c0 = w.tile_cols[size_t(x0)], c1 = w.tile_cols[size_t(x1)];
+        const int r0 = w.tile_rows[size_t(y0)], r1 = w.tile_rows[size_t(y1)];
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                w.band_faces[size_t(j * tiles + r * frame.grid.cols + c)].push_back(uint32_t(f));
+            }
+        }
+    }
+}
+
+// Calls draw(a, b, c) with the tile vertices of every face binned into tile
+// k, in face order.
+template <typename Draw> void for_each_tile_face(const TileFrame& frame, int k, Draw&& draw) {
+    const FrameWorkspace& w = frame.scene.workspace;
+    const Face* faces = frame.scene.faces.data();
+    const TileVertex* v = w.tile_vertices.data();
+    for (int j = 0; j < frame.workers; ++j) {
+        for (uint32_t f : w.band_faces[size_t(j * frame.tiles + k)]) {
+            const Face& face = faces[f];
+            draw(v[face.a], v[face.b], v[face.c]);
+        }
+    }
+}
+
+// Runs fn(t) for every tile t on the frame's workers, each worker taking the
+// next tile not yet taken, so that a worker whose tiles are quick takes more.
+template <typename Fn> void run_on_tiles(const TileFrame& frame, Fn fn) {
+    std::atomic<int> next{0};
+    frame.scene.workspace.pool.run(frame.workers, [&](int) {
+        for (int t = next++; t < frame.tiles; t = next++) fn(t);
+    });
+}
+
+// Modes 15 to 19 in tile k: the pre-pass of the mode over the tile's faces,
+// then its shading pass.
+void draw_tile(const TileFrame& frame, int k) {
+    const RasterBand tile =
+        tile_band(frame.grid, k, frame.inputs.target.width, frame.inputs.target.height);
+    const TileInputs& in = frame.inputs;
+    auto pass = [&](auto fill) {
+        for_each_tile_face(
+            frame, k,
+            [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) { fill(a, b, c); });
+    };
+    switch (frame.mode) {
+    case kPhong:
+        pass([&](auto& a, auto& b, auto& c) { fill_phong_triangle(a, b, c, tile, in); });
+        break;
+    case kPhongTexture:
+        pass([&](auto& a, auto& b, auto& c) { fill_phong_texture_triangle(a, b, c, tile, in); });
+        break;
+    case kGlass:
+    case kGlassTexture:
+        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in.target); });
+        if (frame.mode == kGlass) {
+            pass([&](auto& a, auto& b, auto& c) { fill_glass_triangle(a, b, c, tile, in); });
+        } else {
+            pass(
+                [&](auto& a, auto& b, auto& c) { fill_glass_texture_triangle(a, b, c, tile, in); });
+        }
+        break;
+    case kWeighted:
+        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in.target); });
+        pass([&](auto& a, auto& b, auto& c) { fill_weighted_triangle(a, b, c, tile, in); });
+        break;
+    default:
+        break;
+    }
+}
+
+// Mode 20, step 1 in tile k: its counts cleared, then its faces counted.
+void count_tile(const TileFrame& frame, int k) {
+    Scene& scene = frame.scene;
+    const int width = scene.render_width;
+    const RasterBand tile = tile_band(frame.grid, k, width, scene.render_height);
+    uint8_t* counts = scene.layer_counts.data();
+    for (int y = tile.top; y < tile.bottom; ++y)
+        std::fill(counts + y * width + tile.left, counts + y * width + tile.right, uint8_t(0));
+    for_each_tile_face(frame, k,
+                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+                           count_layers_triangle(a, b, c, tile, counts, width);
+                       });
+}
+
+// Mode 20, the last step in tile k: every face's depth into the lists, then
+// every fragment shaded; the lists of the tile are complete before shading.
+void peel_tile(const TileFrame& frame, int k, const LayerLists& lists) {
+    const RasterBand tile = tile_band(frame.grid, k, lists.width, frame.scene.render_height);
+    for_each_tile_face(frame, k,
+                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+                           insert_layers_triangle(a, b, c, tile, lists);
+                       });
+    for_each_tile_face(frame, k,
+                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+                           shade_layers_triangle(a, b, c, tile, frame.inputs, lists);
+                       });
+}
+
+// The view rows whose counts, pointers and slots worker j handles.
+IndexRange layer_rows(const Scene& scene, int workers, int j) {
+    return split_range(scene.render_height, workers, j);
+}
+
+// Makes the layer store hold `total` slots; keeps it when it already does,
+// else grows it by a quarter more. False after "Memory fail.".
+bool layer_store_ready(Scene& scene, uint64_t total) {
+    // slots are numbered in 32 bits
+    if (total > UINT32_MAX / 2) {
+        scene_message(scene, kMemoryFailMessage, true);
+        return false;
+    }
+    return reserve_or_report(scene, scene.workspace.layer_store, size_t(total));
+}
+
+// Mode 20: count, sum, slots and pointers, then the peel workers.
+void run_depth_peeling(TileFrame& frame) {
+    Scene& scene = frame.scene;
+    WorkerPool& pool = scene.workspace.pool;
+    const int workers = frame.workers;
+    const size_t width = size_t(scene.render_width);
+    run_on_tiles(frame, [&](int k) { count_tile(frame, k); });
+    std::vector<uint64_t>& totals = scene.workspace.row_layer_totals;
+    totals.assign(size_t(workers), 0);
+    const uint8_t* counts = scene.layer_counts.data();
+    pool.run(workers, [&](int j) {
+        const IndexRange rows = layer_rows(scene, workers, j);
+        totals[size_t(j)] = sum_layer_counts(counts + size_t(rows.begin) * width,
+                                             size_t(rows.end - rows.begin) * width);
+    });
+    // the first slot of each worker's rows; the store is laid out row-major
+    uint64_t total = 0;
+    for (uint64_t& t : totals) {
+        const uint64_t rows_total = t;
+        t = total;
+        total += rows_total;
+    }
+    // a frame without fragments draws nothing and needs no store
+    if (total == 0 || !layer_store_ready(scene, total)) return;
+    const LayerLists lists = {scene.layer_counts.data(), scene.aux_depth_buffer.data(),
+                              scene.workspace.layer_store.data(), scene.render_width};
+    uint32_t* first_slot = scene.aux_depth_buffer.data();
+    pool.run(workers, [&](int j) {
+        const IndexRange rows = layer_rows(scene, workers, j);
+        const size_t begin = size_t(rows.begin) * width;
+        const size_t n = size_t(rows.end - rows.begin) * width;
+        build_layer_pointers(counts + begin, n, uint32_t(totals[size_t(j)]), first_slot + begin);
+        clear_layer_slots(counts + begin, first_slot + begin, n, lists.store);
+    });
+    run_on_tiles(frame, [&](int k) { peel_tile(frame, k, lists); });
+}
+
+bool textured(int mode) {
+    return mode != kPhong && mode != kGlass;
+}
+
+} // namespace
+
+int tile_count(int workers, int height) {
+    if (workers <= 4) return workers;
+    return std::min(4 * workers, std::max(height, 1));
+}
+
+TileGrid tile_grid(int tiles, int width, int height) {
+    TileGrid best = {1, tiles};
+    double best_cost = 1e300;
+    for (int cols = 1; cols <= tiles; ++cols) {
+        if (tiles % cols != 0) continue;
+        const int rows = tiles / cols;
+        if (cols > width || rows > height) continue;
+        // how far the tile's aspect is from square, either way
+        const double cost = std::abs(std::log((double(width) / cols) / (double(height) / rows)));
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = {cols, rows};
+        }
+    }
+    return best;
+}
+
+RasterBand tile_band(TileGrid grid, int k, int width, int height) {
+    const int col = k % grid.cols, row = k / grid.cols;
+    return {int16_t(row * height / grid.rows), int16_t((row + 1) * height / grid.rows),
+            int16_t(col * width / grid.cols), int16_t((col + 1) * width / grid.cols)};
+}
+
+void build_tile_vertices(Scene& scene, IndexRange range) {
+    const Vec3* positions = scene.view_vertices.data();
+    const Vec3* normals = scene.view_normals.data();
+    const bool has_tex = scene.tex_coords.capacity() >= size_t(scene.vertex_count);
+    TileVertex* out = scene.workspace.tile_vertices.data();
+    for (int v = range.begin; v < range.end; ++v) {
+        const Vec3 p = positions[v], n = normals[v];
+        const TexCoord t = has_tex ? scene.tex_coords[size_t(v)] : TexCoord{};
+        const float s = float(uint16_t(tex_s(t))), u = float(uint16_t(tex_t(t)));
+        out[v] = {{{n.x, n.y, n.z, p.z}}, {{s, u, p.z, 0.0f}}, screen_vertex(p).point};
+    }
+}
+
+void run_tile_stage(Scene& scene, int mode) {
+    const int width = scene.render_width, height = scene.render_height;
+    const size_t pixels = size_t(width) * size_t(height);
+    if (textured(mode) &&
+        (!scene_has_maps(scene) || scene.tex_coords.capacity() < size_t(scene.vertex_count))) {
+        return;
+    }
+    if (mode == 20 &&
+        (scene.layer_counts.capacity() < pixels || scene.aux_depth_buffer.capacity() < pixels)) {
+        return;
+    }
+    const int workers = frame_workers(scene);
+    const int tiles = tile_count(workers, height);
+    TileFrame frame = {scene,
+                       mode,
+                       workers,
+                       tiles,
+                       tile_grid(tiles, width, height),
+                       {{scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
+                        scene.texture_image.data(),
+                        prepare_tile_lights(scene.phong_lights),
+                        cpu_has_wide_lanes()}};
+    scene.workspace.band_faces.resize(size_t(workers * tiles));
+    set_up_tile_tables(scene, frame.grid);
+    scene.workspace.pool.run(workers, [&](int j) { bin_faces_by_tiles(scene, frame, j); });
+    if (mode == 20) {
+        run_depth_peeling(frame);
+        return;
+    }
+    run_on_tiles(frame, [&](int k) { draw_tile(frame, k); });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The raster stage of the per-pixel modes 15 to 20: the view split into one
+// tile a worker, the faces binned into the tiles their bounding boxes meet
+// (once a frame, in face order), and each worker running its mode's passes
+// over its own faces inside its own tile. Every pass gives a result that does
+// not depend on face order or on the split, so the picture is the same for
+// any number of tiles.
+
+#include "core/raster_types.h"
+#include "core/scene.h"
+#include "core/worker_pool.h"
+
+// The tiles of a frame with `workers` workers in a view of `height` rows:
+// one a worker up to four (four give the quadrants); beyond that four a
+// worker, at most one a row, which the workers take one after another so that
+// the work stays even when the object covers some tiles more than others.
+int tile_count(int workers, int height);
+
+// The grid of `tiles` tiles over a width x height view: cols x rows = tiles,
+// the factorisation whose tiles are closest to square (cols <= width, rows <=
+// height; 1 x tiles when no other fits).
+struct TileGrid {
+    int cols, rows;
+};
+TileGrid tile_grid(int tiles, int width, int height);
+
+// Tile k of the grid (k = row x cols + col): columns col W / cols to (col +
+// 1) W / cols and rows likewise. Four tiles give the four quadrants, k = 0
+// top left, 1 top right, 2 bottom left, 3 bottom right.
+RasterBand tile_band(TileGrid grid, int k, int width, int height);
+
+// Fills workspace.tile_vertices[range] from view_vertices (placed on the
+// screen), view_normals and tex_coords (zero where the object has none).
+// The array must hold vertex_count entries.
+void build_tile_vertices(Scene& scene, IndexRange range);
+
+// Draws modes 15 to 20 with frame_workers(scene) workers over tile_count
+// tiles: modes 15 and 16 fill
+// with the depth test; 17 and 18 run the depth pre-pass, then the glass
+// pass; 19 the layer pre-pass, then the weighted pass; 20 counts the
+// fragments, gives every pixel its slots of the layer store (kept and grown
+// from frame to frame; "Memory fail." and nothing drawn when it cannot grow;
+// an empty frame needs none), fills them and shades them. The textured modes
+// draw nothing without the maps or texture coordinates. build_tile_vertices
+// must have run for the frame; the frame and depth clears are the caller's.
+void run_tile_stage(Scene& scene, int mode);

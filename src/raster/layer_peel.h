@@ -1,0 +1,58 @@
+#pragma once
+// Mode 20 "Depth peeling transparency": every pixel's fragments are counted,
+// given consecutive slots of one store, filled with their depths in sorted
+// order, and then shaded with the weight (10 - k) x 0.1 of their position k
+// in the list; fragments past the tenth position are not drawn.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/tile_vertex.h"
+#include "raster/tile_shading.h"
+
+// The per-pixel lists of one frame, W pixels a row. Pixel i has counts[i]
+// fragments and owns slots first_slot[i] .. first_slot[i] + counts[i] - 1 of
+// store, sorted nearest first.
+struct LayerLists {
+    uint8_t* counts;            // LayerCounts: saturating at 255
+    const uint32_t* first_slot; // AuxDepthBuffer: a slot index (0 where the count is 0)
+    float* store;               // LayerStore
+    int width;
+};
+
+// The depth of an empty slot: farther than any fragment.
+inline constexpr float kLayerFarDepth = 60000.1f;
+
+// Adds 1, saturating at 255, to the count of every pixel of the triangle
+// inside `clip` (never row 0). Reads only the points.
+void count_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                           RasterBand clip, uint8_t* counts, int width);
+
+// The sum of counts[0 .. n). n 0 gives 0.
+uint64_t sum_layer_counts(const uint8_t* counts, size_t n);
+
+// For the n pixels from counts[0]: first_slot[i] = the running slot, which
+// starts at `slot` and grows by each pixel's count (0 for an empty pixel).
+// Returns the running slot after the last pixel.
+uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot, uint32_t* first_slot);
+
+// Fills the slots of the n pixels from counts[0] with kLayerFarDepth.
+void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t n, float* store);
+
+// Inserts the triangle's depth into the list of each of its pixels inside
+// `clip` (never row 0): at the first slot whose depth is greater, the slots
+// behind move back and the last falls off.
+void insert_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand clip, const LayerLists& lists);
+
+// The list position of a fragment at depth z among `count` sorted slots: the
+// first slot within 1.1 (matches_depth), else `count`; -1 when that position
+// would be 10 or more, or the list is empty.
+int layer_position(const float* slots, int count, float z);
+
+// Shades the triangle's fragments inside `tile` (never row 0): light_textured
+// (highlight at position 0) times the bilinear texel times (10 - k) x 0.1,
+// limited to 65535, rounded and shifted right by 8 into bytes 0..2, added to
+// the frame pixel with saturation. No depth buffer.
+void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                           RasterBand tile, const TileInputs& inputs, const LayerLists& lists);

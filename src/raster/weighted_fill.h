@@ -1,0 +1,33 @@
+#pragma once
+// Mode 19 "Weighted transparency": a pre-pass keeps the four nearest depths
+// of every pixel, sorted; the shading pass adds every fragment's lit,
+// textured colour weighted by which of the four it is (0.8, 0.5, 0.3, 0.2;
+// 0.1 for none or more than one). Only the nearest gets the highlight.
+// target.depth holds four f32 a pixel: pixel i owns entries 4 i .. 4 i + 3.
+
+#include <cstdint>
+
+#include "core/tile_vertex.h"
+#include "raster/tile_shading.h"
+
+// Inserts depth z into the sorted list L0 <= L1 <= L2 <= L3: at the first
+// position whose entry is greater than z, the entries behind move back and L3
+// falls off; a z not below L3 (or a list out of order) changes nothing.
+void insert_layer_depth(float list[4], float z);
+
+// The layer pre-pass: insert_layer_depth of the triangle's depth at each of
+// its pixels inside `clip`, never in row 0. The lists do not depend on the
+// order of the triangles.
+void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand clip, RasterTarget target);
+
+// The weight of a fragment whose depth matches (matches_depth) the layers
+// whose bits are set in `matched` (bit k for Lk).
+float layer_weight(int matched);
+
+// Mode 19's shading pass inside `tile`, never in row 0: no depth test or
+// write; light_textured (highlight when only L0 matches) times the bilinear
+// texel times layer_weight, limited to 65535, rounded and shifted right by 8
+// into bytes 0..2, added to the frame pixel with saturation.
+void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, const TileInputs& inputs);

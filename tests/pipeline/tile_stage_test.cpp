@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mesh/mesh_fixtures.h"
+#include "mesh/prepare_object.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/tile_stage.h"
+
+namespace {
+
+// Records the message boxes shown.
+struct RecordingHost : SceneHost {
+    std::vector<std::string> messages;
+    void message_box(const char* text, bool) override { messages.push_back(text); }
+    void show_progress(const char*) override {}
+    void blank_progress() override {}
+};
+
+// A 160 x 120 view on the sphere, zoomed so that faces cross tiles and the
+// view's edges, with a texture of the test's own.
+void set_up(Scene& scene, RecordingHost& host) {
+    scene.host = &host;
+    set_screen_size(scene, 560, 220);
+    ASSERT_TRUE(allocate_pixel_buffers(scene));
+    for (uint32_t i = 0; i < uint32_t(kMapEntries); ++i)
+        scene.texture_image[i] = (i * 2654435761u) >> 8 | ((i >> 4) & 1 ? 0x00404040u : 0u);
+    ASSERT_TRUE(load_mesh(scene, make_sphere_mesh(12, 18)));
+    prepare_object(scene, kMapPlaneXY, false);
+    scene.zoom_scale = 75.0f;
+    scene.angle_y = 23;
+    scene.angle_x = 41;
+}
+
+std::vector<uint32_t> render(Scene& scene, int mode, int threads) {
+    Panel panel;
+    panel.button(kDrawModel).state = uint8_t(mode);
+    scene.raster_threads = threads;
+    render_frame(scene, panel);
+    const size_t n = size_t(scene.render_width * scene.render_height);
+    return {scene.frame_buffer.data(), scene.frame_buffer.data() + n};
+}
+
+class TileModes : public testing::TestWithParam<int> {};
+
+} // namespace
+
+// One tile is the order of a single frame thread: the pre-pass over every
+// face, then the shading over every face. Any other number of tiles, each
+// with its own pre-pass, and the faces in reverse order give the same pixels.
+TEST_P(TileModes, PictureIsTheSameForAnyTileCountAndFaceOrder) {
+    const int mode = GetParam();
+    Scene scene;
+    RecordingHost host;
+    set_up(scene, host);
+    const std::vector<uint32_t> one = render(scene, mode, 1);
+    const size_t drawn =
+        size_t(std::count_if(one.begin(), one.end(), [](uint32_t p) { return p != 0; }));
+    EXPECT_GT(drawn, one.size() / 2);
+    for (int threads : {2, 3, 4, 7, 16}) {
+        EXPECT_EQ(render(scene, mode, threads), one) << threads << " workers";
+    }
+    std::reverse(scene.faces.data(), scene.faces.data() + scene.face_count);
+    EXPECT_EQ(render(scene, mode, 4), one) << "faces reversed";
+    EXPECT_TRUE(host.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PerPixelModes, TileModes, testing::Range(15, 21));
+
+TEST(TileStage, FourTilesAreTheQuadrants) {
+    const TileGrid grid = tile_grid(4, 160, 120);
+    const RasterBand expected[4] = {
+        {0, 60, 0, 80}, {0, 60, 80, 160}, {60, 120, 0, 80}, {60, 120, 80, 160}};
+    for (int k = 0; k < 4; ++k) {
+        const RasterBand b = tile_band(grid, k, 160, 120);
+        EXPECT_EQ(b.top, expected[k].top) << k;
+        EXPECT_EQ(b.bottom, expected[k].bottom) << k;
+        EXPECT_EQ(b.left, expected[k].left) << k;
+        EXPECT_EQ(b.right, expected[k].right) << k;
+    }
+    EXPECT_EQ(tile_count(4, 120), 4);
+}
+
+TEST(TileStage, GridsKeepTilesNearlySquare) {
+    struct Case {
+        int tiles, width, height, cols, rows;
+    };
+    for (const Case& c :
+         {Case{1, 160, 120, 1, 1}, Case{2, 1520, 980, 2, 1}, Case{7, 1520, 980, 7, 1},
+          Case{60, 1520, 980, 10, 6}, Case{7, 4, 120, 1, 7}}) {
+        const TileGrid g = tile_grid(c.tiles, c.width, c.height);
+        EXPECT_EQ(g.cols, c.cols) << c.tiles << " tiles";
+        EXPECT_EQ(g.rows, c.rows) << c.tiles << " tiles";
+    }
+}
+
+// No fragment at all is no allocation failure: nothing drawn, no message.
+TEST(DepthPeeling, FrameWithoutFragmentsDrawsNothingAndShowsNoMessage) {
+    Scene scene;
+    RecordingHost host;
+    set_up(scene, host);
+    scene.view_center[0] = -5000; // the object lies far left of the view
+    const std::vector<uint32_t> frame = render(scene, 20, 4);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == 0; }));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The store is kept from frame to frame and grows when a frame needs more.
+TEST(DepthPeeling, LayerStoreIsReusedAndGrown) {
+    Scene scene;
+    RecordingHost host;
+    set_up(scene, host);
+    scene.zoom_scale = 30.0f;
+    const std::vector<uint32_t> small = render(scene, 20, 4);
+    const float* store = scene.workspace.layer_store.data();
+    const size_t capacity = scene.workspace.layer_store.capacity();
+    EXPECT_EQ(render(scene, 20, 4), small);
+    EXPECT_EQ(scene.workspace.layer_store.data(), store);
+    scene.zoom_scale = 75.0f;
+    render(scene, 20, 4);
+    EXPECT_GT(scene.workspace.layer_store.capacity(), capacity);
+    EXPECT_TRUE(host.messages.empty());
+}
