@@ -1,6 +1,6 @@
 #pragma once
-// Meshes and scenes for the benchmarks: UV spheres and tori with exact
-// triangle counts, Wavefront OBJ files of vertices and triangles, and the
+// Meshes and scenes for the benchmarks: UV spheres and tori of about a given
+// triangle count, Wavefront OBJ files of vertices and triangles, and the
 // 1520 x 980 view the frame benchmark renders into.
 
 #include <cmath>
@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/scene.h"
+#include "mesh/mesh_fixtures.h"
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
 #include "texture/texture_patterns.h"
 
-struct BenchMesh {
-    std::vector<Vec3> vertices;
-    std::vector<Face> faces;
-};
+using BenchMesh = MeshArrays;
 
 // Splits `triangles` / 2 quads into rows x columns with columns close to
 // `ratio` x rows.
@@ -29,35 +27,12 @@ inline void bench_grid(long triangles, double ratio, long& columns, long& rows) 
     columns = std::max(3L, quads / rows);
 }
 
-// A UV sphere of radius 1, poles on y, wound outward: about `triangles`.
+// The tests' UV sphere (radius 1, poles on y, wound outward) of about
+// `triangles`: twice as many slices as rings.
 inline BenchMesh make_sphere(long triangles) {
-    long slices, stacks;
-    bench_grid(triangles, 2.0, slices, stacks);
-    stacks += 1;
-    BenchMesh m;
-    m.vertices.push_back({0, 1, 0});
-    for (long i = 1; i < stacks; ++i) {
-        const double theta = M_PI * double(i) / double(stacks);
-        for (long j = 0; j < slices; ++j) {
-            const double phi = 2 * M_PI * double(j) / double(slices);
-            m.vertices.push_back({float(std::sin(theta) * std::cos(phi)), float(std::cos(theta)),
-                                  float(std::sin(theta) * std::sin(phi))});
-        }
-    }
-    m.vertices.push_back({0, -1, 0});
-    const uint32_t south = uint32_t(m.vertices.size() - 1);
-    auto ring = [&](long i, long j) { return uint32_t(1 + (i - 1) * slices + j % slices); };
-    for (long j = 0; j < slices; ++j) {
-        m.faces.push_back({0, ring(1, j + 1), ring(1, j)});
-        m.faces.push_back({south, ring(stacks - 1, j), ring(stacks - 1, j + 1)});
-    }
-    for (long i = 1; i + 1 < stacks; ++i) {
-        for (long j = 0; j < slices; ++j) {
-            m.faces.push_back({ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)});
-            m.faces.push_back({ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)});
-        }
-    }
-    return m;
+    long slices, rings;
+    bench_grid(triangles, 2.0, slices, rings);
+    return make_sphere_mesh(int(rings), int(slices));
 }
 
 // A torus in the xy plane (facing the viewer), ring radius 1, tube 0.4.
@@ -117,11 +92,7 @@ inline bool set_up_bench_scene(Scene& scene, const BenchMesh& mesh) {
     build_shade_map(scene);
     build_env_map(scene);
     fill_texture_stripes(scene);
-    scene.vertex_count = int32_t(mesh.vertices.size());
-    scene.face_count = int32_t(mesh.faces.size());
-    if (!allocate_scene_arrays(scene, false)) return false;
-    std::copy(mesh.vertices.begin(), mesh.vertices.end(), scene.vertices.data());
-    std::copy(mesh.faces.begin(), mesh.faces.end(), scene.faces.data());
+    if (!load_mesh(scene, mesh)) return false;
     prepare_object(scene, kMapPlaneXY, false);
     return true;
 }

@@ -8,7 +8,7 @@
 #include "core/controls.h"
 #include "core/scene.h"
 
-// Mouse interaction state of the window procedure.
+// Mouse interaction state of process_message.
 struct InputState {
     uint32_t rotate_origin =
         0;                     // packed press position of a custom-rotation drag; low half 0 = none
@@ -18,7 +18,7 @@ struct InputState {
     int tex_area_handle = 0; // 0 none, 1 corner b, 2 corner a
     float tex_area_corner_a[2] = {7.0f, 7.0f};
     float tex_area_corner_b[2] = {0.0f, 0.0f}; // (W - 7, H - 7) at start-up
-    uint32_t tex_area_color = 0xFFFFFF;
+    uint32_t tex_area_colour = 0xFFFFFF;
     uint32_t selected_vertex = 0, selected_face = 0, selected_edge = 0; // pick id, 0 none
     uint32_t drag_start = 0, drag_now = 0;
     int32_t displacement_factor = 5800;

@@ -58,7 +58,7 @@ void reread_object(App& app) {
 
 void switch_current_object(App& app) {
     app.scene.merged_vertex_count = 0;
-    if (app.panel.state(kCurObject) == 0) reread_object(app);
+    if (app.panel.state(kCurObject) == kCurObjectFile) reread_object(app);
 }
 
 // The spot light and the shadow direction move to a new random place.
@@ -108,17 +108,17 @@ void run_command(App& app) {
     case kRandomShadow:
         randomize_shadow(app);
         break;
-    case kSetTexColor:
-        app.input.tex_area_color = p.state(kSetTexColor) == 0 ? 0xFFFFFF : 0;
+    case kSetTexColour:
+        app.input.tex_area_colour = p.state(kSetTexColour) == kTexColourWhite ? 0xFFFFFF : 0;
         break;
     case kDisplacementFactor:
         app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];
         break;
     case kBezierSurface:
-        if (p.state(kBezierSurface) == 0) reread_object(app);
+        if (p.state(kBezierSurface) == kBezierOff) reread_object(app);
         break;
     case kLongPipe:
-        if (p.state(kLongPipe) == 0) reread_object(app);
+        if (p.state(kLongPipe) == kLongPipeOff) reread_object(app);
         break;
     case kNextMergeEdit:
         draw_placement_panel(app);

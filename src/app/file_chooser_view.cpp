@@ -12,15 +12,15 @@ constexpr uint32_t kOutline = 0x00FF00; // the panel's green
 constexpr int kMargin = 10;
 constexpr int kGlyphWidth = 8;
 
-void fill(WindowImage& image, const ChooserRect& r, uint32_t color) {
-    image.fill(r.x, r.y, r.width, r.height, color);
+void fill(WindowImage& image, const ChooserRect& r, uint32_t colour) {
+    image.fill(r.x, r.y, r.width, r.height, colour);
 }
 
-void outline(WindowImage& image, const ChooserRect& r, uint32_t color) {
-    image.fill(r.x, r.y, r.width, 1, color);
-    image.fill(r.x, r.y + r.height - 1, r.width, 1, color);
-    image.fill(r.x, r.y, 1, r.height, color);
-    image.fill(r.x + r.width - 1, r.y, 1, r.height, color);
+void outline(WindowImage& image, const ChooserRect& r, uint32_t colour) {
+    image.fill(r.x, r.y, r.width, 1, colour);
+    image.fill(r.x, r.y + r.height - 1, r.width, 1, colour);
+    image.fill(r.x, r.y, 1, r.height, colour);
+    image.fill(r.x + r.width - 1, r.y, 1, r.height, colour);
 }
 
 // Text cut to `columns` characters, "..." marking what was left out: the end

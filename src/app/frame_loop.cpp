@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kRotaryCustom = 3; // "cust"
-constexpr int kLongPipeEdit = 1; // "edit"
-
 void draw_view(App& app) {
     render_frame(app.scene, app.panel);
     draw_statistics(app);
@@ -27,7 +24,7 @@ void show_window(App& app) {
 }
 
 bool pauses(const App& app) {
-    return app.panel.state(kEditMesh) == 0 && app.panel.state(kSpeed) == 0;
+    return app.panel.state(kEditMesh) == kEditMeshOff && app.panel.state(kSpeed) == kSpeedIdle;
 }
 
 } // namespace
@@ -39,16 +36,16 @@ void dispatch_message(App& app, const WindowMessage& message) {
 void advance_rotation(App& app) {
     Scene& s = app.scene;
     const Panel& panel = app.panel;
-    int step = panel.state(kRunStop) == 1 ? 1 : 0;
-    if (panel.state(kEditMesh) != 0) step = 0;
+    int step = panel.state(kRunStop) == kRunning ? 1 : 0;
+    if (panel.state(kEditMesh) != kEditMeshOff) step = 0;
     switch (panel.state(kRotary)) {
-    case 0:
+    case kRotaryY:
         s.angle_y = (s.angle_y + step) & 255;
         break;
-    case 1:
+    case kRotaryX:
         s.angle_x = (s.angle_x + step) & 255;
         break;
-    case 2:
+    case kRotaryZ:
         s.angle_z = (s.angle_z + step) & 255;
         break;
     default:

@@ -17,7 +17,7 @@ struct RunControl {
     bool end_with_script = false;   // stop once the script is used up
 };
 
-// Hands one window message to the window procedure.
+// Hands one window message to process_message.
 void dispatch_message(App& app, const WindowMessage& message);
 
 // Advances the rotation counters by the "rotary", "run / stop", "edit mesh."

@@ -9,15 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kLongPipeEdit = 1;
-constexpr uint32_t kRotaryCustom = 3;
-
 bool long_pipe_edit(const App& app) {
     return app.panel.state(kLongPipe) == kLongPipeEdit;
 }
 bool button_on(const App& app, ButtonId id) {
-    return app.panel.state(id) == 0;
-} // "on  " is state 0
+    return app.panel.is_on(id);
+}
 
 // The view point of a press: the client position minus (1, 30).
 int view_x(int client_x) {
@@ -44,7 +41,7 @@ void handle_key(App& app, uint32_t key) {
     if (key == kVkEscape) app.platform->post_quit(0);
 }
 
-// A press on the view while the texture area is being set. HandleMask is a
+// A press on the view while the texture area is being set. handle_mask is a
 // string of bits, two a pixel: bit 2k + 1 after the first bit of byte p / 4
 // (k = p mod 4) marks corner b, bit 2k + 2 corner a, which wins. For k = 3 the
 // second bit is the first of the next byte.
@@ -62,8 +59,8 @@ void handle_left_down(App& app, int x, int y) {
     if (button_on(app, kNextMergeEdit)) placement_press(app, x, y);
     if (!long_pipe_edit(app) && app.panel.state(kRotary) == kRotaryCustom)
         app.input.rotate_origin = pack_mouse(x, y);
-    const bool view_tools =
-        button_on(app, kSetTexArea) || app.panel.state(kEditMesh) != 0 || long_pipe_edit(app);
+    const bool view_tools = button_on(app, kSetTexArea) ||
+                            app.panel.state(kEditMesh) != kEditMeshOff || long_pipe_edit(app);
     if (view_tools && x >= 1 && x <= s.render_width && y >= kStripHeight &&
         y < s.render_height + kStripHeight) {
         if (button_on(app, kSetTexArea)) grab_tex_area_handle(app, view_x(x), view_y(y));

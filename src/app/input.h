@@ -1,5 +1,5 @@
 #pragma once
-// The window procedure: keys, mouse buttons and moves become button presses,
+// process_message: keys, mouse buttons and moves become button presses,
 // drags and commands.
 
 #include "app/app.h"

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 
-// Redraws PanelBitmap (outlines, labels, option texts) and shows it at window
+// Redraws panel_bitmap (outlines, labels, option texts) and shows it at window
 // (screen_width - 400, 0).
 void draw_panel(App& app);
 

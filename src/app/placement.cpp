@@ -5,7 +5,7 @@
 namespace {
 
 constexpr uint32_t kBackground = 0xFF1F1F1F;
-constexpr uint32_t kHandleColors[3] = {0x00FFFF, 0xFF00FF, 0xFFFF00};
+constexpr uint32_t kHandleColours[3] = {0x00FFFF, 0xFF00FF, 0xFFFF00};
 
 int panel_x(const Scene& scene, int client_x) {
     return client_x - scene.screen_width + kPlacementSize;
@@ -16,20 +16,20 @@ int panel_y(const Scene& scene, int client_y) {
 
 } // namespace
 
-void placement_handle_square(Scene& scene, int x, int y, uint32_t color, uint32_t id) {
+void placement_handle_square(Scene& scene, int x, int y, uint32_t colour, uint32_t id) {
     x = std::clamp(x, 5, 395);
     y = std::clamp(y, 5, 395);
     uint32_t* pixels = scene.placement_panel.data();
     for (int row = y - 2; row <= y + 2; ++row)
-        std::fill_n(pixels + row * kPlacementSize + x - 5, 5, color + (id << 24));
+        std::fill_n(pixels + row * kPlacementSize + x - 5, 5, colour + (id << 24));
 }
 
 void draw_placement_panel(App& app) {
     Scene& s = app.scene;
     std::fill_n(s.placement_panel.data(), kPlacementSize * kPlacementSize, kBackground);
-    placement_handle_square(s, s.merge_position[0], s.merge_position[1], kHandleColors[0], 1);
-    placement_handle_square(s, 5, s.merge_position[2], kHandleColors[1], 2);
-    placement_handle_square(s, 390, s.merge_scale, kHandleColors[2], 3);
+    placement_handle_square(s, s.merge_position[0], s.merge_position[1], kHandleColours[0], 1);
+    placement_handle_square(s, 5, s.merge_position[2], kHandleColours[1], 2);
+    placement_handle_square(s, 390, s.merge_scale, kHandleColours[2], 3);
     app.platform->present(s.placement_panel.data(), kPlacementSize, kPlacementSize,
                           s.screen_width - kPlacementSize, s.screen_height - 500);
 }

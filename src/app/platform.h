@@ -1,5 +1,5 @@
 #pragma once
-// The operations the system needs from its platform. Two backends implement
+// The operations the program needs from its platform. Two backends implement
 // them: a real SDL2 window, and a headless one over an image in memory.
 
 #include <cstdint>
@@ -7,14 +7,7 @@
 #include <span>
 #include <string>
 
-// Windows-style virtual-key codes of the keys the system reads.
-inline constexpr uint32_t kVkTab = 0x09;
-inline constexpr uint32_t kVkEscape = 0x1B;
-inline constexpr uint32_t kVkSpace = 0x20;
-inline constexpr uint32_t kVkUp = 0x26;
-inline constexpr uint32_t kVkAdd = 0x6B;
-inline constexpr uint32_t kVkSubtract = 0x6D;
-inline constexpr uint32_t kVkF1 = 0x70; // F1..F12 are 0x70..0x7B
+#include "core/controls.h"
 
 enum class MessageKind {
     kKeyDown,

@@ -1,6 +1,6 @@
 #pragma once
 // Feeds a parsed script to the frame loop: one message a pass at most, each
-// followed by one frame, as the window procedure would get them from a user.
+// followed by one frame, as process_message would get them from a user.
 
 #include <deque>
 #include <optional>

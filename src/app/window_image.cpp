@@ -21,13 +21,13 @@ void WindowImage::present(const uint32_t* source, int width, int height, int x, 
     }
 }
 
-void WindowImage::fill(int x, int y, int width, int height, uint32_t color) {
+void WindowImage::fill(int x, int y, int width, int height, uint32_t colour) {
     const int x0 = std::max(x, 0), x1 = std::min(x + width, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + height, height_);
     if (x0 >= x1) return;
     for (int row = y0; row < y1; ++row)
         std::fill(pixels_.data() + size_t(row) * size_t(width_) + size_t(x0),
-                  pixels_.data() + size_t(row) * size_t(width_) + size_t(x1), color);
+                  pixels_.data() + size_t(row) * size_t(width_) + size_t(x1), colour);
 }
 
 void WindowImage::draw_text(int x, int y, const char* text, int length) {

@@ -19,7 +19,7 @@ class WindowImage {
     // the client area are left out.
     void present(const uint32_t* source, int width, int height, int x, int y);
     // Paints a client rectangle, clipped to the client area, in one colour.
-    void fill(int x, int y, int width, int height, uint32_t color);
+    void fill(int x, int y, int width, int height, uint32_t colour);
     // Draws `length` characters with the built-in font, white on black, at
     // client (x, y); the text's whole 8 x 16 cells are painted.
     void draw_text(int x, int y, const char* text, int length);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/failure_hooks.h"
+
 template <typename T> class AlignedBuffer {
   public:
     AlignedBuffer() = default;
@@ -28,7 +30,7 @@ template <typename T> class AlignedBuffer {
         release();
         std::size_t rounded = (bytes + 15) / 16 * 16;
         if (rounded == 0) rounded = 16;
-        void* p = std::aligned_alloc(16, rounded);
+        void* p = allocation_allowed(rounded) ? std::aligned_alloc(16, rounded) : nullptr;
         if (!p) return false;
         std::memset(p, 0, rounded);
         data_ = static_cast<T*>(p);

@@ -4,13 +4,12 @@
 
 namespace {
 
-// Windows-style virtual-key codes of the keys the panel uses.
-constexpr int16_t kKeyTab = 0x09;
-constexpr int16_t kKeySpace = 0x20;
-constexpr int16_t kKeyAdd = 0x6B;      // numeric keypad +
-constexpr int16_t kKeySubtract = 0x6D; // numeric keypad -
+constexpr int16_t kKeyTab = int16_t(kVkTab);
+constexpr int16_t kKeySpace = int16_t(kVkSpace);
+constexpr int16_t kKeyAdd = int16_t(kVkAdd);
+constexpr int16_t kKeySubtract = int16_t(kVkSubtract);
 constexpr int16_t key_f(int n) {
-    return int16_t(0x70 + n - 1);
+    return int16_t(kVkF1 + uint32_t(n - 1));
 }
 
 constexpr char kRotaryTexts[][5] = {"y   ", "x   ", "z   ", "cust"};
@@ -22,7 +21,7 @@ constexpr char kTextureTexts[][5] = {"str.", "xor ", "none"};
 constexpr char kRunStopTexts[][5] = {"stop", "run "};
 constexpr char kCurObjectTexts[][5] = {"file", "hrt ", "tetr"};
 constexpr char kEditMeshTexts[][5] = {"off ", "vert", "face", "edge"};
-constexpr char kTexColorTexts[][5] = {"whit", "blck"};
+constexpr char kTexColourTexts[][5] = {"whit", "blck"};
 constexpr char kOneToFour[][5] = {"1   ", "2   ", "3   ", "4   "};
 constexpr char kBezierTexts[][5] = {"off ", "pot ", "cup ", "spoo"};
 constexpr char kToleranceTexts[][5] = {"1   ", "2   ", "3   ", "4   ", "5   ", "6   ", "7   "};
@@ -63,7 +62,7 @@ constexpr ButtonInit kButtonInits[kButtonCount] = {
     {"rand. shd.", 255, nullptr, 0, 'U', 0},
     {"edit mesh.", 4, kEditMeshTexts, 0, 'V', 0},
     {"set t.area", 2, kOnOff, 1, 'W', 0},
-    {"set t. col", 2, kTexColorTexts, 0, 'C', 0},
+    {"set t. col", 2, kTexColourTexts, 0, 'C', 0},
     {"dsp factor", 4, kOneToFour, 0, 'F', 0},
     {"bezier sr.", 4, kBezierTexts, 0, 'B', 0},
     {"set ap tol", 7, kToleranceTexts, 1, 'A', 0},

@@ -1,5 +1,5 @@
 #pragma once
-// The control panel's state: every option of the system is the state of one of
+// The control panel's state: every option of the program is the state of one of
 // its 34 buttons, read where it matters. Drawing and input live in src/app.
 
 #include <array>
@@ -26,7 +26,7 @@ enum ButtonId : int {
     kRandomShadow,
     kEditMesh,
     kSetTexArea,
-    kSetTexColor,
+    kSetTexColour,
     kDisplacementFactor,
     kBezierSurface,
     kApproxTolerance,
@@ -46,6 +46,29 @@ enum ButtonId : int {
 
 inline constexpr int kButtonCount = 34;
 inline constexpr int kRenderModeCount = 21;
+
+// The states of the buttons read as options, named by the texts they show.
+// "mot. blur", "set t.area", "b.der.edit" and "NextM edit" show "on  " first.
+inline constexpr uint8_t kOn = 0;
+inline constexpr uint8_t kOff = 1;
+inline constexpr uint8_t kRotaryY = 0, kRotaryX = 1, kRotaryZ = 2, kRotaryCustom = 3;
+inline constexpr uint8_t kStopped = 0, kRunning = 1;          // "run / stop"
+inline constexpr uint8_t kCurObjectFile = 0;                  // "cur object"
+inline constexpr uint8_t kEditMeshOff = 0;                    // "edit mesh."
+inline constexpr uint8_t kTexColourWhite = 0;                 // "set t. col"
+inline constexpr uint8_t kBezierOff = 0;                      // "bezier sr."
+inline constexpr uint8_t kSpeedIdle = 0;                      // "speed"
+inline constexpr uint8_t kLongPipeOff = 0, kLongPipeEdit = 1; // "Long pipe"
+inline constexpr uint8_t kDrawNormalsTriangles = 1;           // "Draw norm." on "tri."
+
+// Windows-style virtual-key codes of the keys the panel and the program read.
+inline constexpr uint32_t kVkTab = 0x09;
+inline constexpr uint32_t kVkEscape = 0x1B;
+inline constexpr uint32_t kVkSpace = 0x20;
+inline constexpr uint32_t kVkUp = 0x26;
+inline constexpr uint32_t kVkAdd = 0x6B;      // numeric keypad +
+inline constexpr uint32_t kVkSubtract = 0x6D; // numeric keypad -
+inline constexpr uint32_t kVkF1 = 0x70;       // F1..F12 are 0x70..0x7B
 
 // One record of button_table.
 struct ControlButton {
@@ -69,6 +92,8 @@ struct Panel {
     ControlButton& button(ButtonId id) { return button_table[size_t(id) - 1]; }
     const ControlButton& button(ButtonId id) const { return button_table[size_t(id) - 1]; }
     uint8_t state(ButtonId id) const { return button(id).state; }
-    // RenderMode is the state of "dr. model".
+    // True while a button that shows "on  " first is on.
+    bool is_on(ButtonId id) const { return state(id) == kOn; }
+    // The render mode is the state of "dr. model".
     int render_mode() const { return state(kDrawModel); }
 };

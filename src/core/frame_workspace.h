@@ -14,9 +14,9 @@
 // view_vertices (and view_normals where the mode needs them) so that the raster
 // workers, which all walk every face, share the rounding and the lookups.
 struct alignas(16) RasterVertex {
-    PackedPoint point;    // x high, y low: rounded to nearest, saturated to i16
-    GouraudVertex colour; // blue, green, red of the mode's lookup; the i16 depth
-    TexCoord sphere;      // sphere_coords of the view normal where the mode reads them
+    PackedPoint point;          // x high, y low: rounded to nearest, saturated to i16
+    GouraudVertex colour_depth; // blue, green, red of the mode's lookup; the i16 depth
+    TexCoord sphere;            // sphere_coords of the view normal where the mode reads them
 };
 static_assert(sizeof(RasterVertex) == 16);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The system's one pseudo-random generator: a 16-bit state in
+// The program's one pseudo-random generator: a 16-bit state in
 // scene.rand_seed, seeded from the cycle counter at start-up.
 
 #include <cstdint>

@@ -6,17 +6,27 @@
 #include <cstdint>
 
 // PackedPoint: a screen position in one u32, x in the high 16 bits and y in the
-// low 16 bits, both signed pixel coordinates.
-using PackedPoint = uint32_t;
+// low 16 bits, both signed pixel coordinates. A type of its own, so that a
+// point handed where a TexCoord belongs, or a bare integer, does not compile
+// (the constructor from the bits is explicit, which also keeps a record's
+// braces from taking an integer for it): build it with pack_point or
+// pack_view_point and read it with point_x and point_y.
+struct PackedPoint {
+    uint32_t bits;
+
+    PackedPoint() = default;
+    constexpr explicit PackedPoint(uint32_t packed) : bits(packed) {}
+    friend bool operator==(PackedPoint, PackedPoint) = default;
+};
 
 inline PackedPoint pack_point(int16_t x, int16_t y) {
-    return (uint32_t(uint16_t(x)) << 16) | uint16_t(y);
+    return PackedPoint((uint32_t(uint16_t(x)) << 16) | uint16_t(y));
 }
 inline int16_t point_x(PackedPoint p) {
-    return int16_t(uint16_t(p >> 16));
+    return int16_t(uint16_t(p.bits >> 16));
 }
 inline int16_t point_y(PackedPoint p) {
-    return int16_t(uint16_t(p));
+    return int16_t(uint16_t(p.bits));
 }
 
 // A float rounded to nearest (ties to even, as the vector conversion does) and
@@ -35,17 +45,24 @@ inline PackedPoint pack_view_point(float x, float y) {
 }
 
 // TexCoord: two 16-bit coordinates into a 512 x 512 map, column s low, row t
-// high; the entry read is t x 512 + s.
-using TexCoord = uint32_t;
+// high; the entry read is t x 512 + s. A type of its own as PackedPoint is:
+// built with pack_tex_coord, read with tex_s and tex_t; TexCoord{} is (0, 0).
+struct TexCoord {
+    uint32_t bits;
+
+    TexCoord() = default;
+    constexpr explicit TexCoord(uint32_t packed) : bits(packed) {}
+    friend bool operator==(TexCoord, TexCoord) = default;
+};
 
 inline TexCoord pack_tex_coord(int16_t s, int16_t t) {
-    return (uint32_t(uint16_t(t)) << 16) | uint16_t(s);
+    return TexCoord((uint32_t(uint16_t(t)) << 16) | uint16_t(s));
 }
 inline int16_t tex_s(TexCoord c) {
-    return int16_t(uint16_t(c));
+    return int16_t(uint16_t(c.bits));
 }
 inline int16_t tex_t(TexCoord c) {
-    return int16_t(uint16_t(c >> 16));
+    return int16_t(uint16_t(c.bits >> 16));
 }
 
 // GouraudVertex: blue, green, red (0..255) and the i16 screen depth.

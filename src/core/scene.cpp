@@ -1,18 +1,5 @@
 #include "core/scene.h"
 
-namespace {
-
-constexpr const char* kMemoryFail = "Memory fail.";
-
-template <typename T>
-bool allocate_or_report(Scene& scene, AlignedBuffer<T>& buffer, size_t bytes) {
-    if (buffer.allocate(bytes)) return true;
-    scene_message(scene, kMemoryFail, true);
-    return false;
-}
-
-} // namespace
-
 void set_screen_size(Scene& scene, int width, int height) {
     scene.screen_width = width & ~1;
     scene.render_width = (scene.screen_width - kPanelWidth) & ~3;

@@ -54,6 +54,7 @@ inline constexpr int32_t kFarDepthFixed = 327680000; // 5000 x 65536, beyond eve
 inline constexpr uint32_t kFarDepthFloatBits = 0x45BB80CD; // 6000.1f
 inline constexpr uint32_t kLayerFarBits = 0x476A601A;      // 60000.1f
 inline constexpr uint32_t kPipeCurveBytes = 4000000;
+inline constexpr const char* kMemoryFailMessage = "Memory fail.";
 
 struct Scene {
     SceneHost* host = nullptr;
@@ -77,29 +78,29 @@ struct Scene {
     AlignedBuffer<Vec3> vertex_normals;    // 12 V + 65536
     AlignedBuffer<Vec3> view_normals;      // 12 V + 65536
     AlignedBuffer<Vec3> view_vertices;     // 12 V + 65536: screen x, screen y, depth
-    AlignedBuffer<uint32_t> tex_coords;    // 4 V + 20: s in the low half, t in the high half
+    AlignedBuffer<TexCoord> tex_coords;    // 4 V + 20: s in the low half, t in the high half
 
     // the bytes of the object file read last, kept for re-reading
     std::vector<uint8_t> object_file_data;
     int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
 
     // pixel buffers, W pixels a row, allocated once (allocate_pixel_buffers)
-    AlignedBuffer<uint32_t> frame_buffer;     // FrameBuffer, 4 W H
-    AlignedBuffer<int32_t> depth_buffer;      // DepthBuffer, 16 W H: int 24.8 or f32 by mode
-    AlignedBuffer<uint32_t> aux_depth_buffer; // AuxDepthBuffer, 4 W H
-    AlignedBuffer<uint8_t> shadow_mask;       // ShadowMask, W H used of 16 W H
-    AlignedBuffer<uint32_t> pick_buffer;      // PickBuffer, 4 W H used of 16 W H + 65536
-    AlignedBuffer<uint8_t> handle_mask;       // HandleMask, 2 bits a pixel: W H / 4 + 200
-    AlignedBuffer<uint8_t> layer_counts;      // LayerCounts, W H
-    AlignedBuffer<float> pipe_curve_buffer;   // PipeCurveBuffer, 4000000 bytes
-    AlignedBuffer<uint32_t> texture_image;    // TextureImage 512 x 512
-    AlignedBuffer<uint32_t> shade_map;        // ShadeMap 512 x 512
-    AlignedBuffer<uint32_t> env_map;          // EnvMap 512 x 512
-    AlignedBuffer<uint8_t> bump_map;          // BumpMap 512 x 512
-    AlignedBuffer<uint32_t> panel_bitmap;     // PanelBitmap 400 x 250
-    AlignedBuffer<uint32_t> status_strip;     // StatusStrip 500 x 30
-    AlignedBuffer<uint32_t> stats_bitmap;     // StatsBitmap 400 x 150
-    AlignedBuffer<uint32_t> placement_panel;  // PlacementPanel 400 x 400, high byte = handle id
+    AlignedBuffer<uint32_t> frame_buffer;     // 4 W H bytes: the view's pixels
+    AlignedBuffer<int32_t> depth_buffer;      // 16 W H bytes: int 24.8 or f32 by mode
+    AlignedBuffer<uint32_t> aux_depth_buffer; // 4 W H bytes
+    AlignedBuffer<uint8_t> shadow_mask;       // W H used of 16 W H bytes
+    AlignedBuffer<uint32_t> pick_buffer;      // 4 W H used of 16 W H + 65536 bytes
+    AlignedBuffer<uint8_t> handle_mask;       // 2 bits a pixel: W H / 4 + 200 bytes
+    AlignedBuffer<uint8_t> layer_counts;      // W H bytes
+    AlignedBuffer<float> pipe_curve_buffer;   // 4000000 bytes
+    AlignedBuffer<uint32_t> texture_image;    // 512 x 512 pixels
+    AlignedBuffer<uint32_t> shade_map;        // 512 x 512 pixels: the lit sphere
+    AlignedBuffer<uint32_t> env_map;          // 512 x 512 pixels: the lights' spots
+    AlignedBuffer<uint8_t> bump_map;          // 512 x 512 heights
+    AlignedBuffer<uint32_t> panel_bitmap;     // 400 x 250 pixels
+    AlignedBuffer<uint32_t> status_strip;     // 500 x 30 pixels
+    AlignedBuffer<uint32_t> stats_bitmap;     // 400 x 150 pixels
+    AlignedBuffer<uint32_t> placement_panel;  // 400 x 400 pixels, high byte = handle id
 
     // view parameters
     int32_t angle_y = 0, angle_x = 0, angle_z = 0; // 0..255, 256 steps a turn
@@ -156,12 +157,29 @@ void release_scene_arrays(Scene& scene, bool keep_mesh);
 // Shows a message box through the host, if there is one.
 void scene_message(Scene& scene, const char* text, bool error_icon);
 
+// Replaces the buffer's block with `bytes` zero bytes. When they cannot be had
+// it shows "Memory fail.", leaves the buffer empty and returns false.
+template <typename T>
+bool allocate_or_report(Scene& scene, AlignedBuffer<T>& buffer, size_t bytes) {
+    if (buffer.allocate(bytes)) return true;
+    scene_message(scene, kMemoryFailMessage, true);
+    return false;
+}
+
+// Makes the buffer hold at least `count` elements: one that holds fewer is
+// made anew for count + count / 4, so that a growing object does not allocate
+// every frame. Reports a failure as allocate_or_report does.
+template <typename T> bool reserve_or_report(Scene& scene, AlignedBuffer<T>& buffer, size_t count) {
+    if (buffer.capacity() >= count) return true;
+    return allocate_or_report(scene, buffer, sizeof(T) * (count + count / 4));
+}
+
 // Shows a mesh operation's progress message through the host, if there is one.
 void scene_progress(Scene& scene, const char* message);
 
 // Blanks the progress strip through the host, if there is one.
 void scene_blank_progress(Scene& scene);
 
-// True when TextureImage, ShadeMap, EnvMap and BumpMap hold their 512 x 512
+// True when texture_image, shade_map, env_map and bump_map hold their 512 x 512
 // entries.
 bool scene_has_maps(const Scene& scene);

@@ -63,18 +63,6 @@ void transform_points(const Vec3* in, Vec3* out, size_t count, const float m[3][
     }
 }
 
-void transform_points_affine(const Vec3* in, Vec3* out, size_t count, const float m[4][4]) {
-    const F32x4 r0 = set4(m[0][0], m[0][1], m[0][2], 0.0f);
-    const F32x4 r1 = set4(m[1][0], m[1][1], m[1][2], 0.0f);
-    const F32x4 r2 = set4(m[2][0], m[2][1], m[2][2], 0.0f);
-    const F32x4 r3 = set4(m[3][0], m[3][1], m[3][2], 0.0f);
-    for (size_t i = 0; i < count; ++i) {
-        const Vec3 p = in[i];
-        const F32x4 q = splat4(p.x) * r0 + splat4(p.y) * r1 + splat4(p.z) * r2 + r3;
-        store3(&out[i].x, q);
-    }
-}
-
 void normalize_fast4(Vec4& v) {
     const float length_squared =
         v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2] + v.v[3] * v.v[3];

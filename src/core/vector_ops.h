@@ -26,11 +26,11 @@ inline float dot(Vec3 a, Vec3 b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// v times the approximate reciprocal square root of its squared length. A zero
+// v times the exact reciprocal square root of its squared length. A zero
 // vector gives NaN lanes; callers that may meet one use unit_or_default.
 Vec3 normalize_fast(Vec3 v);
 
-// All four lanes of v times the approximate reciprocal square root of their
+// All four lanes of v times the exact reciprocal square root of their
 // squared length, in place.
 void normalize_fast4(Vec4& v);
 
@@ -52,7 +52,3 @@ void scale_matrix(float matrix[3][3], float s);
 // of the matrix (row vectors). Writes exactly count elements of 12 bytes, so
 // neighbouring ranges may be transformed at once. in == out is allowed.
 void transform_points(const Vec3* in, Vec3* out, size_t count, const float matrix[3][3]);
-
-// The same with a 4 x 4 matrix whose fourth row is added as a translation
-// (its fourth column is ignored).
-void transform_points_affine(const Vec3* in, Vec3* out, size_t count, const float matrix[4][4]);

@@ -1,5 +1,5 @@
 #pragma once
-// The one way the system runs work on several threads: start n workers with
+// The one way the program runs work on several threads: start n workers with
 // indices 0..n-1, each runs its task to the end, the caller waits for all.
 // The threads persist between calls so that a frame's several calls cost a
 // wake-up each, not a thread creation.

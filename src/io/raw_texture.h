@@ -10,7 +10,7 @@
 inline constexpr const char* kNotARawMessage = "Not an RAW 512X512 file or read error.";
 inline constexpr size_t kRawTextureBytes = size_t(kMapEntries) * 3; // 786,432
 
-// Converts the first 786,432 bytes into TextureImage: file bytes 3i, 3i + 1,
+// Converts the first 786,432 bytes into texture_image: file bytes 3i, 3i + 1,
 // 3i + 2 become bytes 0, 1, 2 (blue, green, red) of texel i, byte 3 is 0.
 // Later bytes are ignored. Bytes shorter than that show kNotARawMessage
 // (no icon) through the scene's host and leave the texture as it was; the

@@ -43,11 +43,10 @@ uint64_t* radix_sort(uint64_t* keys, uint64_t* scratch, size_t n) {
     return from;
 }
 
-bool fail_memory(Scene& scene) {
-    scene_message(scene, "Memory fail.", true);
+// After "Memory fail.": no edges.
+void end_without_edges(Scene& scene) {
     scene.edge_count = 0;
     scene_blank_progress(scene);
-    return false;
 }
 
 } // namespace
@@ -56,13 +55,13 @@ void build_edge_list(Scene& scene) {
     scene_progress(scene, "Calculating edges ..");
     const size_t faces = size_t(scene.face_count > 0 ? scene.face_count : 0);
     const size_t n = 3 * faces;
-    if (scene.edges.capacity() < n && !scene.edges.allocate(24 * faces + 65536)) {
-        fail_memory(scene);
+    if (scene.edges.capacity() < n && !allocate_or_report(scene, scene.edges, 24 * faces + 65536)) {
+        end_without_edges(scene);
         return;
     }
     AlignedBuffer<uint64_t> keys, scratch;
-    if (!keys.allocate(8 * n) || !scratch.allocate(8 * n)) {
-        fail_memory(scene);
+    if (!allocate_or_report(scene, keys, 8 * n) || !allocate_or_report(scene, scratch, 8 * n)) {
+        end_without_edges(scene);
         return;
     }
     // the directed edges (A, B), (B, C), (C, A) of every face, smaller index first

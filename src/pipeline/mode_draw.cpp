@@ -60,7 +60,7 @@ bool has_tex_coords(const Scene& scene) {
     return maps_ready(scene) && scene.tex_coords.capacity() >= size_t(scene.vertex_count);
 }
 
-const uint32_t* tex_coords(const Scene& scene) {
+const TexCoord* tex_coords(const Scene& scene) {
     return scene.tex_coords.data();
 }
 
@@ -81,28 +81,51 @@ uint32_t flat_color(const Scene& scene, const FaceCorners& f) {
     return shade_lookup(scene.shade_map.data(), mean) | 0xFF000000u;
 }
 
-F32x4 line_color(const RasterVertex& v) {
-    return set4(float(v.colour.blue), float(v.colour.green), float(v.colour.red), 1.0f);
+// The corner records the fillers take, from a face corner's raster vertex.
+GouraudCorner gouraud_corner(const RasterVertex& v) {
+    return {v.point, v.colour_depth};
+}
+ScreenVertex screen_corner(const RasterVertex& v) {
+    return {v.point, v.colour_depth.depth};
+}
+TextureCorner texture_corner(const RasterVertex& v, TexCoord tex) {
+    return {v.point, v.colour_depth.depth, tex};
+}
+MappedCorner mapped_corner(const RasterVertex& v, TexCoord tex) {
+    return {.point = v.point, .depth = v.colour_depth.depth, .tex = tex, .env = v.sphere};
+}
+
+ShadedLineEnd shaded_line_end(const RasterVertex& v) {
+    const GouraudVertex& c = v.colour_depth;
+    return {point_x(v.point), point_y(v.point),
+            set4(float(c.blue), float(c.green), float(c.red), 1.0f)};
 }
 
 TexturedLineEnd line_end(const RasterVertex& v, TexCoord coord) {
-    return {point_x(v.point), point_y(v.point), v.colour.depth, tex_s(coord), tex_t(coord)};
+    return {point_x(v.point), point_y(v.point), v.colour_depth.depth, tex_s(coord), tex_t(coord)};
 }
 
 } // namespace
 
 void draw_spot_light_faces(const RasterContext& context, int k, RasterBand band) {
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_gouraud_triangle(f.c->point, f.b->point, f.a->point, f.c->colour, f.b->colour,
-                              f.a->colour, band, context.target);
+        fill_gouraud_triangle(gouraud_corner(*f.c), gouraud_corner(*f.b), gouraud_corner(*f.a),
+                              band, context.target);
+    });
+}
+
+void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
+    for_each_face(context, k, [&](const FaceCorners& f) {
+        fill_gouraud_triangle(gouraud_corner(*f.a), gouraud_corner(*f.b), gouraud_corner(*f.c),
+                              band, context.target);
     });
 }
 
 void draw_flat_faces(const RasterContext& context, int k, RasterBand band) {
     if (!maps_ready(context.scene)) return;
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_flat_triangle(f.a->point, f.b->point, f.c->point, f.a->colour.depth, f.b->colour.depth,
-                           f.c->colour.depth, flat_color(context.scene, f), band, context.target);
+        fill_flat_triangle(screen_corner(*f.a), screen_corner(*f.b), screen_corner(*f.c),
+                           flat_color(context.scene, f), band, context.target);
     });
 }
 
@@ -110,56 +133,56 @@ void draw_environment_faces(const RasterContext& context, int k, RasterBand band
     if (!maps_ready(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->sphere, f.b->sphere,
-                              f.c->sphere, f.a->colour.depth, f.b->colour.depth, f.c->colour.depth,
-                              band, env, context.target);
+        fill_texture_triangle(texture_corner(*f.a, f.a->sphere), texture_corner(*f.b, f.b->sphere),
+                              texture_corner(*f.c, f.c->sphere), band, env, context.target);
     });
 }
 
 void draw_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* texture = context.scene.texture_image.data();
-    const uint32_t* tex = tex_coords(context.scene);
+    const TexCoord* tex = tex_coords(context.scene);
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib], tex[f.ic],
-                              f.a->colour.depth, f.b->colour.depth, f.c->colour.depth, band,
-                              texture, context.target);
+        fill_texture_triangle(texture_corner(*f.a, tex[f.ia]), texture_corner(*f.b, tex[f.ib]),
+                              texture_corner(*f.c, tex[f.ic]), band, texture, context.target);
     });
 }
 
 void draw_bump_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const BumpMaps maps = bump_maps(context.scene);
-    const uint32_t* tex = tex_coords(context.scene);
+    const TexCoord* tex = tex_coords(context.scene);
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_bump_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib], tex[f.ic],
-                           f.a->sphere, f.b->sphere, f.c->sphere, f.a->colour.depth,
-                           f.b->colour.depth, f.c->colour.depth, band, maps, context.target);
+        fill_bump_triangle(mapped_corner(*f.a, tex[f.ia]), mapped_corner(*f.b, tex[f.ib]),
+                           mapped_corner(*f.c, tex[f.ic]), band, maps, context.target);
     });
 }
 
 void draw_bump_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const BumpMaps maps = bump_maps(context.scene);
-    const uint32_t* tex = tex_coords(context.scene);
-    // the texture coordinates address the BumpMap and, handed a second time,
-    // the TextureImage
+    const TexCoord* tex = tex_coords(context.scene);
+    // the texture coordinates address the bump_map and, handed a second time,
+    // the texture_image
+    auto corner = [&](const RasterVertex& v, uint32_t i) {
+        return BumpTextureCorner{.mapped = mapped_corner(v, tex[i]), .texture = tex[i]};
+    };
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_bump_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib],
-                                   tex[f.ic], f.a->sphere, f.b->sphere, f.c->sphere,
-                                   f.a->colour.depth, f.b->colour.depth, f.c->colour.depth,
-                                   tex[f.ia], tex[f.ib], tex[f.ic], band, maps, context.target);
+        fill_bump_texture_triangle(corner(*f.a, f.ia), corner(*f.b, f.ib), corner(*f.c, f.ic), band,
+                                   maps, context.target);
     });
 }
 
 void draw_gouraud_texture_faces(const RasterContext& context, int k, RasterBand band) {
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* texture = context.scene.texture_image.data();
-    const uint32_t* tex = tex_coords(context.scene);
+    const TexCoord* tex = tex_coords(context.scene);
+    auto corner = [&](const RasterVertex& v, uint32_t i) {
+        return ShadedTextureCorner{v.point, v.colour_depth, tex[i]};
+    };
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_gouraud_texture_triangle(f.a->point, f.b->point, f.c->point, f.a->colour, f.b->colour,
-                                      f.c->colour, tex[f.ia], tex[f.ib], tex[f.ic], band, texture,
-                                      context.target);
+        fill_gouraud_texture_triangle(corner(*f.a, f.ia), corner(*f.b, f.ib), corner(*f.c, f.ic),
+                                      band, texture, context.target);
     });
 }
 
@@ -167,12 +190,11 @@ void draw_double_texture_faces(const RasterContext& context, int k, RasterBand b
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     const uint32_t* texture = context.scene.texture_image.data();
-    const uint32_t* tex = tex_coords(context.scene);
+    const TexCoord* tex = tex_coords(context.scene);
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_double_texture_triangle(f.a->point, f.b->point, f.c->point, tex[f.ia], tex[f.ib],
-                                     tex[f.ic], f.a->sphere, f.b->sphere, f.c->sphere,
-                                     f.a->colour.depth, f.b->colour.depth, f.c->colour.depth, band,
-                                     env, texture, context.target);
+        fill_double_texture_triangle(mapped_corner(*f.a, tex[f.ia]), mapped_corner(*f.b, tex[f.ib]),
+                                     mapped_corner(*f.c, tex[f.ic]), band, env, texture,
+                                     context.target);
     });
 }
 
@@ -180,19 +202,18 @@ void draw_flat_float_faces(const RasterContext& context, int k) {
     if (!maps_ready(context.scene)) return;
     const Vec3* view = context.scene.view_vertices.data();
     for_each_face(context, k, [&](const FaceCorners& f) {
-        fill_flat_triangle_float(f.a->point, f.b->point, f.c->point, view[f.ia].z, view[f.ib].z,
-                                 view[f.ic].z, flat_color(context.scene, f), context.target);
+        fill_flat_triangle_float({f.a->point, view[f.ia].z}, {f.b->point, view[f.ib].z},
+                                 {f.c->point, view[f.ic].z}, flat_color(context.scene, f),
+                                 context.target);
     });
 }
 
 void draw_gouraud_edges(const RasterContext& context) {
     for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
         if (!inside_view(a, context.target) || !inside_view(b, context.target)) return;
-        draw_gouraud_line(point_x(a.point), point_y(a.point), line_color(a), point_x(b.point),
-                          point_y(b.point), line_color(b), context.target);
+        draw_gouraud_line(shaded_line_end(a), shaded_line_end(b), context.target);
     });
 }
-
 void draw_environment_edges(const RasterContext& context) {
     if (!maps_ready(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
@@ -204,7 +225,7 @@ void draw_environment_edges(const RasterContext& context) {
 void draw_textured_edges(const RasterContext& context) {
     if (!has_tex_coords(context.scene)) return;
     const uint32_t* texture = context.scene.texture_image.data();
-    const uint32_t* tex = tex_coords(context.scene);
+    const TexCoord* tex = tex_coords(context.scene);
     for_each_edge(
         context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t ia, uint32_t ib) {
             draw_textured_line(line_end(a, tex[ia]), line_end(b, tex[ib]), texture, context.target);

@@ -11,6 +11,9 @@
 // colours of the vertices, handed in the order third, second, first.
 void draw_spot_light_faces(const RasterContext& context, int k, RasterBand band);
 
+// Mode 2 "Gouraud Shading": each vertex's ShadeMap colour.
+void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band);
+
 // Mode 1 "Flat Shading": each face in the ShadeMap colour of the mean of its
 // three view normals' x and y, top byte 0xFF.
 void draw_flat_faces(const RasterContext& context, int k, RasterBand band);

@@ -5,7 +5,6 @@
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
 #include "pipeline/tile_stage.h"
-#include "raster/gouraud_triangle.h"
 #include "shading/shade_lookup.h"
 #include "shading/spot_light.h"
 
@@ -66,35 +65,23 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     const bool shade = setup == VertexSetup::kShadeColours && shade_map;
     for (int v = range.begin; v < range.end; ++v) {
         const ScreenVertex s = screen_vertex(positions[v]);
-        RasterVertex r = {s.point, {0, 0, 0, s.depth}, 0};
+        RasterVertex r = {s.point, {0, 0, 0, s.depth}, {}};
         if (shade) {
             const uint32_t texel = shade_lookup(shade_map, normals[v]);
-            r.colour.blue = int16_t(texel & 0xFF);
-            r.colour.green = int16_t((texel >> 8) & 0xFF);
-            r.colour.red = int16_t((texel >> 16) & 0xFF);
+            r.colour_depth.blue = int16_t(texel & 0xFF);
+            r.colour_depth.green = int16_t((texel >> 8) & 0xFF);
+            r.colour_depth.red = int16_t((texel >> 16) & 0xFF);
         } else if (setup == VertexSetup::kSphereCoords) {
             r.sphere = sphere_coords(normals[v]);
         } else if (setup == VertexSetup::kSpotLight) {
-            r.colour = spot_light_vertex(positions[v], normals[v], scene.spot_light_position,
-                                         scene.light_sources[0], s.depth);
+            r.colour_depth = spot_light_vertex(positions[v], normals[v], scene.spot_light_position,
+                                               scene.light_sources[0], s.depth);
         }
         out[v] = r;
     }
 }
 
 namespace {
-
-// Mode 2, and the dispatcher's default: each vertex's ShadeMap colour.
-void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
-    const RasterVertex* vertices = context.scene.workspace.raster_vertices.data();
-    for_each_band_face(context, k, [&](const Face& face) {
-        const RasterVertex& a = vertices[face.a];
-        const RasterVertex& b = vertices[face.b];
-        const RasterVertex& c = vertices[face.c];
-        fill_gouraud_triangle(a.point, b.point, c.point, a.colour, b.colour, c.colour, band,
-                              context.target);
-    });
-}
 
 // The row band of every view row: row y lies in the largest band b with
 // b height / bands <= y.

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMotionBlurOn = 0;   // "mot. blur" state "on  "
-constexpr int kDrawNormalsTri = 1; // "Draw norm." state "tri."
 constexpr int kWeightedTransparency = 19;
 
 // The frame's fixed inputs to the parallel steps.
@@ -39,21 +37,14 @@ bool object_ready(const Scene& scene) {
            scene.view_normals.capacity() >= v && scene.faces.capacity() >= f;
 }
 
-// The per-vertex array the mode's set-up fills holds vertex_count entries,
-// grown by a quarter more when it did not; false after "Memory fail.".
-template <typename T> bool vertex_array_ready(Scene& scene, AlignedBuffer<T>& buffer) {
-    const size_t v = size_t(scene.vertex_count);
-    if (buffer.capacity() >= v) return true;
-    if (buffer.allocate(sizeof(T) * (v + v / 4))) return true;
-    scene_message(scene, "Memory fail.", true);
-    return false;
-}
-
+// The per-vertex array the mode's set-up fills holds vertex_count entries;
+// false after "Memory fail.".
 bool raster_vertices_ready(Scene& scene, VertexSetup setup) {
+    const size_t v = size_t(scene.vertex_count);
     if (setup == VertexSetup::kTileValues) {
-        return vertex_array_ready(scene, scene.workspace.tile_vertices);
+        return reserve_or_report(scene, scene.workspace.tile_vertices, v);
     }
-    return vertex_array_ready(scene, scene.workspace.raster_vertices);
+    return reserve_or_report(scene, scene.workspace.raster_vertices, v);
 }
 
 // Worker k's share of the clears.
@@ -115,9 +106,9 @@ FramePlan plan_frame(Scene& scene, const Panel& panel) {
     FramePlan plan;
     plan.mode = std::clamp(panel.render_mode(), 0, kRenderModeCount - 1);
     plan.workers = frame_workers(scene);
-    plan.clear_frame = panel.state(kMotionBlur) != kMotionBlurOn;
+    plan.clear_frame = !panel.is_on(kMotionBlur);
     plan.has_object = object_ready(scene);
-    plan.transform_face_normals = panel.state(kDrawNormals) == kDrawNormalsTri &&
+    plan.transform_face_normals = panel.state(kDrawNormals) == kDrawNormalsTriangles &&
                                   scene.face_normals.capacity() >= size_t(scene.face_count) &&
                                   scene.view_face_normals.capacity() >= size_t(scene.face_count);
     const int32_t m = std::clamp(scene.merged_vertex_count, 0, std::max(scene.vertex_count, 0));
@@ -138,8 +129,9 @@ Vec3 merge_offset(const Scene& scene) {
 
 void render_frame(Scene& scene, const Panel& panel) {
     if (!pixel_buffers_ready(scene)) return;
-    // steps 1 to 3: blur, rotation and view matrices
-    if (panel.state(kMotionBlur) == kMotionBlurOn) {
+    // blur the last frame where "mot. blur" is on, then the rotation of the three
+    // counters and the view matrix: the rotation scaled by zoom_scale
+    if (panel.is_on(kMotionBlur)) {
         motion_blur(scene.frame_buffer.data(), scene.render_width, scene.render_height);
     }
     build_rotation_matrix(scene.angle_x, scene.angle_y, scene.angle_z, scene.angle_step,

@@ -4,8 +4,8 @@
 #include "core/controls.h"
 #include "core/scene.h"
 
-// Clears the FrameBuffer (or blurs it while "mot. blur" is on) and fills the
-// DepthBuffer with the mode's far value; builds rotation_matrix from the three
+// Clears frame_buffer (or blurs it while "mot. blur" is on) and fills
+// depth_buffer with the mode's far value; builds rotation_matrix from the three
 // counters and view_matrix from it and zoom_scale; transforms vertices into
 // view_vertices and normals into view_normals (and face normals into
 // view_face_normals while "Draw norm." shows "tri."); places them on the screen,

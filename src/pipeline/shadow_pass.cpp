@@ -13,12 +13,7 @@ namespace {
 // Room for every vertex's shadow point; shows "Memory fail." when it cannot
 // be had, and the frame is then drawn without its shadow.
 bool shadow_points_ready(Scene& scene) {
-    AlignedBuffer<PackedPoint>& points = scene.workspace.shadow_points;
-    const std::size_t v = std::size_t(scene.vertex_count);
-    if (points.capacity() >= v) return true;
-    if (points.allocate(sizeof(PackedPoint) * (v + v / 4))) return true;
-    scene_message(scene, "Memory fail.", true);
-    return false;
+    return reserve_or_report(scene, scene.workspace.shadow_points, std::size_t(scene.vertex_count));
 }
 
 RasterTarget scene_target(Scene& scene) {
@@ -32,18 +27,18 @@ void draw_shadow_background(Scene& scene) {
     if (scene.texture_image.capacity() < std::size_t(kMapEntries)) return;
     const int16_t w = int16_t(scene.render_width), h = int16_t(scene.render_height);
     const int16_t z = kBackgroundDepth;
+    const TextureCorner top_left = {pack_point(1, 1), z, pack_tex_coord(1, 1)};
+    const TextureCorner top_right = {pack_point(w, 1), z, pack_tex_coord(1, 511)};
+    const TextureCorner bottom_left = {pack_point(1, h), z, pack_tex_coord(511, 1)};
+    const TextureCorner bottom_right = {pack_point(w, h), z, pack_tex_coord(511, 511)};
     const uint32_t* texture = scene.texture_image.data();
     const RasterTarget target = scene_target(scene);
     // the two triangles cover the whole view; each worker fills its own rows
     const int workers = frame_workers(scene);
     scene.workspace.pool.run(workers, [&](int k) {
         const RasterBand band = raster_band(RasterSplit::kRowBands, k, workers, w, h);
-        fill_texture_triangle(pack_point(1, 1), pack_point(w, 1), pack_point(1, h),
-                              pack_tex_coord(1, 1), pack_tex_coord(1, 511), pack_tex_coord(511, 1),
-                              z, z, z, band, texture, target);
-        fill_texture_triangle(pack_point(w, 1), pack_point(w, h), pack_point(1, h),
-                              pack_tex_coord(1, 511), pack_tex_coord(511, 511),
-                              pack_tex_coord(511, 1), z, z, z, band, texture, target);
+        fill_texture_triangle(top_left, top_right, bottom_left, band, texture, target);
+        fill_texture_triangle(top_right, bottom_right, bottom_left, band, texture, target);
     });
 }
 

@@ -98,12 +98,11 @@ void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Raste
     }
 }
 
-void fill_bump_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta, TexCoord tb,
-                        TexCoord tc, TexCoord ea, TexCoord eb, TexCoord ec, int16_t za, int16_t zb,
-                        int16_t zc, RasterBand band, BumpMaps maps, RasterTarget target) {
-    CoordVertex va = coord_vertex(a, ta, ea, za);
-    CoordVertex vb = coord_vertex(b, tb, eb, zb);
-    CoordVertex vc = coord_vertex(c, tc, ec, zc);
+void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
+                        BumpMaps maps, RasterTarget target) {
+    CoordVertex va = coord_vertex(a);
+    CoordVertex vb = coord_vertex(b);
+    CoordVertex vc = coord_vertex(c);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
     walk_triangle_rows(
@@ -113,13 +112,11 @@ void fill_bump_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta
         });
 }
 
-void fill_bump_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta,
-                                TexCoord tb, TexCoord tc, TexCoord ea, TexCoord eb, TexCoord ec,
-                                int16_t za, int16_t zb, int16_t zc, TexCoord ua, TexCoord ub,
-                                TexCoord uc, RasterBand band, BumpMaps maps, RasterTarget target) {
-    CoordVertex va = coord_vertex(a, ta, ea, za, ua);
-    CoordVertex vb = coord_vertex(b, tb, eb, zb, ub);
-    CoordVertex vc = coord_vertex(c, tc, ec, zc, uc);
+void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTextureCorner c,
+                                RasterBand band, BumpMaps maps, RasterTarget target) {
+    CoordVertex va = coord_vertex(a.mapped, a.texture);
+    CoordVertex vb = coord_vertex(b.mapped, b.texture);
+    CoordVertex vc = coord_vertex(c.mapped, c.texture);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
     walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, bump_texture_edge(va, vc),

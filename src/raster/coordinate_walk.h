@@ -26,12 +26,21 @@ struct CoordVertex {
     int32_t second[2];
 };
 
-inline CoordVertex coord_vertex(PackedPoint p, TexCoord tex, TexCoord env, int16_t depth,
-                                TexCoord second = 0) {
-    return {point_x(p),
-            point_y(p),
-            depth,
-            {tex_s(tex), tex_t(tex), tex_s(env), tex_t(env)},
+// One corner of a triangle that reads two maps: screen point, i16 depth,
+// texture coordinates (tex_coords) and environment coordinates (the sphere
+// coordinates of the view normal).
+struct MappedCorner {
+    PackedPoint point;
+    int16_t depth;
+    TexCoord tex;
+    TexCoord env;
+};
+
+inline CoordVertex coord_vertex(const MappedCorner& c, TexCoord second = {}) {
+    return {point_x(c.point),
+            point_y(c.point),
+            c.depth,
+            {tex_s(c.tex), tex_t(c.tex), tex_s(c.env), tex_t(c.env)},
             {tex_s(second), tex_t(second)}};
 }
 

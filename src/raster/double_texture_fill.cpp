@@ -13,14 +13,12 @@ void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Ras
     });
 }
 
-void fill_double_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta,
-                                  TexCoord tb, TexCoord tc, TexCoord ea, TexCoord eb, TexCoord ec,
-                                  int16_t za, int16_t zb, int16_t zc, RasterBand band,
+void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
                                   const uint32_t* env, const uint32_t* texture,
                                   RasterTarget target) {
-    CoordVertex va = coord_vertex(a, ta, ea, za);
-    CoordVertex vb = coord_vertex(b, tb, eb, zb);
-    CoordVertex vc = coord_vertex(c, tc, ec, zc);
+    CoordVertex va = coord_vertex(a);
+    CoordVertex vb = coord_vertex(b);
+    CoordVertex vc = coord_vertex(c);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
     walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, coord_edge_255(va, vc),

@@ -101,11 +101,11 @@ void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color
     while (x < end) single();
 }
 
-void fill_flat_triangle(PackedPoint a, PackedPoint b, PackedPoint c, int16_t za, int16_t zb,
-                        int16_t zc, uint32_t color, RasterBand band, RasterTarget target) {
-    FlatVertex va{point_x(a), point_y(a), za};
-    FlatVertex vb{point_x(b), point_y(b), zb};
-    FlatVertex vc{point_x(c), point_y(c), zc};
+void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t color,
+                        RasterBand band, RasterTarget target) {
+    FlatVertex va{point_x(a.point), point_y(a.point), a.depth};
+    FlatVertex vb{point_x(b.point), point_y(b.point), b.depth};
+    FlatVertex vc{point_x(c.point), point_y(c.point), c.depth};
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
     walk_triangle_rows(va.y, vb.y, vc.y, band.top, band.bottom, flat_edge(va, vc),
@@ -155,11 +155,11 @@ void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second
     }
 }
 
-void fill_flat_triangle_float(PackedPoint a, PackedPoint b, PackedPoint c, float za, float zb,
-                              float zc, uint32_t color, RasterTarget target) {
-    FloatVertex va{point_x(a), point_y(a), za};
-    FloatVertex vb{point_x(b), point_y(b), zb};
-    FloatVertex vc{point_x(c), point_y(c), zc};
+void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
+                              uint32_t color, RasterTarget target) {
+    FloatVertex va{point_x(a.point), point_y(a.point), a.depth};
+    FloatVertex vb{point_x(b.point), point_y(b.point), b.depth};
+    FloatVertex vc{point_x(c.point), point_y(c.point), c.depth};
     sort_by_row(va, vb, vc);
     if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0)) return;
     // rows above the view are stepped one by one so that the float depths

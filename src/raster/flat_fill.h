@@ -19,12 +19,18 @@ struct FlatFloatSpanEnd {
     float depth;
 };
 
-// Fills the triangle a, b, c (depths za, zb, zc as i16 screen depths) with
-// `color` in the rows of `band` that it covers. Edge x is 22.10 fixed point,
-// depth 24.8. Writes target.frame and target.depth (24.8 integers) where the
-// new depth is less than the stored one.
-void fill_flat_triangle(PackedPoint a, PackedPoint b, PackedPoint c, int16_t za, int16_t zb,
-                        int16_t zc, uint32_t color, RasterBand band, RasterTarget target);
+// One corner of a float-depth flat triangle: its screen point and view depth.
+struct FloatDepthCorner {
+    PackedPoint point;
+    float depth;
+};
+
+// Fills the triangle a, b, c (points and i16 screen depths) with `color` in
+// the rows of `band` that it covers. Edge x is 22.10 fixed point, depth 24.8.
+// Writes target.frame and target.depth (24.8 integers) where the new depth is
+// less than the stored one.
+void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t color,
+                        RasterBand band, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
 // order, clipped to the band's rows and to columns 0 .. width - 1. Spans of
@@ -35,8 +41,8 @@ void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color
 // Fills the triangle with `color` over the whole view, with float depths
 // (target.depth holds f32 bits). Triangles with all three x or all three y
 // negative are rejected before set-up; edge x is 24.8 fixed point.
-void fill_flat_triangle_float(PackedPoint a, PackedPoint b, PackedPoint c, float za, float zb,
-                              float zc, uint32_t color, RasterTarget target);
+void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
+                              uint32_t color, RasterTarget target);
 
 // One row of the float-depth member: rows outside 0 .. height - 1 are skipped,
 // columns clipped to 0 .. width - 1.

@@ -240,23 +240,18 @@ void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint rig
     draw_pixels_scalar(s, target.frame + row, target.depth + row);
 }
 
-void fill_gouraud_triangle(PackedPoint pa, PackedPoint pb, PackedPoint pc, GouraudVertex va,
-                           GouraudVertex vb, GouraudVertex vc, RasterBand band,
+void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc, RasterBand band,
                            const RasterTarget& target) {
     // sort by row; equal rows are never swapped, so among them the call order
-    // stays (the points and records are swapped as whole words)
+    // stays (the corners are swapped whole)
     for (;;) {
-        if (point_y(pa) > point_y(pb)) {
-            std::swap(pa, pb);
-            std::swap(va, vb);
-        }
-        if (point_y(pb) <= point_y(pc)) break;
+        if (point_y(pa.point) > point_y(pb.point)) std::swap(pa, pb);
+        if (point_y(pb.point) <= point_y(pc.point)) break;
         std::swap(pb, pc);
-        std::swap(vb, vc);
     }
-    const Corner a = {point_x(pa), point_y(pa), va};
-    const Corner b = {point_x(pb), point_y(pb), vb};
-    const Corner c = {point_x(pc), point_y(pc), vc};
+    const Corner a = {point_x(pa.point), point_y(pa.point), pa.colour_depth};
+    const Corner b = {point_x(pb.point), point_y(pb.point), pb.colour_depth};
+    const Corner c = {point_x(pc.point), point_y(pc.point), pc.colour_depth};
     // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
     const int top = std::max<int>(band.top, 0);
     const int bottom = std::min<int>(band.bottom, target.height);

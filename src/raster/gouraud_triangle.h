@@ -21,14 +21,19 @@ struct GouraudEdgePoint {
     int32_t depth;
 };
 
+// One corner of a Gouraud triangle: its screen point, its colour and i16 depth.
+struct GouraudCorner {
+    PackedPoint point;
+    GouraudVertex colour_depth;
+};
+
 // Draws the rows of triangle (a, b, c) that lie in the band's rows, each from
-// its left end to one left of its right end, rows from the top vertex's row to
-// one above the bottom vertex's row. va, vb, vc are the colours and depths of
-// a, b, c. Writes only target pixels of rows band.top <= y < band.bottom (and
-// inside the target) and columns 0 .. width - 1. A triangle is drawn in every
-// band its rows overlap, so the picture does not depend on the banding.
-void fill_gouraud_triangle(PackedPoint a, PackedPoint b, PackedPoint c, GouraudVertex va,
-                           GouraudVertex vb, GouraudVertex vc, RasterBand band,
+// its left end to one left of its right end, rows from the top corner's row to
+// one above the bottom corner's row. Writes only target pixels of rows
+// band.top <= y < band.bottom (and inside the target) and columns 0 .. width -
+// 1. A triangle is drawn in every band its rows overlap, so the picture does
+// not depend on the banding.
+void fill_gouraud_triangle(GouraudCorner a, GouraudCorner b, GouraudCorner c, RasterBand band,
                            const RasterTarget& target);
 
 // Draws row y between two edge points given in either order: pixels x1 .. x2 - 1

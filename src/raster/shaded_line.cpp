@@ -6,8 +6,8 @@
 
 namespace {
 
-bool inside_view(int x, int y, RasterTarget target) {
-    return x >= 0 && x < target.width && y >= 0 && y < target.height;
+bool inside_view(const ShadedLineEnd& e, RasterTarget target) {
+    return e.x >= 0 && e.x < target.width && e.y >= 0 && e.y < target.height;
 }
 
 } // namespace
@@ -26,22 +26,18 @@ F32x4 draw_gouraud_run(int y, int a, int b, F32x4 color, F32x4 step, RasterTarge
     return color;
 }
 
-void draw_gouraud_line(int x1, int y1, F32x4 color1, int x2, int y2, F32x4 color2,
-                       RasterTarget target) {
-    if (!inside_view(x1, y1, target) || !inside_view(x2, y2, target)) return;
-    if (y2 < y1) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-        std::swap(color1, color2);
-    }
-    const int len = std::max(std::abs(x2 - x1), y2 - y1);
+void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterTarget target) {
+    if (!inside_view(p, target) || !inside_view(q, target)) return;
+    if (q.y < p.y) std::swap(p, q);
+    const int len = std::max(std::abs(q.x - p.x), q.y - p.y);
     // coinciding ends draw one pixel and never apply the step
-    const F32x4 step = len == 0 ? splat4(0.0f) : (color2 - color1) * splat4(rcp_fast(float(len)));
+    const F32x4 step =
+        len == 0 ? splat4(0.0f) : (q.colour - p.colour) * splat4(rcp_fast(float(len)));
     // x in 16.16, starting just under half a pixel right of the upper end
-    const int32_t x_step = ((x2 - x1) * 65536) / (y2 - y1 + 1);
-    int32_t x = x1 * 65536 + 0x7FFF;
-    F32x4 color = color1;
-    for (int y = y1; y <= y2; ++y) {
+    const int32_t x_step = ((q.x - p.x) * 65536) / (q.y - p.y + 1);
+    int32_t x = p.x * 65536 + 0x7FFF;
+    F32x4 color = p.colour;
+    for (int y = p.y; y <= q.y; ++y) {
         const int32_t next = x + x_step;
         color = draw_gouraud_run(y, x >> 16, next >> 16, color, step, target);
         x = next;

@@ -14,8 +14,10 @@ struct ShadedTextureVertex {
     int32_t blue, green, red, s, t, depth;
 };
 
-ShadedTextureVertex shaded_vertex(PackedPoint p, GouraudVertex v, TexCoord tex) {
-    return {point_x(p), point_y(p), v.blue, v.green, v.red, tex_s(tex), tex_t(tex), v.depth};
+ShadedTextureVertex shaded_vertex(const ShadedTextureCorner& c) {
+    const GouraudVertex& v = c.colour_depth;
+    return {point_x(c.point), point_y(c.point), v.blue, v.green, v.red,
+            tex_s(c.tex),     tex_t(c.tex),     v.depth};
 }
 
 // Lanes x, blue, green, red, s, t in 24.8 and depth in 25.7, each stepped by
@@ -75,13 +77,12 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     }
 }
 
-void fill_gouraud_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, GouraudVertex va,
-                                   GouraudVertex vb, GouraudVertex vc, TexCoord ta, TexCoord tb,
-                                   TexCoord tc, RasterBand band, const uint32_t* texture,
+void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
+                                   ShadedTextureCorner c, RasterBand band, const uint32_t* texture,
                                    RasterTarget target) {
-    ShadedTextureVertex pa = shaded_vertex(a, va, ta);
-    ShadedTextureVertex pb = shaded_vertex(b, vb, tb);
-    ShadedTextureVertex pc = shaded_vertex(c, vc, tc);
+    ShadedTextureVertex pa = shaded_vertex(a);
+    ShadedTextureVertex pb = shaded_vertex(b);
+    ShadedTextureVertex pc = shaded_vertex(c);
     sort_by_row(pa, pb, pc);
     if (!rows_overlap_band(pa.y, pc.y, band)) return;
     walk_triangle_rows(

@@ -14,14 +14,20 @@ struct ShadedTextureSpanEnd {
     int32_t blue, green, red, s, t, depth;
 };
 
-// Fills the part of triangle a, b, c inside the rows of `band`. va, vb, vc give
-// each vertex's colour (0..255) and i16 depth, ta, tb, tc its texture
-// coordinates. Texture coordinates are not checked: the index is taken modulo
+// One corner of a lit-texture triangle: screen point, colour (0..255) and i16
+// depth, and texture coordinates.
+struct ShadedTextureCorner {
+    PackedPoint point;
+    GouraudVertex colour_depth;
+    TexCoord tex;
+};
+
+// Fills the part of triangle a, b, c inside the rows of `band`. Texture
+// coordinates are not checked: the index is taken modulo
 // 262144. Writes target.frame (top byte 0) and target.depth (depth x 128)
 // where the new depth is less than the stored one.
-void fill_gouraud_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, GouraudVertex va,
-                                   GouraudVertex vb, GouraudVertex vc, TexCoord ta, TexCoord tb,
-                                   TexCoord tc, RasterBand band, const uint32_t* texture,
+void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
+                                   ShadedTextureCorner c, RasterBand band, const uint32_t* texture,
                                    RasterTarget target);
 
 // One row between two edge points in either order, clipped to the band's rows

@@ -13,6 +13,10 @@ struct TextureVertex {
     int32_t s, t, depth;
 };
 
+TextureVertex texture_vertex(const TextureCorner& c) {
+    return {point_x(c.point), point_y(c.point), tex_s(c.tex), tex_t(c.tex), c.depth};
+}
+
 // A coordinate of 512 lies on the map's far border: it reads as 511.
 // Returns false for one the map cannot hold.
 bool usable_coordinate(int32_t& value) {
@@ -67,12 +71,11 @@ void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const
     }
 }
 
-void fill_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta, TexCoord tb,
-                           TexCoord tc, int16_t za, int16_t zb, int16_t zc, RasterBand band,
+void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, RasterBand band,
                            const uint32_t* map, RasterTarget target) {
-    TextureVertex va{point_x(a), point_y(a), tex_s(ta), tex_t(ta), za};
-    TextureVertex vb{point_x(b), point_y(b), tex_s(tb), tex_t(tb), zb};
-    TextureVertex vc{point_x(c), point_y(c), tex_s(tc), tex_t(tc), zc};
+    TextureVertex va = texture_vertex(a);
+    TextureVertex vb = texture_vertex(b);
+    TextureVertex vc = texture_vertex(c);
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band)) return;
     for (TextureVertex* v : {&va, &vb, &vc})

@@ -14,14 +14,21 @@ struct TextureSpanEnd {
     int32_t s, t, depth;
 };
 
+// One corner of a texture triangle: screen point, i16 depth and the map
+// coordinates of the corner.
+struct TextureCorner {
+    PackedPoint point;
+    int16_t depth;
+    TexCoord tex;
+};
+
 // Fills the part of triangle a, b, c inside the rows of `band` with texels of
-// `map` (512 x 512 entries), interpolating the TexCoords ta, tb, tc and the i16
-// depths za, zb, zc. A coordinate of exactly 512 (the planar projections give
+// `map` (512 x 512 entries), interpolating the corners' coordinates and
+// depths. A coordinate of exactly 512 (the planar projections give
 // it to the object's extremes) is taken as 511; a triangle with any coordinate
 // negative or above 512 is skipped. Writes target.frame and target.depth
 // (24.8) where the new depth is less than the stored one.
-void fill_texture_triangle(PackedPoint a, PackedPoint b, PackedPoint c, TexCoord ta, TexCoord tb,
-                           TexCoord tc, int16_t za, int16_t zb, int16_t zc, RasterBand band,
+void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, RasterBand band,
                            const uint32_t* map, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points in either order,

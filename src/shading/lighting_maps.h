@@ -6,13 +6,13 @@
 
 #include "core/scene.h"
 
-// ShadeMap: a lit sphere seen from the viewer. For each entry, nz =
+// shade_map: a lit sphere seen from the viewer. For each entry, nz =
 // -sqrt(|nx^2 + ny^2 - 1|) (outside the unit disc a mirrored sphere) and for
 // each light t = n . direction in f32; a light with 0 < t < 1 keeps the
 // channel-wise larger of light_ramp(light, t) and the colour so far. Byte 3 is 0.
 void build_shade_map(Scene& scene);
 
-// EnvMap: a soft round spot for each light, centred 256 x (dx, dy) entries
+// env_map: a soft round spot for each light, centred 256 x (dx, dy) entries
 // from the middle. Within the light's square window (|px|, |py| <= 256 from
 // that centre) t = (256 - distance) x 1.05 / 256 limited to 0 .. 1, and the
 // channel-wise larger of light_ramp(light, t) and the colour so far is kept;

@@ -14,7 +14,7 @@ struct MapPosition {
 };
 MapPosition map_position(Vec3 n);
 
-// The ShadeMap texel of a view normal: row major, 512 a row.
+// The shade_map texel of a view normal: row major, 512 a row.
 inline uint32_t shade_lookup(const uint32_t* shade_map, Vec3 n) {
     const MapPosition p = map_position(n);
     return shade_map[p.row * kMapSize + p.column];

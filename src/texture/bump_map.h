@@ -9,7 +9,7 @@ enum BumpSource : int {
     kBumpsTexture = 1, // "tex "
 };
 
-// Fills BumpMap from its source and smooths it four times. "rand": height i =
+// Fills bump_map from its source and smooths it four times. "rand": height i =
 // rand_range(0, 255) for i = 0 .. 262,143 in order. "tex ": height i = (blue +
 // green + red of texel i) div 3. A smoothing pass sets, for i in increasing
 // order, height i to the mean (truncated) of its left, right, upper and lower

@@ -1,5 +1,5 @@
 #pragma once
-// The three built-in texture patterns, each overwriting all of TextureImage
+// The three built-in texture patterns, each overwriting all of texture_image
 // (texel (s, t) is entry t x 512 + s). A scene without its images is left alone.
 
 #include "core/scene.h"

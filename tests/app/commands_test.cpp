@@ -130,9 +130,9 @@ TEST(Commands, DisplacementFactorAndTextureAreaColourFollowTheirStates) {
         EXPECT_EQ(t.app.input.displacement_factor, f);
     }
     t.key('C');
-    EXPECT_EQ(t.app.input.tex_area_color, 0u);
+    EXPECT_EQ(t.app.input.tex_area_colour, 0u);
     t.key('C');
-    EXPECT_EQ(t.app.input.tex_area_color, 0xFFFFFFu);
+    EXPECT_EQ(t.app.input.tex_area_colour, 0xFFFFFFu);
 }
 
 TEST(Commands, RenderModeChangeBlanksTheStrip) {

@@ -2,6 +2,7 @@
 
 #include "core/controls.h"
 #include "core/scene.h"
+#include "failure_gate.h"
 
 TEST(SceneSizes, FullHdScreenGivesViewOf1520x980) {
     Scene scene;
@@ -21,17 +22,6 @@ TEST(SceneSizes, OddScreenRoundsDownToEvenAndViewToMultipleOfFour) {
     EXPECT_EQ(scene.render_height, 666);
 }
 
-namespace {
-struct RecordingHost : SceneHost {
-    int memory_fails = 0;
-    void message_box(const char* text, bool error_icon) override {
-        if (std::string(text) == "Memory fail." && error_icon) ++memory_fails;
-    }
-    void show_progress(const char*) override {}
-    void blank_progress() override {}
-};
-} // namespace
-
 TEST(SceneArrays, AllocatesZeroFilledWithSlack) {
     Scene scene;
     scene.vertex_count = 3;
@@ -40,7 +30,7 @@ TEST(SceneArrays, AllocatesZeroFilledWithSlack) {
     EXPECT_GE(scene.vertices.bytes(), 12u * 3 + 20);
     EXPECT_GE(scene.edges.bytes(), 24u + 65536);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(scene.faces.data()) % 16, 0u);
-    EXPECT_EQ(scene.tex_coords[3], 0u);
+    EXPECT_EQ(scene.tex_coords[3], pack_tex_coord(0, 0));
 }
 
 TEST(SceneArrays, KeepMeshLeavesVerticesAndFaces) {
@@ -56,15 +46,34 @@ TEST(SceneArrays, KeepMeshLeavesVerticesAndFaces) {
 }
 
 TEST(SceneArrays, FailedAllocationShowsMemoryFailAndGoesOn) {
-    RecordingHost host;
+    MemoryFailCounter host;
     Scene scene;
     scene.host = &host;
     scene.vertex_count = 3;
-    scene.face_count = INT32_MAX; // 12 F bytes and more: some arrays cannot be had
+    scene.face_count = 100000;
+    // the face arrays (12 F + 65536 bytes and more) cannot be had
+    const ScopedAllocationGate gate(refuse_from(12 * 100000 + 65536));
     EXPECT_FALSE(allocate_scene_arrays(scene, false));
-    EXPECT_GE(host.memory_fails, 1);
+    EXPECT_EQ(host.memory_fails, 4); // faces, edges, face_normals, view_face_normals
+    EXPECT_TRUE(scene.faces.empty());
     EXPECT_FALSE(scene.vertices.empty());
     EXPECT_FALSE(scene.tex_coords.empty());
+}
+
+TEST(SceneArrays, ReserveGrowsByAQuarterOnlyWhenTooSmall) {
+    MemoryFailCounter host;
+    Scene scene;
+    scene.host = &host;
+    AlignedBuffer<Vec3> buffer;
+    ASSERT_TRUE(reserve_or_report(scene, buffer, 100));
+    EXPECT_EQ(buffer.capacity(), 125u);
+    const Vec3* before = buffer.data();
+    ASSERT_TRUE(reserve_or_report(scene, buffer, 125));
+    EXPECT_EQ(buffer.data(), before);
+    const ScopedAllocationGate gate(refuse_from(0));
+    EXPECT_FALSE(reserve_or_report(scene, buffer, 126));
+    EXPECT_TRUE(buffer.empty());
+    EXPECT_EQ(host.memory_fails, 1);
 }
 
 TEST(ButtonTable, RectanglesStatesAndKeysFollowTheTable) {

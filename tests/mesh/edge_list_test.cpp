@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/failure_gate.h"
 #include "mesh/edge_list.h"
 #include "mesh_fixtures.h"
 
@@ -58,4 +59,16 @@ TEST(EdgeList, GrowsAnEdgeArrayThatIsTooSmall) {
     scene.edges.release();
     build_edge_list(scene);
     EXPECT_EQ(scene.edge_count, 3);
+}
+
+TEST(EdgeList, WorkArraysThatCannotBeHadShowMemoryFailAndLeaveNoEdges) {
+    MemoryFailCounter host;
+    Scene scene;
+    scene.host = &host;
+    load_mesh(scene, std::vector<Vec3>(4), {{0, 1, 2}, {2, 1, 3}});
+    scene.edge_count = 5;
+    const ScopedAllocationGate gate(refuse_from(0));
+    build_edge_list(scene);
+    EXPECT_EQ(scene.edge_count, 0);
+    EXPECT_EQ(host.memory_fails, 1);
 }

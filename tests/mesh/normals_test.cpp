@@ -125,7 +125,7 @@ TEST(PrepareObject, NormalisesComputesNormalsAndEdgesWithProgress) {
     EXPECT_NEAR(scene.vertices[0].z, -0.25f, 1e-6f);
     EXPECT_EQ(scene.edge_count, 18);
     EXPECT_GT(scene.vertex_normals[7].x, 0.0f);
-    EXPECT_EQ(scene.tex_coords[7], 384u << 16 | 512u); // "p.xy" of (1, 0.5)
+    EXPECT_EQ(scene.tex_coords[7], pack_tex_coord(512, 384)); // "p.xy" of (1, 0.5)
     EXPECT_EQ(host.log, "Calculating normals ..;blank;Calculating edges ..;blank;");
 
     scene.edge_count = 5;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/failure_gate.h"
+
 #include "io/asc_writer.h"
 #include "io/file_io.h"
 #include "io/io_test_util.h"
@@ -69,6 +71,20 @@ TEST(ObjectFile, InvalidFileLeavesTheSceneAsItWas) {
     EXPECT_EQ(scene.object_file_kind, 1);
     EXPECT_EQ(scene.object_file_data, asc_bytes(tetrahedron()));
     EXPECT_EQ(scene.merged_vertex_count, 2);
+}
+
+TEST(ObjectFile, ArraysThatCannotBeHadShowMemoryFailAndKeepTheObject) {
+    MemoryFailCounter host;
+    Scene scene;
+    scene.host = &host;
+    ASSERT_EQ(load_object(scene, asc_bytes(tetrahedron())), LoadResult::kLoaded);
+    const ScopedAllocationGate gate(refuse_from(65536));
+    EXPECT_EQ(load_object(scene, tds_bytes(triangle())), LoadResult::kMemoryFail);
+    EXPECT_EQ(open_object_bytes(scene, tds_bytes(triangle()), true), LoadResult::kMemoryFail);
+    EXPECT_EQ(reload_object(scene), LoadResult::kMemoryFail);
+    EXPECT_GE(host.memory_fails, 3);
+    expect_scene_holds(scene, tetrahedron());
+    EXPECT_EQ(scene.object_file_data, asc_bytes(tetrahedron()));
 }
 
 TEST(ObjectFile, ReloadReadsTheKeptBytesAgain) {

@@ -6,40 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "core/vector_ops.h"
+#include "mesh/mesh_fixtures.h"
 #include "mesh/prepare_object.h"
 #include "pipeline/motion_blur.h"
 #include "pipeline/render_frame.h"
 #include "reference_gouraud.h"
 
 namespace {
-
-// A UV sphere of `rings` x `slices` quads, poles on y, wound outward.
-void load_sphere(Scene& scene, int rings, int slices) {
-    std::vector<Vec3> points;
-    for (int i = 0; i <= rings; ++i) {
-        const float theta = 3.14159265f * float(i) / float(rings);
-        for (int j = 0; j < slices; ++j) {
-            const float phi = 6.2831853f * float(j) / float(slices);
-            points.push_back({std::sin(theta) * std::cos(phi), std::cos(theta),
-                              std::sin(theta) * std::sin(phi)});
-        }
-    }
-    std::vector<Face> faces;
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < slices; ++j) {
-            const uint32_t a = uint32_t(i * slices + j),
-                           b = uint32_t(i * slices + (j + 1) % slices);
-            const uint32_t c = a + uint32_t(slices), d = b + uint32_t(slices);
-            faces.push_back({a, b, d});
-            faces.push_back({a, d, c});
-        }
-    }
-    scene.vertex_count = int32_t(points.size());
-    scene.face_count = int32_t(faces.size());
-    allocate_scene_arrays(scene, false);
-    std::copy(points.begin(), points.end(), scene.vertices.data());
-    std::copy(faces.begin(), faces.end(), scene.faces.data());
-}
 
 // A 160 x 120 view with a ShadeMap whose texels tell their row and column.
 void set_up_small_view(Scene& scene) {
@@ -64,7 +37,7 @@ Panel mode_panel(int mode) {
 TEST(RenderFrame, Mode2PictureMatchesTheStepByStepFrameForAnyBandCount) {
     Scene scene;
     set_up_small_view(scene);
-    load_sphere(scene, 7, 11);
+    load_mesh(scene, make_sphere_mesh(7, 11));
     prepare_object(scene, kMapPlaneXY, false);
     scene.angle_y = 21;
     scene.angle_x = 40;

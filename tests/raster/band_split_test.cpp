@@ -33,39 +33,51 @@ struct NamedFiller {
     Filler fill;
 };
 
+ScreenVertex screen(const Triangle& t, int k) {
+    return {t.p[k], t.z[k]};
+}
+TextureCorner textured(const Triangle& t, int k) {
+    return {t.p[k], t.z[k], t.tex[k]};
+}
+MappedCorner mapped(const Triangle& t, int k) {
+    return {t.p[k], t.z[k], t.tex[k], t.env[k]};
+}
+BumpTextureCorner bump_textured(const Triangle& t, int k) {
+    return {mapped(t, k), t.tex[k]};
+}
+ShadedTextureCorner shaded(const Triangle& t, int k) {
+    return {t.p[k], t.color[k], t.tex[k]};
+}
+
 const NamedFiller kFillers[] = {
     {"flat",
      [](const Triangle& t, RasterBand b, const Maps&, RasterTarget r) {
-         fill_flat_triangle(t.p[0], t.p[1], t.p[2], t.z[0], t.z[1], t.z[2], 0xFF336699, b, r);
+         fill_flat_triangle(screen(t, 0), screen(t, 1), screen(t, 2), 0xFF336699, b, r);
      }},
     {"texture",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
-         fill_texture_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2], t.z[0], t.z[1],
-                               t.z[2], b, m.texture.data(), r);
+         fill_texture_triangle(textured(t, 0), textured(t, 1), textured(t, 2), b, m.texture.data(),
+                               r);
      }},
     {"bump",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
-         fill_bump_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2], t.env[0],
-                            t.env[1], t.env[2], t.z[0], t.z[1], t.z[2], b,
+         fill_bump_triangle(mapped(t, 0), mapped(t, 1), mapped(t, 2), b,
                             {m.bump.data(), m.env.data(), m.texture.data()}, r);
      }},
     {"bump texture",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
-         fill_bump_texture_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2], t.env[0],
-                                    t.env[1], t.env[2], t.z[0], t.z[1], t.z[2], t.tex[0], t.tex[1],
-                                    t.tex[2], b, {m.bump.data(), m.env.data(), m.texture.data()},
-                                    r);
+         fill_bump_texture_triangle(bump_textured(t, 0), bump_textured(t, 1), bump_textured(t, 2),
+                                    b, {m.bump.data(), m.env.data(), m.texture.data()}, r);
      }},
     {"gouraud texture",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
-         fill_gouraud_texture_triangle(t.p[0], t.p[1], t.p[2], t.color[0], t.color[1], t.color[2],
-                                       t.tex[0], t.tex[1], t.tex[2], b, m.texture.data(), r);
+         fill_gouraud_texture_triangle(shaded(t, 0), shaded(t, 1), shaded(t, 2), b,
+                                       m.texture.data(), r);
      }},
     {"double texture",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
-         fill_double_texture_triangle(t.p[0], t.p[1], t.p[2], t.tex[0], t.tex[1], t.tex[2],
-                                      t.env[0], t.env[1], t.env[2], t.z[0], t.z[1], t.z[2], b,
-                                      m.env.data(), m.texture.data(), r);
+         fill_double_texture_triangle(mapped(t, 0), mapped(t, 1), mapped(t, 2), b, m.env.data(),
+                                      m.texture.data(), r);
      }},
 };
 
@@ -137,8 +149,8 @@ TEST(BandSplit, EveryFillerDrawsTheSamePictureForOneTwoAndSixteenBands) {
 TEST(BandSplit, TriangleCrossingABandWithNoVertexInsideFillsIt) {
     Canvas c(16, 16);
     const RasterBand middle{6, 10, 0, 16};
-    fill_flat_triangle(pack_point(0, 0), pack_point(15, 0), pack_point(0, 15), 1, 1, 1, 0xFF00FF00,
-                       middle, c.target());
+    fill_flat_triangle({pack_point(0, 0), 1}, {pack_point(15, 0), 1}, {pack_point(0, 15), 1},
+                       0xFF00FF00, middle, c.target());
     for (int y = 0; y < 16; ++y)
         EXPECT_EQ(c.pixel(0, y), (y >= 6 && y < 10) ? 0xFF00FF00u : 0u) << y;
 }

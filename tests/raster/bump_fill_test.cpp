@@ -17,8 +17,8 @@ struct Maps {
 // A triangle with one texture coordinate and one sphere coordinate at every
 // corner, drawn by the bump member.
 void draw_constant(Canvas& c, const Maps& m, TexCoord tex, TexCoord env) {
-    fill_bump_triangle(pack_point(0, 0), pack_point(4, 0), pack_point(0, 4), tex, tex, tex, env,
-                       env, env, 3, 3, 3, c.whole(), m.view(), c.target());
+    fill_bump_triangle({pack_point(0, 0), 3, tex, env}, {pack_point(4, 0), 3, tex, env},
+                       {pack_point(0, 4), 3, tex, env}, c.whole(), m.view(), c.target());
 }
 
 } // namespace
@@ -88,9 +88,10 @@ TEST(BumpTriangle, CoordinateEdgesStepBy255Over256) {
     const TexCoord tex = pack_tex_coord(100, 100);
     // environment s runs 0 .. 100 down the edge (0, 0)..(0, 10): at row 5 it is
     // 5 x 2550 = 12750, whose whole part is 49, not 50
-    fill_bump_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 10), tex, tex, tex,
-                       pack_tex_coord(0, 0), pack_tex_coord(0, 0), pack_tex_coord(100, 0), 0, 0, 0,
-                       c.whole(), m.view(), c.target());
+    fill_bump_triangle({pack_point(0, 0), 0, tex, pack_tex_coord(0, 0)},
+                       {pack_point(8, 0), 0, tex, pack_tex_coord(0, 0)},
+                       {pack_point(0, 10), 0, tex, pack_tex_coord(100, 0)}, c.whole(), m.view(),
+                       c.target());
     EXPECT_EQ(c.pixel(0, 5), texel_of(0, 49));
 }
 
@@ -99,9 +100,9 @@ TEST(BumpTextureTriangle, MultipliesTheMovedTexelWithTheTexture) {
     Maps m;
     m.env[size_t(texel_of(7, 3))] = 0x00FF8040;
     const TexCoord tex = pack_tex_coord(100, 100), env = pack_tex_coord(3, 7);
-    fill_bump_texture_triangle(pack_point(0, 0), pack_point(4, 0), pack_point(0, 4), tex, tex, tex,
-                               env, env, env, 3, 3, 3, tex, tex, tex, c.whole(), m.view(),
-                               c.target());
+    fill_bump_texture_triangle(
+        {{pack_point(0, 0), 3, tex, env}, tex}, {{pack_point(4, 0), 3, tex, env}, tex},
+        {{pack_point(0, 4), 3, tex, env}, tex}, c.whole(), m.view(), c.target());
     EXPECT_EQ(c.pixel(1, 1), 0x00FE7F3Fu); // (e x 255) >> 8 per byte
 }
 
@@ -110,9 +111,9 @@ TEST(BumpTextureTriangle, OffTheMapStaysBlackWhateverTheTexture) {
     Maps m;
     m.bump[50 * 512 + 49] = 41; // gx = 1 moves column 511 to 512
     const TexCoord tex = pack_tex_coord(50, 50), env = pack_tex_coord(100, 511);
-    fill_bump_texture_triangle(pack_point(0, 0), pack_point(4, 0), pack_point(0, 4), tex, tex, tex,
-                               env, env, env, 3, 3, 3, tex, tex, tex, c.whole(), m.view(),
-                               c.target());
+    fill_bump_texture_triangle(
+        {{pack_point(0, 0), 3, tex, env}, tex}, {{pack_point(4, 0), 3, tex, env}, tex},
+        {{pack_point(0, 4), 3, tex, env}, tex}, c.whole(), m.view(), c.target());
     EXPECT_EQ(c.pixel(1, 1), 0u);
     EXPECT_EQ(c.z(1, 1), 3 * 256);
 }
@@ -123,10 +124,10 @@ TEST(BumpTextureTriangle, DepthAlsoStepsBy255Over256) {
     Canvas plain(10, 6), textured(10, 6);
     // depth 0 .. 100 down the edge (0, 0)..(0, 4): 6400 a row in the bump member,
     // 100 / (4 / 255) = 6375 in the bump-and-texture member
-    fill_bump_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 4), tex, tex, tex, tex,
-                       tex, tex, 0, 0, 100, plain.whole(), m.view(), plain.target());
-    fill_bump_texture_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 4), tex, tex, tex,
-                               tex, tex, tex, 0, 0, 100, tex, tex, tex, textured.whole(), m.view(),
+    const MappedCorner a = {pack_point(0, 0), 0, tex, tex}, b = {pack_point(8, 0), 0, tex, tex},
+                       c = {pack_point(0, 4), 100, tex, tex};
+    fill_bump_triangle(a, b, c, plain.whole(), m.view(), plain.target());
+    fill_bump_texture_triangle({a, tex}, {b, tex}, {c, tex}, textured.whole(), m.view(),
                                textured.target());
     EXPECT_EQ(plain.z(0, 1), 6400);
     EXPECT_EQ(textured.z(0, 1), 6375);

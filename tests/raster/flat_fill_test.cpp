@@ -58,7 +58,7 @@ TEST(FlatSpan, EveryLengthAndOffsetMatchesPixelByPixelDrawing) {
 
 TEST(FlatTriangle, FlatTopTriangleSkipsItsLastRowAndRightEnds) {
     Canvas c(8, 8);
-    fill_flat_triangle(pack_point(0, 0), pack_point(4, 0), pack_point(0, 4), 0, 0, 0, kColor,
+    fill_flat_triangle({pack_point(0, 0), 0}, {pack_point(4, 0), 0}, {pack_point(0, 4), 0}, kColor,
                        c.whole(), c.target());
     // rows 0..3, row y covers columns 0 .. 3 - y
     for (int y = 0; y < 8; ++y)
@@ -71,15 +71,15 @@ TEST(FlatTriangle, EdgesUseTenFractionBits) {
     // row 16: the long edge (16, 0)..(0, 17) steps by -16 x 1024 / 17 = -963 and
     // reaches 976 >> 10 = 0, the edge (20, 0)..(0, 17) reaches 1216 >> 10 = 1; with
     // 8 fraction bits both would reach 1 and the row would stay empty
-    fill_flat_triangle(pack_point(16, 0), pack_point(20, 0), pack_point(0, 17), 0, 0, 0, kColor,
-                       c.whole(), c.target());
+    fill_flat_triangle({pack_point(16, 0), 0}, {pack_point(20, 0), 0}, {pack_point(0, 17), 0},
+                       kColor, c.whole(), c.target());
     for (int x = 0; x < 24; ++x) EXPECT_EQ(c.pixel(x, 16), x == 0 ? kColor : 0u) << x;
 }
 
 TEST(FlatFloatTriangle, DrawsTheInViewPartOfATriangleAboveAndLeftOfTheView) {
     Canvas c(8, 8, std::bit_cast<int32_t>(far_depth_float()));
-    fill_flat_triangle_float(pack_point(-2, -2), pack_point(6, -2), pack_point(-2, 6), 1.0f, 1.0f,
-                             1.0f, kColor, c.target());
+    fill_flat_triangle_float({pack_point(-2, -2), 1.0f}, {pack_point(6, -2), 1.0f},
+                             {pack_point(-2, 6), 1.0f}, kColor, c.target());
     // the edge b..c reaches x = 4 - y on row y
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -91,10 +91,10 @@ TEST(FlatFloatTriangle, DrawsTheInViewPartOfATriangleAboveAndLeftOfTheView) {
 
 TEST(FlatFloatTriangle, AllVerticesLeftOfOrAboveTheViewDrawNothing) {
     Canvas c(8, 8, std::bit_cast<int32_t>(far_depth_float()));
-    fill_flat_triangle_float(pack_point(-1, 0), pack_point(-5, 7), pack_point(-1, 7), 1.0f, 1.0f,
-                             1.0f, kColor, c.target());
-    fill_flat_triangle_float(pack_point(0, -1), pack_point(7, -5), pack_point(7, -1), 1.0f, 1.0f,
-                             1.0f, kColor, c.target());
+    fill_flat_triangle_float({pack_point(-1, 0), 1.0f}, {pack_point(-5, 7), 1.0f},
+                             {pack_point(-1, 7), 1.0f}, kColor, c.target());
+    fill_flat_triangle_float({pack_point(0, -1), 1.0f}, {pack_point(7, -5), 1.0f},
+                             {pack_point(7, -1), 1.0f}, kColor, c.target());
     EXPECT_EQ(c.written(), 0);
 }
 

@@ -38,7 +38,7 @@ GouraudVertex grey(int16_t depth, int16_t level = 100) {
 }
 
 void draw(Canvas& canvas, PackedPoint a, PackedPoint b, PackedPoint c, int16_t depth = 0) {
-    fill_gouraud_triangle(a, b, c, grey(depth), grey(depth), grey(depth), canvas.all(),
+    fill_gouraud_triangle({a, grey(depth)}, {b, grey(depth)}, {c, grey(depth)}, canvas.all(),
                           canvas.target());
 }
 
@@ -137,7 +137,7 @@ TEST(GouraudTriangle, InterpolatesColourAndDepthDownTheEdges) {
     // red runs 0 -> 255 from a to c: step (255 x 8192) >> 7 = 16320 a row
     Canvas canvas(8, 5);
     const GouraudVertex a = {0, 0, 0, 0}, b = {0, 0, 0, 0}, c = {0, 0, 255, 40};
-    fill_gouraud_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 4), a, b, c,
+    fill_gouraud_triangle({pack_point(0, 0), a}, {pack_point(8, 0), b}, {pack_point(0, 4), c},
                           canvas.all(), canvas.target());
     const uint32_t red_at_row[] = {0, 63, 127, 191}; // 16320 k >> 8
     for (int y = 0; y < 4; ++y) EXPECT_EQ(canvas.pixel(0, y), red_at_row[y] << 16) << y;
@@ -148,20 +148,21 @@ TEST(GouraudTriangle, DrawsInEveryBandItsRowsCross) {
     // a tall triangle whose vertices all lie outside the middle band still
     // fills that band: split into bands it equals the picture drawn whole
     Canvas whole(16, 32);
-    const PackedPoint a = pack_point(-3, -5), b = pack_point(20, 2), c = pack_point(4, 40);
-    const GouraudVertex va = {10, 200, 30, -20}, vb = {250, 0, 90, 60}, vc = {0, 120, 255, 5};
-    fill_gouraud_triangle(a, b, c, va, vb, vc, whole.all(), whole.target());
+    const GouraudCorner a = {pack_point(-3, -5), {10, 200, 30, -20}};
+    const GouraudCorner b = {pack_point(20, 2), {250, 0, 90, 60}};
+    const GouraudCorner c = {pack_point(4, 40), {0, 120, 255, 5}};
+    fill_gouraud_triangle(a, b, c, whole.all(), whole.target());
     for (int bands : {2, 3, 7}) {
         Canvas split(16, 32);
         for (int k = 0; k < bands; ++k) {
             const RasterBand band = {int16_t(k * 32 / bands), int16_t((k + 1) * 32 / bands), 0, 16};
-            fill_gouraud_triangle(a, b, c, va, vb, vc, band, split.target());
+            fill_gouraud_triangle(a, b, c, band, split.target());
         }
         EXPECT_EQ(split.frame, whole.frame) << bands;
         EXPECT_EQ(split.depth, whole.depth) << bands;
     }
     Canvas middle(16, 32);
-    fill_gouraud_triangle(a, b, c, va, vb, vc, {8, 16, 0, 16}, middle.target());
+    fill_gouraud_triangle(a, b, c, {8, 16, 0, 16}, middle.target());
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 16; ++x) {
             const bool in_band = y >= 8 && y < 16;

@@ -31,18 +31,18 @@ const F32x4 kBlack = set4(0.0f, 0.0f, 0.0f, 1.0f), kWhite = set4(255.0f, 255.0f,
 
 TEST(GouraudLine, HorizontalLineStopsBeforeItsSecondEnd) {
     Canvas c(20, 20);
-    draw_gouraud_line(10, 10, kBlack, 13, 10, set4(30.0f, 60.0f, 90.0f, 1.0f), c.target());
+    draw_gouraud_line({10, 10, kBlack}, {13, 10, set4(30.0f, 60.0f, 90.0f, 1.0f)}, c.target());
     EXPECT_EQ(c.pixel(10, 10), 0u); // U's colour, black
     EXPECT_EQ(c.pixel(11, 10), 0x001E140Au);
     EXPECT_EQ(c.pixel(12, 10), 0x003C2814u);
-    draw_gouraud_line(10, 12, kWhite, 13, 12, kWhite, c.target());
+    draw_gouraud_line({10, 12, kWhite}, {13, 12, kWhite}, c.target());
     EXPECT_EQ(written_pixels(c),
               (std::set<std::pair<int, int>>{{11, 10}, {12, 10}, {10, 12}, {11, 12}, {12, 12}}));
 }
 
 TEST(GouraudLine, CoincidingEndsDrawOnePixelOfTheUpperColour) {
     Canvas c(8, 8);
-    draw_gouraud_line(3, 4, set4(1.0f, 2.0f, 3.0f, 1.0f), 3, 4, kWhite, c.target());
+    draw_gouraud_line({3, 4, set4(1.0f, 2.0f, 3.0f, 1.0f)}, {3, 4, kWhite}, c.target());
     EXPECT_EQ(c.pixel(3, 4), 0x00030201u);
     EXPECT_EQ(c.written(), 1);
 }
@@ -53,7 +53,7 @@ TEST(GouraudLine, RunsTakeTheShapeOfTheLineAndColourGoesLeftToRight) {
     // U is the upper end (9, 0), black; x steps by -9 x 65536 / 3 from 9.5, so
     // each row gets a run of three pixels, and the blue channel steps by
     // 90 / 9 = 10 per pixel, left to right within a run
-    draw_gouraud_line(0, 2, set4(90.0f, 0.0f, 0.0f, 1.0f), 9, 0, kBlack, c.target());
+    draw_gouraud_line({0, 2, set4(90.0f, 0.0f, 0.0f, 1.0f)}, {9, 0, kBlack}, c.target());
     const int runs[3] = {6, 3, 0};
     int written = 0;
     for (int y = 0; y < 3; ++y)
@@ -69,7 +69,7 @@ TEST(LineModes, EndOnePixelOutsideTheViewDrawsNothing) {
     const std::pair<int, int> outside[] = {{8, 3}, {3, -1}, {-1, 3}, {3, 8}};
     for (auto [x, y] : outside) {
         Canvas c(8, 8);
-        draw_gouraud_line(2, 2, kWhite, x, y, kWhite, c.target());
+        draw_gouraud_line({2, 2, kWhite}, {x, y, kWhite}, c.target());
         draw_textured_line({2, 2, 0, 1, 1}, {int16_t(x), int16_t(y), 0, 1, 1}, identity().data(),
                            c.target());
         EXPECT_EQ(c.written(), 0) << x << "," << y;

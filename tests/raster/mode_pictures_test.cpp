@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/mesh_fixtures.h"
 #include "mesh/prepare_object.h"
 #include "picture_file.h"
 
@@ -14,29 +15,7 @@ namespace {
 
 // A UV sphere squashed along z, so that faces meet the view at many angles.
 void load_ellipsoid(Scene& scene) {
-    const int rings = 10, slices = 16;
-    std::vector<Vec3> points;
-    for (int i = 0; i <= rings; ++i) {
-        const float theta = 3.14159265f * float(i) / float(rings);
-        for (int j = 0; j < slices; ++j) {
-            const float phi = 6.2831853f * float(j) / float(slices);
-            points.push_back({std::sin(theta) * std::cos(phi), std::cos(theta),
-                              0.6f * std::sin(theta) * std::sin(phi)});
-        }
-    }
-    std::vector<Face> faces;
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < slices; ++j) {
-            const uint32_t a = uint32_t(i * slices + j),
-                           b = uint32_t(i * slices + (j + 1) % slices);
-            faces.push_back({a, b, b + uint32_t(slices)});
-            faces.push_back({a, b + uint32_t(slices), a + uint32_t(slices)});
-        }
-    scene.vertex_count = int32_t(points.size());
-    scene.face_count = int32_t(faces.size());
-    ASSERT_TRUE(allocate_scene_arrays(scene, false));
-    std::copy(points.begin(), points.end(), scene.vertices.data());
-    std::copy(faces.begin(), faces.end(), scene.faces.data());
+    ASSERT_TRUE(load_mesh(scene, make_sphere_mesh(10, 16, 0.6f)));
 }
 
 // Maps of the test's own: a lit disc for shading, rings for the environment, a

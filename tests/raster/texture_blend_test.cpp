@@ -10,8 +10,8 @@ namespace {
 
 void draw_lit(Canvas& c, const std::vector<uint32_t>& texture, GouraudVertex v) {
     const TexCoord t = pack_tex_coord(5, 5);
-    fill_gouraud_texture_triangle(pack_point(0, 0), pack_point(4, 0), pack_point(0, 4), v, v, v, t,
-                                  t, t, c.whole(), texture.data(), c.target());
+    fill_gouraud_texture_triangle({pack_point(0, 0), v, t}, {pack_point(4, 0), v, t},
+                                  {pack_point(0, 4), v, t}, c.whole(), texture.data(), c.target());
 }
 
 } // namespace
@@ -60,8 +60,9 @@ TEST(DoubleTextureTriangle, MultipliesBothTexelsAndSetsTheTopByte) {
     // environment t 600 wraps past the map's end instead of skipping the triangle
     env[size_t((600 * 512 + 3) & 0x3FFFF)] = 0x00FF0040;
     const TexCoord t = pack_tex_coord(9, 9), e = pack_tex_coord(3, 600);
-    fill_double_texture_triangle(pack_point(0, 0), pack_point(4, 0), pack_point(0, 4), t, t, t, e,
-                                 e, e, 3, 3, 3, c.whole(), env.data(), texture.data(), c.target());
+    fill_double_texture_triangle({pack_point(0, 0), 3, t, e}, {pack_point(4, 0), 3, t, e},
+                                 {pack_point(0, 4), 3, t, e}, c.whole(), env.data(), texture.data(),
+                                 c.target());
     EXPECT_EQ(c.pixel(1, 1), 0xFFFE0020u);
     EXPECT_EQ(c.z(1, 1), 3 * 256);
 }

@@ -14,8 +14,8 @@ const std::vector<uint32_t>& identity() {
 
 // The triangle (0, 0), (8, 0), (0, 8) with s = x and t = y at its corners.
 void draw_gradient(Canvas& c, TexCoord ta, TexCoord tb, TexCoord tc) {
-    fill_texture_triangle(pack_point(0, 0), pack_point(8, 0), pack_point(0, 8), ta, tb, tc, 10, 10,
-                          10, c.whole(), identity().data(), c.target());
+    fill_texture_triangle({pack_point(0, 0), 10, ta}, {pack_point(8, 0), 10, tb},
+                          {pack_point(0, 8), 10, tc}, c.whole(), identity().data(), c.target());
 }
 
 } // namespace
