@@ -12,32 +12,31 @@ namespace {
 
 constexpr RasterSplit kBands = RasterSplit::kRowBands;
 constexpr RasterSplit kTiles = RasterSplit::kTiles;
-constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 
 } // namespace
 
 const RenderModeInfo kRenderModes[21] = {
-    {kBands, VertexSetup::kSpotLight, false},     // 0 "Shadow + spot light"
-    {kBands, VertexSetup::kPointsOnly, false},    // 1 "Flat Shading"
-    {kBands, VertexSetup::kShadeColours, false},  // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kSphereCoords, false},  // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},  // 4 "Bump Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},    // 5 "Texture Maping"
-    {kBands, VertexSetup::kShadeColours, false},  // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},  // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},  // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kShadeColours, true},  // 9 "Gouraud Shaded Line"
-    {kWindow, VertexSetup::kPointsOnly, true},    // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kSphereCoords, false}, // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kPointsOnly, false},   // 12 "Textured Line"
-    {kWindow, VertexSetup::kPointsOnly, true},    // 13 "Simple line without z coord. interp."
-    {kWindow, VertexSetup::kNone, true},          // 14 "Nodes of object"
-    {kTiles, VertexSetup::kTileValues, true},     // 15 "Real Phongs Shading"
-    {kTiles, VertexSetup::kTileValues, true},     // 16 "Tex. with bilinear filtering + Phong"
-    {kTiles, VertexSetup::kTileValues, true},     // 17 "Glass like rendering"
-    {kTiles, VertexSetup::kTileValues, true},     // 18 "Glass + texture mapping rendering"
-    {kTiles, VertexSetup::kTileValues, true},     // 19 "Weighted transparency"
-    {kTiles, VertexSetup::kTileValues, true},     // 20 "Depth peeling transparency"
+    {kBands, VertexSetup::kSpotLight, false},    // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},   // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false}, // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false}, // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false}, // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},   // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false}, // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false}, // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false}, // 8 "Bump and Texture Mapping Pararell"
+    {kBands, VertexSetup::kShadeColours, true},  // 9 "Gouraud Shaded Line"
+    {kBands, VertexSetup::kPointsOnly, true},    // 10 "Flat Shading with Float zBuffer"
+    {kBands, VertexSetup::kSphereCoords, false}, // 11 "Textured Line - Env. Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},   // 12 "Textured Line"
+    {kBands, VertexSetup::kPointsOnly, true},    // 13 "Simple line without z coord. interp."
+    {kBands, VertexSetup::kNone, true},          // 14 "Nodes of object"
+    {kTiles, VertexSetup::kTileValues, true},    // 15 "Real Phongs Shading"
+    {kTiles, VertexSetup::kTileValues, true},    // 16 "Tex. with bilinear filtering + Phong"
+    {kTiles, VertexSetup::kTileValues, true},    // 17 "Glass like rendering"
+    {kTiles, VertexSetup::kTileValues, true},    // 18 "Glass + texture mapping rendering"
+    {kTiles, VertexSetup::kTileValues, true},    // 19 "Weighted transparency"
+    {kTiles, VertexSetup::kTileValues, true},    // 20 "Depth peeling transparency"
 };
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
@@ -128,22 +127,22 @@ void render_worker(const RasterContext& context, int k) {
         draw_bump_texture_faces(context, k, band);
         break;
     case 9:
-        draw_gouraud_edges(context);
+        draw_gouraud_edges(context, k, band);
         break;
     case 10:
-        draw_flat_float_faces(context, k);
+        draw_flat_float_faces(context, k, band);
         break;
     case 11:
-        draw_environment_edges(context);
+        draw_environment_edges(context, k, band);
         break;
     case 12:
-        draw_textured_edges(context);
+        draw_textured_edges(context, k, band);
         break;
     case 13:
-        draw_green_edges(context);
+        draw_green_edges(context, k, band);
         break;
     case 14:
-        draw_nodes(context);
+        draw_nodes(context, k, band);
         break;
     case 15:
     case 16:
@@ -160,35 +159,52 @@ void render_worker(const RasterContext& context, int k) {
     }
 }
 
+namespace {
+
+constexpr int kFlatFloatMode = 10;
+constexpr int kNodeMode = 14;
+
+// Binning worker j's share of what the mode draws: the faces, the edges of the
+// line modes (both end rows included) or the vertices of the node mode.
+void bin_mode_items(Scene& scene, int mode, int workers, int j) {
+    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
+    auto row_of = [&](uint32_t v) { return int(point_y(vertices[v].point)); };
+    if (mode == kNodeMode) {
+        const Vec3* view = scene.view_vertices.data();
+        bin_by_rows(scene, workers, j, scene.vertex_count, [&](int v) -> RowSpan {
+            const int y = round_saturate_i16(view[v].y);
+            return {y, y};
+        });
+    } else if (mode >= 9 && mode <= 13 && mode != kFlatFloatMode) {
+        const bool has_edges = scene.edges.capacity() >= size_t(scene.edge_count);
+        const Edge* edges = scene.edges.data();
+        const uint32_t count = uint32_t(scene.vertex_count);
+        bin_by_rows(scene, workers, j, has_edges ? scene.edge_count : 0, [&](int e) -> RowSpan {
+            const Edge& edge = edges[e];
+            if (edge.a >= count || edge.b >= count) return {1, 0};
+            const int ya = row_of(edge.a), yb = row_of(edge.b);
+            return {std::min(ya, yb), std::max(ya, yb)};
+        });
+    } else {
+        bin_faces_by_rows(scene, workers, j, row_of);
+    }
+}
+
+} // namespace
+
 void run_raster_stage(Scene& scene, int mode) {
     if (mode < 0 || mode >= 21) mode = 2;
-    const RenderModeInfo& info = kRenderModes[mode];
+    if (kRenderModes[mode].split == RasterSplit::kTiles) {
+        run_tile_stage(scene, mode);
+        return;
+    }
     const int workers = frame_workers(scene);
-    const bool binned = info.split == RasterSplit::kRowBands;
     const RasterContext context = {scene,
                                    mode,
                                    workers,
                                    {scene.frame_buffer.data(), scene.depth_buffer.data(),
-                                    scene.render_width, scene.render_height},
-                                   binned};
-    switch (info.split) {
-    case RasterSplit::kRowBands:
-        if (binned) {
-            prepare_band_bins(scene, workers);
-            const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-            scene.workspace.pool.run(workers, [&](int j) {
-                bin_faces_by_rows(scene, workers, j,
-                                  [&](uint32_t v) { return point_y(vertices[v].point); });
-            });
-        }
-        scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
-        break;
-    case RasterSplit::kTiles:
-        run_tile_stage(scene, mode);
-        break;
-    case RasterSplit::kWindowThread:
-        // the line and node modes draw over the whole view on this thread
-        render_worker(context, 1);
-        break;
-    }
+                                    scene.render_width, scene.render_height}};
+    prepare_band_bins(scene, workers);
+    scene.workspace.pool.run(workers, [&](int j) { bin_mode_items(scene, mode, workers, j); });
+    scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
 }

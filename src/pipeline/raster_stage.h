@@ -13,9 +13,8 @@
 
 // How a mode's raster stage divides the view.
 enum class RasterSplit {
-    kRowBands,     // row bands, one a worker (modes 0 to 8)
-    kTiles,        // one tile a worker, the per-pixel passes (modes 15 to 20)
-    kWindowThread, // lines and nodes over the whole view on the window thread (9 to 14)
+    kRowBands, // row bands, one a worker (modes 0 to 14)
+    kTiles,    // one tile a worker, the per-pixel passes (modes 15 to 20)
 };
 
 // What the per-vertex pass builds into the workspace's raster_vertices.
@@ -43,36 +42,59 @@ struct RasterContext {
     int mode;
     int workers; // row bands in the kRowBands modes
     RasterTarget target;
-    bool binned; // band_faces holds this frame's faces by row band
 };
 
 // Makes the workspace's band_faces room for `workers` binning workers and as
 // many row bands, and its row_bands the band of every view row.
 void prepare_band_bins(Scene& scene, int workers);
 
-// Sorts binning worker j's share of the faces, in face order, into the row
-// bands their rows meet; row_of(v) is the screen row of vertex v. Faces with an
-// index outside the vertices, or whose rows (top row to one above the bottom
-// row) miss the view, go nowhere. prepare_band_bins comes first.
-template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
+// The rows first..last, both included, that one item may write; first > last
+// for an item that writes nothing.
+struct RowSpan {
+    int first, last;
+};
+
+// Sorts binning worker j's share of the items 0..count-1, in order, into the
+// row bands that their RowSpan rows_of(i), clipped to the view's rows, meets.
+// prepare_band_bins comes first.
+template <typename RowsOf>
+void bin_by_rows(Scene& scene, int workers, int j, int count, RowsOf rows_of) {
     auto& bins = scene.workspace.band_faces;
     for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
-    const IndexRange range = split_range(scene.face_count, workers, j);
-    const Face* faces = scene.faces.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
+    const IndexRange range = split_range(count, workers, j);
     const int height = scene.render_height;
     const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
-    for (int f = range.begin; f < range.end; ++f) {
-        const Face& face = faces[f];
-        if (face.a >= count || face.b >= count || face.c >= count) continue;
-        const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
-        const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
-        const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
+    for (int i = range.begin; i < range.end; ++i) {
+        const RowSpan rows = rows_of(i);
+        const int first = std::max(rows.first, 0);
+        const int last = std::min(rows.last, height - 1);
         if (first > last) continue;
         const int b1 = row_bands[size_t(last)];
         for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
-            bins[size_t(j * workers + b)].push_back(uint32_t(f));
+            bins[size_t(j * workers + b)].push_back(uint32_t(i));
         }
+    }
+}
+
+// bin_by_rows over the faces; row_of(v) is the screen row of vertex v. Faces
+// with an index outside the vertices, or whose rows (top row to one above the
+// bottom row) miss the view, go nowhere.
+template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
+    const Face* faces = scene.faces.data();
+    const uint32_t count = uint32_t(scene.vertex_count);
+    bin_by_rows(scene, workers, j, scene.face_count, [&](int f) -> RowSpan {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) return {1, 0};
+        const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
+        return {std::min(ya, std::min(yb, yc)), std::max(ya, std::max(yb, yc)) - 1};
+    });
+}
+
+// Calls draw(i) for the items binned into row band k, in order.
+template <typename Draw> void for_each_binned(const Scene& scene, int workers, int k, Draw&& draw) {
+    const auto& bins = scene.workspace.band_faces;
+    for (int j = 0; j < workers; ++j) {
+        for (uint32_t i : bins[size_t(j * workers + k)]) draw(i);
     }
 }
 
@@ -80,28 +102,13 @@ template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int 
 template <typename Draw>
 void for_each_binned_face(const Scene& scene, int workers, int k, Draw&& draw) {
     const Face* faces = scene.faces.data();
-    const auto& bins = scene.workspace.band_faces;
-    for (int j = 0; j < workers; ++j) {
-        for (uint32_t f : bins[size_t(j * workers + k)]) draw(faces[f]);
-    }
+    for_each_binned(scene, workers, k, [&](uint32_t f) { draw(faces[f]); });
 }
 
-// Calls draw(face) for every face worker k must set up, in face order: in the
-// row-band modes those whose rows meet the worker's band (sorted out once a
-// frame by bin_faces_by_rows), otherwise every face whose indices are all below
-// vertex_count.
+// Calls draw(face) for every face whose rows meet worker k's band, in face
+// order (sorted out once a frame by bin_faces_by_rows).
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
-    const Scene& scene = context.scene;
-    const Face* faces = scene.faces.data();
-    if (context.binned) {
-        for_each_binned_face(scene, context.workers, k, draw);
-        return;
-    }
-    const uint32_t count = uint32_t(scene.vertex_count);
-    for (int32_t f = 0; f < scene.face_count; ++f) {
-        const Face& face = faces[f];
-        if (face.a < count && face.b < count && face.c < count) draw(face);
-    }
+    for_each_binned_face(context.scene, context.workers, k, draw);
 }
 
 // The band of worker k of `workers` under `split` in a width x height view:
@@ -125,6 +132,7 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 void render_worker(const RasterContext& context, int k);
 
 // The whole raster stage of one frame for the mode: row bands or tiles
-// (run_tile_stage) on the pool, the line and node modes on this thread. build_raster_vertices must
+// (run_tile_stage) on the pool; in the row-band modes the faces, edges or
+// vertices binned first. build_raster_vertices must
 // have run for the frame.
 void run_raster_stage(Scene& scene, int mode);
