@@ -141,18 +141,27 @@ void render_frame(Scene& scene, const Panel& panel) {
     scale_matrix(scene.view_matrix, scene.zoom_scale);
     const FramePlan plan = plan_frame(scene, panel);
 
-    // clears and transform, each worker its share of both
+    const VertexSetup setup = kRenderModes[plan.mode].setup;
+    const bool draw = plan.has_object && raster_vertices_ready(scene, setup);
+    // placement reads only the worker's own vertices, so it joins the
+    // transform, except in mode 0 whose shadow needs the unplaced object
+    const bool place_now = draw && plan.mode != 0;
+
+    // clears, transform and placement, each worker its share of them
     scene.workspace.pool.run(plan.workers, [&](int k) {
         clear_buffers(scene, plan, k);
         if (plan.has_object) transform_object(scene, plan, k);
+        if (place_now) place_object(scene, plan, k);
     });
     if (plan.merged_from < scene.vertex_count) {
         std::copy(&plan.merged_matrix[0][0], &plan.merged_matrix[0][0] + 9,
                   &scene.view_matrix[0][0]);
     }
-    if (!plan.has_object || !raster_vertices_ready(scene, kRenderModes[plan.mode].setup)) return;
-    // mode 0: background and shadow, from the vertices before the placement
-    if (plan.mode == 0) draw_shadow_prepass(scene);
-    scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
+    if (!draw) return;
+    if (!place_now) {
+        // mode 0: background and shadow, from the vertices before the placement
+        draw_shadow_prepass(scene);
+        scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
+    }
     run_raster_stage(scene, plan.mode);
 }
