@@ -1,6 +1,7 @@
 #include "pipeline/raster_stage.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
@@ -92,15 +93,19 @@ void set_up_row_bands(std::vector<uint16_t>& row_bands, int bands, int height) {
 
 } // namespace
 
-void prepare_band_bins(Scene& scene, int workers) {
-    scene.workspace.band_faces.resize(size_t(workers * workers));
-    set_up_row_bands(scene.workspace.row_bands, workers, scene.render_height);
+int band_count(int workers, int height) {
+    return workers <= 1 ? 1 : std::clamp(4 * workers, 1, std::max(height, 1));
+}
+
+void prepare_band_bins(Scene& scene, int binners, int bands) {
+    scene.workspace.band_faces.resize(size_t(binners * bands));
+    set_up_row_bands(scene.workspace.row_bands, bands, scene.render_height);
 }
 
 void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
     const RasterBand band =
-        raster_band(info.split, k, context.workers, context.target.width, context.target.height);
+        raster_band(info.split, k, context.bands, context.target.width, context.target.height);
     switch (context.mode) {
     case 0:
         draw_spot_light_faces(context, k, band);
@@ -166,12 +171,12 @@ constexpr int kNodeMode = 14;
 
 // Binning worker j's share of what the mode draws: the faces, the edges of the
 // line modes (both end rows included) or the vertices of the node mode.
-void bin_mode_items(Scene& scene, int mode, int workers, int j) {
+void bin_mode_items(Scene& scene, int mode, int workers, int bands, int j) {
     const RasterVertex* vertices = scene.workspace.raster_vertices.data();
     auto row_of = [&](uint32_t v) { return int(point_y(vertices[v].point)); };
     if (mode == kNodeMode) {
         const Vec3* view = scene.view_vertices.data();
-        bin_by_rows(scene, workers, j, scene.vertex_count, [&](int v) -> RowSpan {
+        bin_by_rows(scene, workers, bands, j, scene.vertex_count, [&](int v) -> RowSpan {
             const int y = round_saturate_i16(view[v].y);
             return {y, y};
         });
@@ -179,14 +184,15 @@ void bin_mode_items(Scene& scene, int mode, int workers, int j) {
         const bool has_edges = scene.edges.capacity() >= size_t(scene.edge_count);
         const Edge* edges = scene.edges.data();
         const uint32_t count = uint32_t(scene.vertex_count);
-        bin_by_rows(scene, workers, j, has_edges ? scene.edge_count : 0, [&](int e) -> RowSpan {
+        const int edge_count = has_edges ? scene.edge_count : 0;
+        bin_by_rows(scene, workers, bands, j, edge_count, [&](int e) -> RowSpan {
             const Edge& edge = edges[e];
             if (edge.a >= count || edge.b >= count) return {1, 0};
             const int ya = row_of(edge.a), yb = row_of(edge.b);
             return {std::min(ya, yb), std::max(ya, yb)};
         });
     } else {
-        bin_faces_by_rows(scene, workers, j, row_of);
+        bin_faces_by_rows(scene, workers, bands, j, row_of);
     }
 }
 
@@ -199,12 +205,20 @@ void run_raster_stage(Scene& scene, int mode) {
         return;
     }
     const int workers = frame_workers(scene);
+    const int bands = band_count(workers, scene.render_height);
     const RasterContext context = {scene,
                                    mode,
                                    workers,
+                                   bands,
                                    {scene.frame_buffer.data(), scene.depth_buffer.data(),
                                     scene.render_width, scene.render_height}};
-    prepare_band_bins(scene, workers);
-    scene.workspace.pool.run(workers, [&](int j) { bin_mode_items(scene, mode, workers, j); });
-    scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
+    prepare_band_bins(scene, workers, bands);
+    scene.workspace.pool.run(workers,
+                             [&](int j) { bin_mode_items(scene, mode, workers, bands, j); });
+    // each band goes to the first worker free for it; none is drawn twice
+    std::atomic<int> next_band = 0;
+    scene.workspace.pool.run(workers, [&](int) {
+        for (int k; (k = next_band.fetch_add(1, std::memory_order_relaxed)) < bands;)
+            render_worker(context, k);
+    });
 }

@@ -40,13 +40,20 @@ extern const RenderModeInfo kRenderModes[21];
 struct RasterContext {
     const Scene& scene;
     int mode;
-    int workers; // row bands in the kRowBands modes
+    int workers; // the binning workers
+    int bands;   // row bands in the kRowBands modes
     RasterTarget target;
 };
 
-// Makes the workspace's band_faces room for `workers` binning workers and as
-// many row bands, and its row_bands the band of every view row.
-void prepare_band_bins(Scene& scene, int workers);
+// The row bands of a frame on `workers` workers in a view of `height` rows: one
+// for a single worker, else four a worker (at most one a row), which the
+// workers take one after another, so that bands crowded with small faces (the
+// poles of a sphere) spread over all of them.
+int band_count(int workers, int height);
+
+// Makes the workspace's band_faces room for `binners` binning workers and
+// `bands` row bands, and its row_bands the band of every view row.
+void prepare_band_bins(Scene& scene, int binners, int bands);
 
 // The rows first..last, both included, that one item may write; first > last
 // for an item that writes nothing.
@@ -58,10 +65,10 @@ struct RowSpan {
 // row bands that their RowSpan rows_of(i), clipped to the view's rows, meets.
 // prepare_band_bins comes first.
 template <typename RowsOf>
-void bin_by_rows(Scene& scene, int workers, int j, int count, RowsOf rows_of) {
+void bin_by_rows(Scene& scene, int binners, int bands, int j, int count, RowsOf rows_of) {
     auto& bins = scene.workspace.band_faces;
-    for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
-    const IndexRange range = split_range(count, workers, j);
+    for (int b = 0; b < bands; ++b) bins[size_t(j * bands + b)].clear();
+    const IndexRange range = split_range(count, binners, j);
     const int height = scene.render_height;
     const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
     for (int i = range.begin; i < range.end; ++i) {
@@ -71,7 +78,7 @@ void bin_by_rows(Scene& scene, int workers, int j, int count, RowsOf rows_of) {
         if (first > last) continue;
         const int b1 = row_bands[size_t(last)];
         for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
-            bins[size_t(j * workers + b)].push_back(uint32_t(i));
+            bins[size_t(j * bands + b)].push_back(uint32_t(i));
         }
     }
 }
@@ -79,10 +86,11 @@ void bin_by_rows(Scene& scene, int workers, int j, int count, RowsOf rows_of) {
 // bin_by_rows over the faces; row_of(v) is the screen row of vertex v. Faces
 // with an index outside the vertices, or whose rows (top row to one above the
 // bottom row) miss the view, go nowhere.
-template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
+template <typename RowOf>
+void bin_faces_by_rows(Scene& scene, int binners, int bands, int j, RowOf row_of) {
     const Face* faces = scene.faces.data();
     const uint32_t count = uint32_t(scene.vertex_count);
-    bin_by_rows(scene, workers, j, scene.face_count, [&](int f) -> RowSpan {
+    bin_by_rows(scene, binners, bands, j, scene.face_count, [&](int f) -> RowSpan {
         const Face& face = faces[f];
         if (face.a >= count || face.b >= count || face.c >= count) return {1, 0};
         const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
@@ -91,24 +99,25 @@ template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int 
 }
 
 // Calls draw(i) for the items binned into row band k, in order.
-template <typename Draw> void for_each_binned(const Scene& scene, int workers, int k, Draw&& draw) {
+template <typename Draw>
+void for_each_binned(const Scene& scene, int binners, int bands, int k, Draw&& draw) {
     const auto& bins = scene.workspace.band_faces;
-    for (int j = 0; j < workers; ++j) {
-        for (uint32_t i : bins[size_t(j * workers + k)]) draw(i);
+    for (int j = 0; j < binners; ++j) {
+        for (uint32_t i : bins[size_t(j * bands + k)]) draw(i);
     }
 }
 
 // Calls draw(face) for the faces binned into row band k, in face order.
 template <typename Draw>
-void for_each_binned_face(const Scene& scene, int workers, int k, Draw&& draw) {
+void for_each_binned_face(const Scene& scene, int binners, int bands, int k, Draw&& draw) {
     const Face* faces = scene.faces.data();
-    for_each_binned(scene, workers, k, [&](uint32_t f) { draw(faces[f]); });
+    for_each_binned(scene, binners, bands, k, [&](uint32_t f) { draw(faces[f]); });
 }
 
-// Calls draw(face) for every face whose rows meet worker k's band, in face
-// order (sorted out once a frame by bin_faces_by_rows).
+// Calls draw(face) for every face whose rows meet band k, in face order
+// (sorted out once a frame by bin_faces_by_rows).
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
-    for_each_binned_face(context.scene, context.workers, k, draw);
+    for_each_binned_face(context.scene, context.workers, context.bands, k, draw);
 }
 
 // The band of worker k of `workers` under `split` in a width x height view:
@@ -128,7 +137,7 @@ int frame_workers(const Scene& scene);
 // (build_tile_vertices).
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 
-// Draws every face of the current mode that falls in worker k's band.
+// Draws every face (edge, vertex) of the current mode that falls in band k.
 void render_worker(const RasterContext& context, int k);
 
 // The whole raster stage of one frame for the mode: row bands or tiles
