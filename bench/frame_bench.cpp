@@ -24,6 +24,7 @@
 
 #include "app/png_writer.h"
 #include "bench_meshes.h"
+#include "pipeline/raster_stage.h"
 #include "pipeline/render_frame.h"
 #include "raster/gouraud_triangle.h"
 
@@ -48,10 +49,19 @@ double median_frame_ms(Scene& scene, const Panel& panel, int frames) {
     return ms[ms.size() / 2];
 }
 
-double covered_share(const Scene& scene) {
+// The share of the view whose depth moved off the mode's far value.
+double covered_share(const Scene& scene, int mode) {
     const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
+    const int32_t far =
+        kRenderModes[mode].float_depth ? int32_t(kFarDepthFloatBits) : kFarDepthFixed;
+    // modes 19 and 20 keep four depths a pixel or none
+    const size_t stride = mode == 19 ? 4 : 1;
     size_t covered = 0;
-    for (size_t i = 0; i < pixels; ++i) covered += scene.depth_buffer[i] != kFarDepthFixed;
+    for (size_t i = 0; i < pixels; ++i) covered += scene.depth_buffer[stride * i] != far;
+    if (mode == 20) {
+        covered = 0;
+        for (size_t i = 0; i < pixels; ++i) covered += scene.layer_counts[i] != 0;
+    }
     return 100.0 * double(covered) / double(pixels);
 }
 
@@ -102,7 +112,7 @@ int run_one_mesh(int argc, char** argv) {
     std::printf("mode=%s lumenora_mode=%d size=%dx%d tris=%d threads=%d frames=%d median_ms=%.3f "
                 "fps=%.1f covered=%.1f%%\n",
                 mode_name.c_str(), mode, scene.render_width, scene.render_height, scene.face_count,
-                threads, frames, ms, 1000.0 / ms, covered_share(scene));
+                threads, frames, ms, 1000.0 / ms, covered_share(scene, mode));
     const char* png = arg_value(argc, argv, "--png", nullptr);
     if (png &&
         !write_png(png, scene.frame_buffer.data(), scene.render_width, scene.render_height)) {

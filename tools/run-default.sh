@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and runs it on the built-in default object: in a window
-# when the X display answers, otherwise headless in Gouraud shading, saving
-# the picture of its last frame as build/default-object.png.
+# when the X display answers, otherwise headless in the start mode (weighted
+# transparency), saving the picture of its last frame as
+# build/default-object.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 object=data/octahedron.asc
@@ -13,9 +14,7 @@ if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     echo "Opening the window on $DISPLAY; Escape ends the program."
     exec ./build/lumenora "$object"
 fi
-# headless: Space four times takes the start mode to Gouraud shading, then 60 frames
+# headless: 60 frames in the start mode
 picture=build/default-object.png
-script=build/default-object.txt
-printf 'key SPACE\nkey SPACE\nkey SPACE\nkey SPACE\nframes 60\n' >"$script"
-./build/lumenora --headless --script "$script" --snapshot "$picture" "$object"
-echo "No X display answers: ran 60 frames headless in Gouraud shading; the last one is in $picture"
+./build/lumenora --headless --frames 60 --snapshot "$picture" "$object"
+echo "No X display answers: ran 60 frames headless in weighted transparency; the last one is in $picture"

@@ -42,4 +42,5 @@ struct App {
     Panel panel;
     InputState input;
     PlacementState placement;
+    bool save_failed = false; // a "save obj." of this run could not write its files
 };

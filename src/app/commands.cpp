@@ -1,10 +1,11 @@
 #include "app/commands.h"
 
+#include <algorithm>
+
 #include "app/placement.h"
 #include "app/startup.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
-#include "io/file_io.h"
 #include "io/raw_texture.h"
 #include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
@@ -47,7 +48,9 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (!save_object_files(app.scene)) app.platform->message_box(kSaveFailedMessage, true);
+    if (save_object_files(app.scene)) return;
+    app.save_failed = true;
+    app.platform->message_box(kSaveFailedMessage, true);
 }
 
 // The re-read of the object file kept in memory; a file that read once reads
@@ -79,10 +82,10 @@ void run_command(App& app) {
     const Panel& p = app.panel;
     switch (p.command_id) {
     case kZoomIn:
-        s.zoom_scale *= 1.2f;
+        s.zoom_scale = std::min(s.zoom_scale * 1.2f, kZoomMax);
         break;
     case kZoomOut:
-        s.zoom_scale *= 0.8f;
+        s.zoom_scale = std::max(s.zoom_scale * 0.8f, kZoomMin);
         break;
     case kTexMapping:
         compute_tex_coords(s, p.state(kTexMapping));
@@ -130,9 +133,12 @@ void run_command(App& app) {
 
 void open_object(App& app, bool merging) {
     const std::optional<std::string> path = choose_object_file(app);
+    if (!path) return;
     std::vector<uint8_t> bytes;
-    if (!path || !read_whole_file(*path, bytes)) return;
-    switch (open_object_bytes(app.scene, std::move(bytes), merging)) {
+    LoadResult loaded = read_object_file(app.scene, *path, false, bytes);
+    if (loaded == LoadResult::kLoaded)
+        loaded = open_object_bytes(app.scene, std::move(bytes), merging);
+    switch (loaded) {
     case LoadResult::kLoaded:
         app.platform->repaint();
         prepare(app);
@@ -141,6 +147,7 @@ void open_object(App& app, bool merging) {
         app.platform->message_box(kNotAnObjectMessage, false);
         break;
     case LoadResult::kMemoryFail:
+    case LoadResult::kCannotRead: // as a cancel
         break;
     }
 }

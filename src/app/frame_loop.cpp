@@ -1,5 +1,7 @@
 #include "app/frame_loop.h"
 
+#include <new>
+
 #include "app/app.h"
 #include "app/input.h"
 #include "app/script_runner.h"
@@ -10,7 +12,15 @@
 namespace {
 
 void draw_view(App& app) {
-    render_frame(app.scene, app.panel);
+    try {
+        render_frame(app.scene, app.panel);
+    } catch (const std::bad_alloc&) {
+        // the frame's own lists (the faces of each row band) grow with the object
+        app.platform->message_box(kMemoryFailMessage, true);
+    }
+    // a pool thread that could not be started, in this frame or before it
+    if (app.scene.workspace.pool.take_start_failure())
+        app.platform->message_box(kThreadStartFailMessage, false);
     draw_statistics(app);
 }
 

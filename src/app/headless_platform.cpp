@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/scene.h"
+
 void HeadlessPlatform::screen_size(int& width, int& height) {
     width = screen_width_;
     height = screen_height_;
 }
 
 bool HeadlessPlatform::create_window(const char*, int client_width, int client_height) {
-    image_.resize(client_width, client_height);
-    return true;
+    if (image_.resize(client_width, client_height)) return true;
+    message_box(kMemoryFailMessage, true);
+    return false;
 }
 
 bool HeadlessPlatform::peek_message() {

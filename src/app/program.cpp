@@ -79,6 +79,8 @@ int run_app(const ProgramOptions& options, WindowPlatform& platform, ScriptRunne
     if (!options.snapshot_path.empty() && !save_snapshot(app, options.snapshot_path))
         status = status == 0 ? kExitFailure : status;
     if (script && !script->all_snapshots_written()) status = status == 0 ? kExitFailure : status;
+    // a script that saved must be able to tell that the files are not there
+    if (options.headless && app.save_failed) status = status == 0 ? kExitFailure : status;
     shut_down(app);
     return status;
 }

@@ -11,8 +11,9 @@ using WindowPlatformFactory = std::unique_ptr<WindowPlatform> (*)(int screen_wid
                                                                   int screen_height);
 
 // Exit statuses besides a quit message's code.
-inline constexpr int kExitFailure = 1; // start-up failed or a picture was not saved
-inline constexpr int kExitUsage = 2;   // bad command line or script
+// start-up failed, a picture was not saved, or (headless) a "save obj." failed
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2; // bad command line or script
 
 // Runs the program and returns its exit status. Without a factory only
 // headless runs are possible.

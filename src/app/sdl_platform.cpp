@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/file_chooser_view.h"
+#include "core/scene.h"
 
 namespace {
 
@@ -93,7 +94,10 @@ bool SdlPlatform::create_window(const char* title, int client_width, int client_
         std::fprintf(stderr, "lumenora: %s\n", SDL_GetError());
         return false;
     }
-    image_.resize(client_width, client_height);
+    if (!image_.resize(client_width, client_height)) {
+        message_box(kMemoryFailMessage, true);
+        return false;
+    }
     SDL_StopTextInput();
     flush();
     return true;

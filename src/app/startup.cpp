@@ -8,7 +8,6 @@
 #include "app/app.h"
 #include "app/panel.h"
 #include "core/vector_ops.h"
-#include "io/file_io.h"
 #include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
@@ -79,9 +78,10 @@ StartupResult start_up(App& app, const StartupOptions& options) {
         options.object_file ? options.object_file : choose_object_file(app);
     if (!path) return StartupResult::kCancelled;
     std::vector<uint8_t> bytes;
-    const LoadResult loaded =
-        read_whole_file(*path, bytes) ? load_object(s, std::move(bytes)) : LoadResult::kNotAnObject;
-    if (loaded == LoadResult::kNotAnObject) platform.message_box(kNotAnObjectMessage, false);
+    LoadResult loaded = read_object_file(s, *path, true, bytes);
+    if (loaded == LoadResult::kLoaded) loaded = load_object(s, std::move(bytes));
+    if (loaded == LoadResult::kNotAnObject || loaded == LoadResult::kCannotRead)
+        platform.message_box(kNotAnObjectMessage, false);
     if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
     platform.repaint();
     prepare_object(s, app.panel.state(kTexMapping), false);

@@ -1,14 +1,26 @@
 #include "app/window_image.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
+
+#include "core/failure_hooks.h"
 
 #include "app/text.h"
 
-void WindowImage::resize(int width, int height) {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    pixels_.assign(size_t(width_) * size_t(height_), 0u);
+bool WindowImage::resize(int width, int height) {
+    const size_t w = size_t(std::max(width, 0)), h = size_t(std::max(height, 0));
+    std::vector<uint32_t> pixels;
+    if (!allocation_allowed(4 * w * h)) return false;
+    try {
+        pixels.assign(w * h, 0u);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    pixels_.swap(pixels);
+    width_ = int(w);
+    height_ = int(h);
+    return true;
 }
 
 void WindowImage::present(const uint32_t* source, int width, int height, int x, int y) {

@@ -8,7 +8,9 @@
 
 class WindowImage {
   public:
-    void resize(int width, int height);
+    // Makes the picture width x height pixels, all 0. Returns false, keeping
+    // the picture as it was, when its pixels cannot be had.
+    bool resize(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -55,6 +55,13 @@ inline constexpr uint32_t kFarDepthFloatBits = 0x45BB80CD; // 6000.1f
 inline constexpr uint32_t kLayerFarBits = 0x476A601A;      // 60000.1f
 inline constexpr uint32_t kPipeCurveBytes = 4000000;
 inline constexpr const char* kMemoryFailMessage = "Memory fail.";
+// The range of zoom_scale that "zoom in" and "zoom out" keep to. A point of the
+// unit box lies within sqrt(3) of its centre, so up to 32767 / sqrt(3) its
+// view depth stays inside the i16 that the raster vertices hold and every view
+// position is finite; far below 1 the object is a dot, and at 0 it could never
+// be zoomed in again.
+inline constexpr float kZoomMax = 18918.0f;
+inline constexpr float kZoomMin = 0.01f;
 
 struct Scene {
     SceneHost* host = nullptr;

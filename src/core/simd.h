@@ -253,80 +253,11 @@ using scalar::zero_byte_lanes4;
 // ---------------------------------------------------------------------------
 // Per-pixel lighting: dot products, the reciprocal square root, lane
 // broadcasts, float masks, texel bytes as floats and saturating byte sums.
-// Each helper has a scalar twin in simd_scalar, compiled in every build and
-// giving the same bits, which the tests hold the vector form against.
-
-namespace simd_scalar {
-
-// All four lanes (a0 b0 + a1 b1) + a2 b2; lane 3 of both is ignored.
-inline F32x4 dot3(F32x4 a, F32x4 b) {
-    return splat4(lane(a, 0) * lane(b, 0) + lane(a, 1) * lane(b, 1) + lane(a, 2) * lane(b, 2));
-}
-// Lane i: (x_i n0 + y_i n1) + z_i n2, the dot product of n with the vector
-// (x_i, y_i, z_i): four dot products from rows that hold the vectors' x, y, z.
-inline F32x4 dot3_rows(F32x4 x, F32x4 y, F32x4 z, F32x4 n) {
-    float r[4];
-    for (int i = 0; i < 4; ++i)
-        r[i] = lane(x, i) * lane(n, 0) + lane(y, i) * lane(n, 1) + lane(z, i) * lane(n, 2);
-    return set4(r[0], r[1], r[2], r[3]);
-}
-// 1 / sqrt(a) lane by lane, correctly rounded: the same bits on every machine.
-inline F32x4 rsqrt_fast4(F32x4 a) {
-    float r[4];
-    for (int i = 0; i < 4; ++i) r[i] = 1.0f / std::sqrt(lane(a, i));
-    return set4(r[0], r[1], r[2], r[3]);
-}
-template <int I> inline F32x4 broadcast_lane(F32x4 a) {
-    return splat4(lane(a, I));
-}
-template <int I> inline float lane_at(F32x4 a) {
-    return lane(a, I);
-}
-// Lanes of all ones where a <= b (a NaN lane gives zero).
-inline I32x4 less_equal4(F32x4 a, F32x4 b) {
-    int32_t r[4];
-    for (int i = 0; i < 4; ++i) r[i] = lane(a, i) <= lane(b, i) ? -1 : 0;
-    return set4(r[0], r[1], r[2], r[3]);
-}
-// Each lane truncated toward zero; out-of-range and NaN lanes give
-// 0x80000000, as cvttps2dq does.
-inline I32x4 truncate4(F32x4 a) {
-    int32_t r[4];
-    for (int i = 0; i < 4; ++i) {
-        const float f = lane(a, i);
-        r[i] = (f >= -2147483648.0f && f < 2147483648.0f) ? int32_t(f) : INT32_MIN;
-    }
-    return set4(r[0], r[1], r[2], r[3]);
-}
-// Byte i of `bytes` as the float lane i.
-inline F32x4 bytes_to_float4(uint32_t bytes) {
-    return set4(float(bytes & 0xFFu), float((bytes >> 8) & 0xFFu), float((bytes >> 16) & 0xFFu),
-                float(bytes >> 24));
-}
-// Byte by byte a + b, stopping at 255.
-inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
-    uint32_t r = 0;
-    for (int i = 0; i < 32; i += 8) {
-        const uint32_t sum = ((a >> i) & 0xFFu) + ((b >> i) & 0xFFu);
-        r |= (sum > 255u ? 255u : sum) << i;
-    }
-    return r;
-}
-// All sixteen bytes a + b, stopping at 255.
-inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
-    uint32_t wa[4], wb[4];
-    std::memcpy(wa, &a, 16);
-    std::memcpy(wb, &b, 16);
-    for (int i = 0; i < 4; ++i) wa[i] = add_bytes_saturate(wa[i], wb[i]);
-    U8x16 r;
-    std::memcpy(&r, wa, 16);
-    return r;
-}
-
-} // namespace simd_scalar
+// Each helper has its scalar twin in core/simd_scalar.h.
 
 #if !defined(LUMENORA_SCALAR)
 
+// All four lanes (a0 b0 + a1 b1) + a2 b2; lane 3 of both is ignored.
 inline F32x4 dot3(F32x4 a, F32x4 b) {
     const __m128 p = _mm_mul_ps(a.v, b.v);
     const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
@@ -334,15 +265,19 @@ inline F32x4 dot3(F32x4 a, F32x4 b) {
     const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
     return {_mm_add_ps(_mm_add_ps(x, y), z)};
 }
+// Lane i: (x_i n0 + y_i n1) + z_i n2, the dot product of n with the vector
+// (x_i, y_i, z_i): four dot products from rows that hold the vectors' x, y, z.
 inline F32x4 dot3_rows(F32x4 x, F32x4 y, F32x4 z, F32x4 n) {
     const __m128 nx = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(0, 0, 0, 0));
     const __m128 ny = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 nz = _mm_shuffle_ps(n.v, n.v, _MM_SHUFFLE(2, 2, 2, 2));
     return {_mm_add_ps(_mm_add_ps(_mm_mul_ps(x.v, nx), _mm_mul_ps(y.v, ny)), _mm_mul_ps(z.v, nz))};
 }
+// 1 / sqrt(a) lane by lane, correctly rounded: the same bits on every machine.
 inline F32x4 rsqrt_fast4(F32x4 a) {
     return {_mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(a.v))};
 }
+// Lane I in all four lanes.
 template <int I> inline F32x4 broadcast_lane(F32x4 a) {
     return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(I, I, I, I))};
 }
@@ -350,37 +285,49 @@ template <int I> inline F32x4 broadcast_lane(F32x4 a) {
 template <int I> inline float lane_at(F32x4 a) {
     return _mm_cvtss_f32(broadcast_lane<I>(a).v);
 }
+// Rows a, b, c, d turned into columns: on return a holds lane 0 of the four
+// inputs, b lane 1, c lane 2 and d lane 3. Exact (moves only).
+inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
+    _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
+}
+// Lanes of all ones where a <= b (a NaN lane gives zero).
 inline I32x4 less_equal4(F32x4 a, F32x4 b) {
     return {_mm_castps_si128(_mm_cmple_ps(a.v, b.v))};
 }
+// Each lane truncated toward zero; out-of-range and NaN lanes give
+// 0x80000000.
 inline I32x4 truncate4(F32x4 a) {
     return {_mm_cvttps_epi32(a.v)};
 }
+// Byte i of `bytes` as the float lane i.
 inline F32x4 bytes_to_float4(uint32_t bytes) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero);
     return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero))};
 }
+// Byte by byte a + b, stopping at 255.
 inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
     return uint32_t(
         _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
 }
+// All sixteen bytes a + b, stopping at 255.
 inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     return {_mm_adds_epu8(a.v, b.v)};
 }
 
 #else
 
-using simd_scalar::add_bytes_saturate;
-using simd_scalar::add_bytes_saturate16;
-using simd_scalar::broadcast_lane;
-using simd_scalar::bytes_to_float4;
-using simd_scalar::dot3;
-using simd_scalar::dot3_rows;
-using simd_scalar::lane_at;
-using simd_scalar::less_equal4;
-using simd_scalar::rsqrt_fast4;
-using simd_scalar::truncate4;
+using scalar::add_bytes_saturate;
+using scalar::add_bytes_saturate16;
+using scalar::broadcast_lane;
+using scalar::bytes_to_float4;
+using scalar::dot3;
+using scalar::dot3_rows;
+using scalar::lane_at;
+using scalar::less_equal4;
+using scalar::rsqrt_fast4;
+using scalar::transpose4;
+using scalar::truncate4;
 
 #endif
 
@@ -399,18 +346,4 @@ inline U8x16 load16(const uint8_t* p) {
 }
 inline void store16(uint8_t* p, U8x16 a) {
     std::memcpy(p, &a, 16);
-}
-
-// Rows a, b, c, d turned into columns: on return a holds lane 0 of the four
-// inputs, b lane 1, c lane 2 and d lane 3. Exact (moves only).
-inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
-#if !defined(LUMENORA_SCALAR)
-    _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v);
-#else
-    const F32x4 in[4] = {a, b, c, d};
-    a = set4(lane(in[0], 0), lane(in[1], 0), lane(in[2], 0), lane(in[3], 0));
-    b = set4(lane(in[0], 1), lane(in[1], 1), lane(in[2], 1), lane(in[3], 1));
-    c = set4(lane(in[0], 2), lane(in[1], 2), lane(in[2], 2), lane(in[3], 2));
-    d = set4(lane(in[0], 3), lane(in[1], 3), lane(in[2], 3), lane(in[3], 3));
-#endif
 }

@@ -218,4 +218,65 @@ inline U8x16 decrement16(U8x16 a) {
     return r;
 }
 
+// Per-pixel lighting (the tile modes): dot products, the reciprocal square
+// root, lane broadcasts, float masks, texel bytes as floats, saturating byte
+// sums and the 4 x 4 transpose.
+
+inline F32x4 dot3(F32x4 a, F32x4 b) {
+    return splat4(a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]);
+}
+inline F32x4 dot3_rows(F32x4 x, F32x4 y, F32x4 z, F32x4 n) {
+    F32x4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = x.v[i] * n.v[0] + y.v[i] * n.v[1] + z.v[i] * n.v[2];
+    return r;
+}
+inline F32x4 rsqrt_fast4(F32x4 a) {
+    F32x4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = 1.0f / std::sqrt(a.v[i]);
+    return r;
+}
+template <int I> inline F32x4 broadcast_lane(F32x4 a) {
+    return splat4(a.v[I]);
+}
+template <int I> inline float lane_at(F32x4 a) {
+    return a.v[I];
+}
+inline I32x4 less_equal4(F32x4 a, F32x4 b) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] <= b.v[i] ? -1 : 0;
+    return r;
+}
+// cvttps2dq: out-of-range and NaN lanes give 0x80000000
+inline I32x4 truncate4(F32x4 a) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) {
+        const float f = a.v[i];
+        r.v[i] = (f >= -2147483648.0f && f < 2147483648.0f) ? int32_t(f) : INT32_MIN;
+    }
+    return r;
+}
+inline F32x4 bytes_to_float4(uint32_t bytes) {
+    return {{float(bytes & 0xFFu), float((bytes >> 8) & 0xFFu), float((bytes >> 16) & 0xFFu),
+             float(bytes >> 24)}};
+}
+inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    for (int i = 0; i < 32; i += 8) {
+        const uint32_t sum = ((a >> i) & 0xFFu) + ((b >> i) & 0xFFu);
+        r |= (sum > 255u ? 255u : sum) << i;
+    }
+    return r;
+}
+inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
+    U8x16 r;
+    for (int i = 0; i < 16; ++i) r.v[i] = uint8_t(std::min(a.v[i] + b.v[i], 255));
+    return r;
+}
+inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {
+    const F32x4 in[4] = {a, b, c, d};
+    F32x4* out[4] = {&a, &b, &c, &d};
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) out[r]->v[k] = in[k].v[r];
+}
+
 } // namespace scalar

@@ -1,9 +1,14 @@
 #include "core/worker_pool.h"
 
+#include "core/failure_hooks.h"
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
-#include <cstdint>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -28,77 +33,70 @@ void relax() {
 #endif
 }
 
-// Polls until ready() holds or the polls run out; returns whether it holds.
-template <typename Ready> bool spin_until(Ready ready) {
-    for (int i = 0; i < kSpinPolls; ++i) {
-        if (ready()) return true;
-        relax();
+// Polls ready() until it holds or the polls run out.
+template <typename Ready> void spin_until(Ready ready) {
+    for (int i = 0; i < kSpinPolls && !ready(); ++i) relax();
+}
+
+// Runs task(k) for k = first, first + step, ... below count; stops at the
+// first exception and returns it.
+std::exception_ptr run_indices(const std::function<void(int)>& task, int first, int count,
+                               int step) {
+    try {
+        for (int k = first; k < count; k += step) task(k);
+    } catch (...) {
+        return std::current_exception();
     }
-    return ready();
+    return nullptr;
 }
 
 } // namespace
 
-// The generation number of a call in the high 32 bits of one word and its
-// worker count in the low 32, read together so that a thread the last call
-// left out never pairs one call's number with another's count.
-uint64_t pack_call(uint32_t generation, int count) {
-    return uint64_t(generation) << 32 | uint32_t(count);
-}
-uint32_t call_generation(uint64_t call) {
-    return uint32_t(call >> 32);
-}
-int call_count(uint64_t call) {
-    return int(uint32_t(call));
-}
-
-// Pool threads wait for a new call word, first polling it, then asleep on
-// `start`; each then runs its index of the call's task (if it is below the
-// call's count) and counts itself done. The caller polls `pending`, then sleeps
-// on `finished`. The mutex orders every sleep against its wake-up.
+// Pool threads wait for a new generation number, first polling it, then
+// asleep on `start`; each then runs its index of the current task (if it is
+// below the task's count) and reports done. The caller polls `pending` before
+// it sleeps on `finished`. Every field is read and written under the mutex;
+// the polls only decide when to take it.
 struct WorkerPool::Threads {
     std::mutex mutex;
     std::condition_variable start;
     std::condition_variable finished;
     std::vector<std::thread> threads;
-    // set before the call word is published, cleared after all ran
     const std::function<void(int)>* task = nullptr;
+    int count = 0;
+    int stride = 1; // each thread runs indices index, index + stride, ...
     std::atomic<int> pending = 0;
-    std::atomic<uint64_t> call = 0;
+    bool start_failed = false; // no more threads are tried once one failed
+    std::exception_ptr error;  // the first exception of a pool thread's task
+    std::atomic<unsigned> generation = 0;
     std::atomic<bool> stopping = false;
 
-    // Waits for a call other than generation `seen` and returns its word, or
-    // nothing when the pool stops.
-    bool wait_for_call(uint32_t seen, uint64_t& word) {
-        auto moved = [&] {
-            word = call.load(std::memory_order_acquire);
-            return stopping.load(std::memory_order_acquire) || call_generation(word) != seen;
-        };
-        if (!spin_until(moved)) {
-            std::unique_lock lock(mutex);
-            start.wait(lock, moved);
-        }
-        return !stopping.load(std::memory_order_acquire);
-    }
-
     void work(int index) {
-        uint32_t seen = 0;
-        uint64_t word = 0;
-        while (wait_for_call(seen, word)) {
-            seen = call_generation(word);
-            if (index >= call_count(word)) continue;
-            (*task)(index);
-            if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                std::lock_guard lock(mutex);
-                finished.notify_one();
-            }
+        unsigned seen = 0;
+        for (;;) {
+            spin_until([&] {
+                return stopping.load(std::memory_order_relaxed) ||
+                       generation.load(std::memory_order_relaxed) != seen;
+            });
+            std::unique_lock lock(mutex);
+            start.wait(lock, [&] { return stopping || generation != seen; });
+            if (stopping) return;
+            seen = generation;
+            if (index >= count) continue;
+            const std::function<void(int)>* current = task;
+            const int step = stride;
+            lock.unlock();
+            const std::exception_ptr caught = run_indices(*current, index, count, step);
+            lock.lock();
+            if (caught && !error) error = caught;
+            if (--pending == 0) finished.notify_one();
         }
     }
 
     ~Threads() {
         {
             std::lock_guard lock(mutex);
-            stopping.store(true, std::memory_order_release);
+            stopping = true;
         }
         start.notify_all();
         for (std::thread& t : threads) t.join();
@@ -110,6 +108,22 @@ WorkerPool::~WorkerPool() = default;
 WorkerPool::WorkerPool(WorkerPool&&) noexcept = default;
 WorkerPool& WorkerPool::operator=(WorkerPool&&) noexcept = default;
 
+// Starts pool threads up to `wanted`; stops at the first that cannot start.
+void WorkerPool::start_threads(int wanted) {
+    Threads& t = *threads_;
+    while (!t.start_failed && int(t.threads.size()) < wanted) {
+        const int index = int(t.threads.size()) + 1; // pool thread i runs index i + 1
+        try {
+            if (!thread_start_allowed(index))
+                throw std::system_error(EAGAIN, std::generic_category());
+            t.threads.emplace_back([&t, index] { t.work(index); });
+        } catch (const std::system_error&) {
+            t.start_failed = true;
+            start_failure_pending_ = true;
+        }
+    }
+}
+
 void WorkerPool::run(int count, const std::function<void(int)>& task) {
     if (count <= 1) {
         task(0);
@@ -117,27 +131,33 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
     }
     if (!threads_) threads_ = std::make_unique<Threads>();
     Threads& t = *threads_;
+    int stride = 0;
     {
         std::lock_guard lock(t.mutex);
-        // pool thread i runs index i + 1
-        while (int(t.threads.size()) < count - 1) {
-            const int index = int(t.threads.size()) + 1;
-            t.threads.emplace_back([&t, index] { t.work(index); });
-        }
+        start_threads(count - 1);
+        stride = std::min(int(t.threads.size()), count - 1) + 1;
         t.task = &task;
-        t.pending.store(count - 1, std::memory_order_relaxed);
-        // the release publishes the task to the threads that see the new word
-        const uint32_t next = call_generation(t.call.load(std::memory_order_relaxed)) + 1;
-        t.call.store(pack_call(next, count), std::memory_order_release);
+        t.count = count;
+        t.stride = stride;
+        t.pending = stride - 1;
+        ++t.generation;
     }
     t.start.notify_all();
-    task(0);
-    auto done = [&] { return t.pending.load(std::memory_order_acquire) == 0; };
-    if (!spin_until(done)) {
-        std::unique_lock lock(t.mutex);
-        t.finished.wait(lock, done);
-    }
+    std::exception_ptr caught = run_indices(task, 0, count, stride);
+    spin_until([&] { return t.pending.load(std::memory_order_relaxed) == 0; });
+    std::unique_lock lock(t.mutex);
+    t.finished.wait(lock, [&] { return t.pending == 0; });
     t.task = nullptr;
+    if (!caught) caught = t.error;
+    t.error = nullptr;
+    lock.unlock();
+    if (caught) std::rethrow_exception(caught);
+}
+
+bool WorkerPool::take_start_failure() {
+    const bool failed = start_failure_pending_;
+    start_failure_pending_ = false;
+    return failed;
 }
 
 IndexRange split_range(int count, int workers, int k) {

@@ -15,8 +15,10 @@ bool load_raw_texture(Scene& scene, const std::vector<uint8_t>& bytes) {
 
 bool load_raw_texture_file(Scene& scene, const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!read_whole_file(path, bytes)) {
-        scene_message(scene, kNotARawMessage, false);
+    const FileRead read = read_file_start(path, kRawTextureBytes, bytes);
+    if (read != FileRead::kRead) {
+        scene_message(scene, read == FileRead::kNoMemory ? kMemoryFailMessage : kNotARawMessage,
+                      read == FileRead::kNoMemory);
         return false;
     }
     return load_raw_texture(scene, bytes);

@@ -17,6 +17,7 @@ inline constexpr size_t kRawTextureBytes = size_t(kMapEntries) * 3; // 786,432
 // function then returns false. The bump map is not rebuilt.
 bool load_raw_texture(Scene& scene, const std::vector<uint8_t>& bytes);
 
-// The X key after the chooser gave `path`: reads the file whole and loads it
-// as above. A file that cannot be read shows the same message.
+// The X key after the chooser gave `path`: reads the file's first 786,432
+// bytes (never more) and loads them as above. A file that cannot be read
+// shows the same message; bytes that cannot be had show "Memory fail.".
 bool load_raw_texture_file(Scene& scene, const std::string& path);

@@ -1,12 +1,15 @@
 #include "mesh/object_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <new>
 #include <span>
 
 #include "core/scene_span.h"
 #include "io/asc_reader.h"
 #include "io/asc_writer.h"
+#include "io/file_io.h"
 #include "io/tds_reader.h"
 #include "io/tds_writer.h"
 #include "mesh/unit_box.h"
@@ -74,6 +77,28 @@ LoadResult load_bytes(Scene& scene, std::span<const uint8_t> bytes, int kind) {
 
 } // namespace
 
+LoadResult read_object_file(Scene& scene, const std::string& path, bool any_kind,
+                            std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> head;
+    FileRead read = read_file_start(path, 2, head);
+    if (read == FileRead::kRead) {
+        const bool tds = !any_kind || object_kind_of(head) == kKind3ds;
+        read = read_file(path, bytes, tds ? kMax3dsFileBytes : UINT64_MAX);
+    }
+    switch (read) {
+    case FileRead::kRead:
+        return LoadResult::kLoaded;
+    case FileRead::kCannotRead:
+        return LoadResult::kCannotRead;
+    case FileRead::kTooLarge:
+        return LoadResult::kNotAnObject;
+    case FileRead::kNoMemory:
+        break;
+    }
+    scene_message(scene, kMemoryFailMessage, true);
+    return LoadResult::kMemoryFail;
+}
+
 LoadResult load_object(Scene& scene, std::vector<uint8_t> bytes) {
     const int kind = object_kind_of(bytes);
     LoadResult result = load_bytes(scene, bytes, kind);
@@ -129,8 +154,15 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
 }
 
 bool save_object_files(const Scene& scene, const std::string& directory) {
+    for (const Vec3& v : scene_array_prefix(scene.view_vertices, scene.vertex_count)) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+    }
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
-    bool asc_written = write_asc_object(scene, prefix + "object.asc");
-    bool tds_written = write_3ds_object(scene, prefix + "object.3ds");
-    return asc_written && tds_written;
+    try {
+        const bool asc_written = write_asc_object(scene, prefix + "object.asc");
+        const bool tds_written = write_3ds_object(scene, prefix + "object.3ds");
+        return asc_written && tds_written;
+    } catch (const std::bad_alloc&) {
+        return false; // the text or the bytes of a file could not be had
+    }
 }

@@ -19,6 +19,7 @@ enum class LoadResult {
     kLoaded,
     kNotAnObject, // the caller shows kNotAnObjectMessage
     kMemoryFail,  // "Memory fail." has been shown already
+    kCannotRead,  // read_object_file only: the file could not be opened or read
 };
 
 // Reads the object of a start-up file: as 3DS when the bytes begin with "MM",
@@ -43,8 +44,22 @@ LoadResult reload_object(Scene& scene);
 // object_file_kind is 0, so a later re-read takes them as 3DS.
 LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merging);
 
+// The largest file that can be 3DS: the main chunk's length is a u32.
+inline constexpr uint64_t kMax3dsFileBytes = 0xFFFFFFFFu;
+
+// Reads the bytes of an object file for load_object (any_kind: 3DS when they
+// begin with "MM", else ASC) or open_object_bytes (always 3DS). A 3DS file
+// longer than kMax3dsFileBytes is refused before it is read. kLoaded: `bytes`
+// holds the file. kCannotRead: it cannot be opened or read. kNotAnObject: it
+// is too large to be an object file. kMemoryFail: its bytes could not be had,
+// and "Memory fail." has been shown.
+LoadResult read_object_file(Scene& scene, const std::string& path, bool any_kind,
+                            std::vector<uint8_t>& bytes);
+
 // "save obj.": writes "object.asc" and then "object.3ds" into `directory` (the
 // current directory when empty) from the vertices as drawn in the last frame.
-// The counts are left as they are. Returns false if either file could not be
-// written; the program does not report that.
+// The counts are left as they are. Each file replaces the old one only once it
+// is written whole (write_whole_file). Returns false, writing nothing, when a
+// vertex is not finite (neither reader could take it back), and false when
+// either file could not be written or its bytes could not be had.
 bool save_object_files(const Scene& scene, const std::string& directory = "");

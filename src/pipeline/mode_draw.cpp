@@ -72,7 +72,7 @@ bool inside_view(const RasterVertex& v, const RasterTarget& target) {
 }
 
 // The ShadeMap colour of the mean of the three normals, top byte 0xFF.
-uint32_t flat_color(const Scene& scene, const FaceCorners& f) {
+uint32_t flat_colour(const Scene& scene, const FaceCorners& f) {
     const Vec3* n = scene.view_normals.data();
     const Vec3 mean = {(n[f.ia].x + n[f.ib].x + n[f.ic].x) / 3.0f,
                        (n[f.ia].y + n[f.ib].y + n[f.ic].y) / 3.0f, 0.0f};
@@ -123,7 +123,7 @@ void draw_flat_faces(const RasterContext& context, int k, RasterBand band) {
     if (!maps_ready(context.scene)) return;
     for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle(screen_corner(*f.a), screen_corner(*f.b), screen_corner(*f.c),
-                           flat_color(context.scene, f), band, context.target);
+                           flat_colour(context.scene, f), band, context.target);
     });
 }
 
@@ -201,7 +201,7 @@ void draw_flat_float_faces(const RasterContext& context, int k, RasterBand band)
     const Vec3* view = context.scene.view_vertices.data();
     for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle_float({f.a->point, view[f.ia].z}, {f.b->point, view[f.ib].z},
-                                 {f.c->point, view[f.ic].z}, flat_color(context.scene, f), band,
+                                 {f.c->point, view[f.ic].z}, flat_colour(context.scene, f), band,
                                  context.target);
     });
 }

@@ -64,9 +64,9 @@ void bin_faces_by_tiles(Scene& scene, const TileFrame& frame, int j) {
         if (face.a >= count || face.b >= count || face.c >= count) continue;
         const PackedPoint pa = vertices[face.a].point, pb = vertices[face.b].point,
                           pc = vertices[face.c].point;
-        const int x0 = std::max<int>({std::min({point_x(pa), point_x(pb), point_x(pc)}), 0});
+        const int x0 = std::max<int>(std::min({point_x(pa), point_x(pb), point_x(pc)}), 0);
         const int x1 = std::min<int>(std::max({point_x(pa), point_x(pb), point_x(pc)}), width) - 1;
-        const int y0 = std::max<int>({std::min({point_y(pa), point_y(pb), point_y(pc)}), 0});
+        const int y0 = std::max<int>(std::min({point_y(pa), point_y(pb), point_y(pc)}), 0);
         const int y1 = std::min<int>(std::max({point_y(pa), point_y(pb), point_y(pc)}), height) - 1;
         if (x0 > x1 || y0 > y1) continue;
         const int c0 = w.tile_cols[size_t(x0)], c1 = w.tile_cols[size_t(x1)];
@@ -175,13 +175,12 @@ IndexRange layer_rows(const Scene& scene, int workers, int j) {
 // Makes the layer store hold `total` slots; keeps it when it already does,
 // else grows it by a quarter more. False after "Memory fail.".
 bool layer_store_ready(Scene& scene, uint64_t total) {
-    AlignedBuffer<float>& store = scene.workspace.layer_store;
-    if (store.capacity() >= total) return true;
-    if (total <= UINT32_MAX && store.allocate(size_t(total + total / 4) * sizeof(float))) {
-        return true;
+    // slots are numbered in 32 bits
+    if (total > UINT32_MAX / 2) {
+        scene_message(scene, kMemoryFailMessage, true);
+        return false;
     }
-    scene_message(scene, "Memory fail.", true);
-    return false;
+    return reserve_or_report(scene, scene.workspace.layer_store, size_t(total));
 }
 
 // Mode 20: count, sum, slots and pointers, then the peel workers.

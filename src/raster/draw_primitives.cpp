@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <climits>
 
-void draw_span(Bitmap32 bitmap, int xa, int xb, int row, uint32_t color) {
+void draw_span(Bitmap32 bitmap, int xa, int xb, int row, uint32_t colour) {
     uint32_t* line = bitmap.pixels + static_cast<long>(row) * bitmap.width;
     if (xa == xb) {
-        line[xa] = color;
+        line[xa] = colour;
         return;
     }
-    std::fill(line + std::min(xa, xb), line + std::max(xa, xb), color);
+    std::fill(line + std::min(xa, xb), line + std::max(xa, xb), colour);
 }
 
-void draw_line(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t color) {
-    draw_line_rows(bitmap, xa, ya, xb, yb, color, INT_MIN, INT_MAX);
+void draw_line(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t colour) {
+    draw_line_rows(bitmap, xa, ya, xb, yb, colour, INT_MIN, INT_MAX);
 }
 
-void draw_line_rows(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t color, int top,
+void draw_line_rows(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t colour, int top,
                     int bottom) {
     if (ya == yb) {
-        if (ya >= top && ya < bottom) draw_span(bitmap, xa, xb, ya, color);
+        if (ya >= top && ya < bottom) draw_span(bitmap, xa, xb, ya, colour);
         return;
     }
     const int xt = ya < yb ? xa : xb, yt = std::min(ya, yb);
@@ -31,14 +31,14 @@ void draw_line_rows(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t co
     uint32_t x = uint32_t(xt) * 65536u + 0x7FFFu + uint32_t(slope) * uint32_t(first - yt);
     for (int y = first; y <= last; ++y) {
         const uint32_t next = x + uint32_t(slope);
-        draw_span(bitmap, int(x >> 16), int(next >> 16), y, color);
+        draw_span(bitmap, int(x >> 16), int(next >> 16), y, colour);
         x = next;
     }
 }
 
-void draw_rect_outline(Bitmap32 bitmap, int x1, int y1, int x2, int y2, uint32_t color) {
-    draw_line(bitmap, x2, y2, x1, y2, color);
-    draw_line(bitmap, x2, y2, x2, y1, color);
-    draw_line(bitmap, x2, y1, x1, y1, color);
-    draw_line(bitmap, x1, y2, x1, y1, color);
+void draw_rect_outline(Bitmap32 bitmap, int x1, int y1, int x2, int y2, uint32_t colour) {
+    draw_line(bitmap, x2, y2, x1, y2, colour);
+    draw_line(bitmap, x2, y2, x2, y1, colour);
+    draw_line(bitmap, x2, y1, x1, y1, colour);
+    draw_line(bitmap, x1, y2, x1, y1, colour);
 }

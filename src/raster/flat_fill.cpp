@@ -56,7 +56,7 @@ int32_t* depth_row(RasterTarget target, int y) {
 
 } // namespace
 
-void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color, RasterBand band,
+void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target) {
     if (y < band.top || y >= band.bottom) return;
     if (first.x == second.x) return;
@@ -75,7 +75,7 @@ void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color
     auto single = [&] {
         if (depth < stored[x]) {
             stored[x] = depth;
-            frame[x] = color;
+            frame[x] = colour;
         }
         depth += step;
         ++x;
@@ -85,7 +85,7 @@ void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color
         while (x < end && (reinterpret_cast<std::uintptr_t>(stored + x) & 15) != 0) single();
         I32x4 group = set4(depth, depth + step, depth + 2 * step, depth + 3 * step);
         const I32x4 group_step = splat4(int32_t(uint32_t(step) * 4u));
-        const I32x4 fill = splat4(int32_t(color));
+        const I32x4 fill = splat4(int32_t(colour));
         int32_t* frame_words = reinterpret_cast<int32_t*>(frame);
         for (; end - x >= 4; x += 4) {
             const I32x4 old_depth = load4(stored + x);
@@ -101,7 +101,7 @@ void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color
     while (x < end) single();
 }
 
-void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t color,
+void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t colour,
                         RasterBand band, RasterTarget target) {
     FlatVertex va{point_x(a.point), point_y(a.point), a.depth};
     FlatVertex vb{point_x(b.point), point_y(b.point), b.depth};
@@ -112,11 +112,11 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
                        flat_edge(va, vb), flat_edge(vb, vc),
                        [&](int y, const FixedEdge<2>& l, const FixedEdge<2>& s) {
                            fill_flat_span(y, {l.value[0] >> 10, l.value[1]},
-                                          {s.value[0] >> 10, s.value[1]}, color, band, target);
+                                          {s.value[0] >> 10, s.value[1]}, colour, band, target);
                        });
 }
 
-void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t color,
+void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t colour,
                           RasterTarget target) {
     if (y < 0 || y >= target.height) return;
     if (first.x == second.x) return;
@@ -135,7 +135,7 @@ void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second
     int32_t* frame_words = reinterpret_cast<int32_t*>(frame);
     F32x4 group = splat4(depth) + splat4(step) * set4(0.0f, 1.0f, 2.0f, 3.0f);
     const F32x4 group_step = splat4(step * 4.0f);
-    const I32x4 fill = splat4(int32_t(color));
+    const I32x4 fill = splat4(int32_t(colour));
     for (; end - x >= 4; x += 4) {
         const I32x4 old_depth = load4(stored + x);
         const I32x4 pass = less4(group, as_float4(old_depth));
@@ -150,13 +150,13 @@ void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second
         const float z = lane(group, i);
         if (z < std::bit_cast<float>(stored[x])) {
             stored[x] = std::bit_cast<int32_t>(z);
-            frame[x] = color;
+            frame[x] = colour;
         }
     }
 }
 
 void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
-                              uint32_t color, RasterBand band, RasterTarget target) {
+                              uint32_t colour, RasterBand band, RasterTarget target) {
     FloatVertex va{point_x(a.point), point_y(a.point), a.depth};
     FloatVertex vb{point_x(b.point), point_y(b.point), b.depth};
     FloatVertex vc{point_x(c.point), point_y(c.point), c.depth};
@@ -168,6 +168,6 @@ void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepth
     walk_triangle_rows(
         va.y, vb.y, vc.y, top, bottom, float_edge(va, vc), float_edge(va, vb), float_edge(vb, vc),
         [&](int y, const FloatEdge& l, const FloatEdge& s) {
-            fill_flat_span_float(y, {l.x >> 8, l.depth}, {s.x >> 8, s.depth}, color, target);
+            fill_flat_span_float(y, {l.x >> 8, l.depth}, {s.x >> 8, s.depth}, colour, target);
         });
 }

@@ -25,28 +25,28 @@ struct FloatDepthCorner {
     float depth;
 };
 
-// Fills the triangle a, b, c (points and i16 screen depths) with `color` in
+// Fills the triangle a, b, c (points and i16 screen depths) with `colour` in
 // the rows of `band` that it covers. Edge x is 22.10 fixed point, depth 24.8.
 // Writes target.frame and target.depth (24.8 integers) where the new depth is
 // less than the stored one.
-void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t color,
+void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t colour,
                         RasterBand band, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
 // order, clipped to the band's rows and to columns 0 .. width - 1. Spans of
 // four pixels or more are drawn in four-pixel groups with masked stores.
-void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t color, RasterBand band,
+void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target);
 
-// Fills the triangle with `color` in the band's rows of the view, all
+// Fills the triangle with `colour` in the band's rows of the view, all
 // columns, with float depths (target.depth holds f32 bits). Triangles with all
 // three x or all three y negative are rejected before set-up; edge x is 24.8
 // fixed point. Rows above the band step the depths as if drawn, so any band
 // split gives the same pixels.
 void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
-                              uint32_t color, RasterBand band, RasterTarget target);
+                              uint32_t colour, RasterBand band, RasterTarget target);
 
 // One row of the float-depth member: rows outside 0 .. height - 1 are skipped,
 // columns clipped to 0 .. width - 1.
-void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t color,
+void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t colour,
                           RasterTarget target);

@@ -9,5 +9,5 @@ void plot_node(Vec3 view_position, RasterBand band, RasterTarget target) {
     const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, target.height);
     const int left = std::max<int>(band.left, 0), right = std::min<int>(band.right, target.width);
     if (x >= left && x < right && y >= top && y < bottom)
-        target.frame[std::ptrdiff_t(y) * target.width + x] = kNodeColor;
+        target.frame[std::ptrdiff_t(y) * target.width + x] = kNodeColour;
 }

@@ -6,7 +6,7 @@
 #include "core/raster_types.h"
 #include "core/scene.h"
 
-inline constexpr uint32_t kNodeColor = 0x00FFFFFF;
+inline constexpr uint32_t kNodeColour = 0x00FFFFFF;
 
 // Sets pixel (x, y) of target.frame to white, x and y the nearest integers of
 // the view position, if the pixel lies in the band (rows top <= y < bottom,

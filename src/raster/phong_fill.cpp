@@ -52,7 +52,6 @@ void phong_four(const TileInputs& in, int i, const F32x4* values) {
     const I32x4 pass = depth_test4(in.target.depth + i, z);
     if (maskbits4(pass) == 0) return;
     const Normals4 n = unit_normals4(nx, ny, nz);
-    const float base[3] = {51.0f, 51.0f, 170.0f}; // object_color_lanes
     const F32x4 limit = splat4(65535.0f);
     F32x4 c[3] = {splat4(0.0f), splat4(0.0f), splat4(0.0f)};
     for (const TileLights::Scalars& l : in.lights.each) {
@@ -61,7 +60,7 @@ void phong_four(const TileInputs& in, int i, const F32x4* values) {
         for (int k = 0; k < 3; ++k) {
             const F32x4 v =
                 ((d * splat4(l.diffuse[k]) + splat4(l.ambient[k])) + d8 * splat4(l.specular[k])) *
-                splat4(base[k]);
+                splat4(kObjectColor[k]);
             c[k] = max4(c[k], min4(v, limit));
         }
     }

@@ -12,15 +12,15 @@ bool inside_view(const ShadedLineEnd& e, RasterTarget target) {
 
 // The colour after the |b - a| pixels (one when a = b) of a run that lies
 // outside the band: the same additions draw_gouraud_run makes, nothing written.
-F32x4 skip_gouraud_run(int a, int b, F32x4 color, F32x4 step) {
+F32x4 skip_gouraud_run(int a, int b, F32x4 colour, F32x4 step) {
     const int count = a == b ? 1 : std::abs(b - a);
-    for (int i = 0; i < count; ++i) color = color + step;
-    return color;
+    for (int i = 0; i < count; ++i) colour = colour + step;
+    return colour;
 }
 
 } // namespace
 
-F32x4 draw_gouraud_run(int y, int a, int b, F32x4 color, F32x4 step, RasterTarget target) {
+F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarget target) {
     const int count = a == b ? 1 : std::abs(b - a);
     const int start = std::min(a, b);
     const bool row_inside = y >= 0 && y < target.height;
@@ -28,10 +28,10 @@ F32x4 draw_gouraud_run(int y, int a, int b, F32x4 color, F32x4 step, RasterTarge
     const F32x4 low = splat4(0.0f), high = splat4(255.0f);
     for (int x = start; x < start + count; ++x) {
         if (row_inside && x >= 0 && x < target.width)
-            row[x] = pack_bytes4(round4(max4(min4(color, high), low))) & 0x00FFFFFFu;
-        color = color + step;
+            row[x] = pack_bytes4(round4(max4(min4(colour, high), low))) & 0x00FFFFFFu;
+        colour = colour + step;
     }
-    return color;
+    return colour;
 }
 
 void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, RasterTarget target) {
@@ -44,13 +44,13 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, Raster
     // x in 16.16, starting just under half a pixel right of the upper end
     const int32_t x_step = ((q.x - p.x) * 65536) / (q.y - p.y + 1);
     int32_t x = p.x * 65536 + 0x7FFF;
-    F32x4 color = p.colour;
+    F32x4 colour = p.colour;
     const int last = std::min(q.y, band.bottom - 1);
     for (int y = p.y; y <= last; ++y) {
         const int32_t next = x + x_step;
         // rows above the band still step the colour, pixel by pixel as drawn
-        color = y < band.top ? skip_gouraud_run(x >> 16, next >> 16, color, step)
-                             : draw_gouraud_run(y, x >> 16, next >> 16, color, step, target);
+        colour = y < band.top ? skip_gouraud_run(x >> 16, next >> 16, colour, step)
+                             : draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
         x = next;
     }
 }

@@ -25,4 +25,4 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, Raster
 // each the running colour taken to the nearest integer and clamped to
 // 0 .. 255, the colour advancing by `step` after each pixel. Returns the
 // advanced colour. Pixels outside the view are stepped over unwritten.
-F32x4 draw_gouraud_run(int y, int a, int b, F32x4 color, F32x4 step, RasterTarget target);
+F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarget target);

@@ -46,8 +46,8 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     if (first.x >= target.width || second.x <= 0) return;
     const int dx = second.x - first.x;
     // blue, green, red in lanes 0 to 2, so that the packed pixel is 0x00RRGGBB
-    I32x4 color = set4(first.blue, first.green, first.red, 0);
-    const I32x4 color_step =
+    I32x4 colour = set4(first.blue, first.green, first.red, 0);
+    const I32x4 colour_step =
         set4((second.blue - first.blue) / dx, (second.green - first.green) / dx,
              (second.red - first.red) / dx, 0);
     const int32_t s_step = (second.s - first.s) / dx;
@@ -56,7 +56,7 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     int32_t s = first.s, t = first.t, depth = first.depth;
     int x = first.x;
     if (x <= 0) {
-        color = advance_lanes(color, color_step, -x);
+        colour = advance_lanes(colour, colour_step, -x);
         s += s_step * -x;
         t += t_step * -x;
         depth += depth_step * -x;
@@ -68,9 +68,9 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     for (; x < end; ++x) {
         if (depth < stored[x]) {
             stored[x] = depth;
-            frame[x] = scale_bytes(texture[map_index(s, t)], color);
+            frame[x] = scale_bytes(texture[map_index(s, t)], colour);
         }
-        color = color + color_step;
+        colour = colour + colour_step;
         s += s_step;
         t += t_step;
         depth += depth_step;

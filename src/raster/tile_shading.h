@@ -34,9 +34,11 @@ struct TileInputs {
     TileLights lights;
 };
 
-// object_color 0x00AA3333 as floats: blue 51, green 51, red 170, 0.
+// object_color 0x00AA3333, the tint of mode 15, as floats: blue 51, green 51,
+// red 170 (and 0 in lane 3).
+inline constexpr float kObjectColor[3] = {51.0f, 51.0f, 170.0f};
 inline F32x4 object_color_lanes() {
-    return set4(51.0f, 51.0f, 170.0f, 0.0f);
+    return set4(kObjectColor[0], kObjectColor[1], kObjectColor[2], 0.0f);
 }
 
 inline float load_depth(const int32_t* depth, int i) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/failure_gate.h"
+#include "io/file_io.h"
+#include "mesh/object_file.h"
 #include "test_platform.h"
 
 namespace {
@@ -119,4 +123,114 @@ TEST(Program, HelpAndVersionPrintAndEndWithZero) {
     EXPECT_EQ(version.out, std::string("lumenora ") + LUMENORA_VERSION + "\n");
 }
 
+// The headless 800 x 600 screen before the given arguments.
+std::vector<std::string> screen800(std::vector<std::string> more) {
+    more.insert(more.begin(), {"--headless", "--screen", "800x600"});
+    return more;
+}
+
+// Runs in `folder` as the current directory, where "save obj." writes.
+ProgramRun run_in(const std::filesystem::path& folder, std::vector<std::string> args) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    ProgramRun r = run(std::move(args));
+    std::filesystem::current_path(before);
+    return r;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 } // namespace
+
+// When memory, threads or the disk fail the program on purpose, and when the
+// zoom is pushed to its end.
+
+TEST(ProgramFailures, AllocationsThatCannotBeHadAtStartUpEndWithStatusOne) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    struct Case {
+        const char* what;
+        size_t refused; // the one allocation size the gate refuses
+    } cases[] = {
+        {"window image", 4u * 800 * 630},
+        {"file buffer", std::string(kTriangleAsc).size()},
+        {"scene arrays", (12 * 1 + 65536 + 15) / 16 * 16}, // the faces of one triangle
+    };
+    for (const Case& c : cases) {
+        const ScopedAllocationGate gate([&c](size_t bytes) { return bytes != c.refused; });
+        const ProgramRun r = run(screen800({"--frames", "2", object}));
+        EXPECT_EQ(r.status, kExitFailure) << c.what;
+        EXPECT_NE(r.err.find("Memory fail."), std::string::npos) << c.what << ": " << r.err;
+    }
+}
+
+TEST(ProgramFailures, MergedFileThatCannotBeHeldKeepsTheObject) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string merged = dir.write("m.3ds", "MM" + std::string(4000, '\0'));
+    const std::string script = dir.write("s.txt", "key M\nopen " + merged + "\nstats\n");
+    const ScopedAllocationGate gate([](size_t bytes) { return bytes != 4002; });
+    const ProgramRun r = run(screen800({"--script", script, object}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(count_of(r.err, "Memory fail."), 1u) << r.err;
+    EXPECT_EQ(r.err.find("Not an 3d object"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("vertices 3 faces 1"), std::string::npos) << r.out;
+}
+
+TEST(ProgramFailures, ThreadsThatCannotStartDrawTheSamePictureAndSaySoOnce) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string script = dir.write("s.txt", "key SPACE\nkey SPACE\nkey SPACE\nframes 3\n");
+    const std::string one = (dir.path() / "one.png").string();
+    const std::string failed = (dir.path() / "failed.png").string();
+    ASSERT_EQ(
+        run(screen800({"--threads", "1", "--script", script, "--snapshot", one, object})).status,
+        0);
+    const ScopedThreadStartGate gate([](int index) { return index < 3; });
+    const ProgramRun r =
+        run(screen800({"--threads", "8", "--script", script, "--snapshot", failed, object}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(count_of(r.err, "worker thread"), 1u) << r.err;
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(read_whole_file(one, a));
+    ASSERT_TRUE(read_whole_file(failed, b));
+    EXPECT_EQ(a, b);
+}
+
+TEST(ProgramFailures, HeadlessRunWhoseSaveFailedEndsWithStatusOne) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string script = dir.write("s.txt", "key F8\n");
+    // a current directory that is gone: no file can be made in it
+    const std::filesystem::path gone = dir.path() / "gone";
+    std::filesystem::create_directories(gone);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const ProgramRun r = run(screen800({"--script", script, object}));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_NE(r.err.find("Cannot write object.asc and object.3ds."), std::string::npos) << r.err;
+}
+
+TEST(ProgramFailures, ThousandZoomInsThenF8GiveFilesThatReadBack) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "key F3\n";
+    const std::string script = dir.write("s.txt", lines + "key F8\n");
+    const ProgramRun r = run_in(dir.path(), screen800({"--script", script, object}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"object.asc", "object.3ds"}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(read_whole_file((dir.path() / name).string(), bytes)) << name;
+        Scene back;
+        ASSERT_EQ(load_object(back, bytes), LoadResult::kLoaded) << name;
+        EXPECT_EQ(back.vertex_count, 3) << name;
+        EXPECT_EQ(back.face_count, 1) << name;
+    }
+}

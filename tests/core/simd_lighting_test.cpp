@@ -1,5 +1,10 @@
+// The per-pixel lighting helpers against their scalar twins on random lanes.
+// In the scalar build both sides are the twins and the comparisons hold
+// trivially.
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -10,8 +15,9 @@
 
 namespace {
 
-// Random floats of mixed sizes and signs, with zeros, infinities and NaN now
-// and then, so that the vector forms meet the same special cases as the twins.
+using Floats = std::array<float, 4>;
+
+// Mixed sizes and signs, with zeros, infinities and NaN now and then.
 struct FloatSource {
     std::mt19937 random{1234};
     float next() {
@@ -23,50 +29,79 @@ struct FloatSource {
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         return unit(random) * std::ldexp(1.0f, int(random() % 40) - 20);
     }
-    F32x4 four() { return set4(next(), next(), next(), next()); }
+    Floats four() { return {next(), next(), next(), next()}; }
 };
 
-uint32_t bits(float f) {
-    return std::bit_cast<uint32_t>(f);
+#if !defined(LUMENORA_SCALAR)
+Floats lanes_of(F32x4 a) {
+    Floats f;
+    store4(f.data(), a);
+    return f;
+}
+std::array<int32_t, 4> lanes_of(I32x4 a) {
+    std::array<int32_t, 4> n;
+    store4(n.data(), a);
+    return n;
+}
+#endif
+Floats lanes_of(scalar::F32x4 a) {
+    Floats f;
+    scalar::store4(f.data(), a);
+    return f;
+}
+std::array<int32_t, 4> lanes_of(scalar::I32x4 a) {
+    std::array<int32_t, 4> n;
+    scalar::store4(n.data(), a);
+    return n;
 }
 
-void expect_same_bits(F32x4 a, F32x4 b, const char* what) {
-    for (int i = 0; i < 4; ++i) {
-        const float x = lane(a, i), y = lane(b, i);
-        // any NaN matches any NaN; every other value bit for bit
-        if (std::isnan(x) && std::isnan(y)) continue;
-        EXPECT_EQ(bits(x), bits(y)) << what << " lane " << i;
+// Bit for bit, any NaN matching any NaN.
+void expect_same(const Floats& a, const Floats& b, const char* what) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+        EXPECT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
+            << what << " lane " << i;
     }
-}
-
-void expect_same_lanes(I32x4 a, I32x4 b, const char* what) {
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(lane(a, i), lane(b, i)) << what << " lane " << i;
 }
 
 } // namespace
 
 TEST(SimdLighting, VectorHelpersGiveTheBitsOfTheirScalarTwins) {
     FloatSource source;
-    for (int round = 0; round < 2000; ++round) {
-        const F32x4 a = source.four(), b = source.four(), c = source.four(), n = source.four();
-        expect_same_bits(dot3(a, b), simd_scalar::dot3(a, b), "dot3");
-        expect_same_bits(dot3_rows(a, b, c, n), simd_scalar::dot3_rows(a, b, c, n), "dot3_rows");
-        const F32x4 squares = a * a;
-        expect_same_bits(rsqrt_fast4(squares), simd_scalar::rsqrt_fast4(squares), "rsqrt_fast4");
-        expect_same_bits(broadcast_lane<2>(a), simd_scalar::broadcast_lane<2>(a), "broadcast");
-        EXPECT_EQ(bits(lane_at<3>(a)), bits(simd_scalar::lane_at<3>(a)));
-        expect_same_lanes(less_equal4(a, b), simd_scalar::less_equal4(a, b), "less_equal4");
-        expect_same_lanes(truncate4(a), simd_scalar::truncate4(a), "truncate4");
+    for (int round = 0; round < 5000; ++round) {
+        const Floats fa = source.four(), fb = source.four(), fc = source.four(), fn = source.four();
+        const F32x4 a = load4(fa.data()), b = load4(fb.data()), c = load4(fc.data()),
+                    n = load4(fn.data());
+        const scalar::F32x4 sa = scalar::load4(fa.data()), sb = scalar::load4(fb.data()),
+                            sc = scalar::load4(fc.data()), sn = scalar::load4(fn.data());
+        expect_same(lanes_of(dot3(a, b)), lanes_of(scalar::dot3(sa, sb)), "dot3");
+        expect_same(lanes_of(dot3_rows(a, b, c, n)), lanes_of(scalar::dot3_rows(sa, sb, sc, sn)),
+                    "dot3_rows");
+        expect_same(lanes_of(rsqrt_fast4(a * a)), lanes_of(scalar::rsqrt_fast4(sa * sa)),
+                    "rsqrt_fast4");
+        expect_same(lanes_of(broadcast_lane<2>(a)), lanes_of(scalar::broadcast_lane<2>(sa)),
+                    "broadcast_lane");
+        expect_same({lane_at<3>(a)}, {scalar::lane_at<3>(sa)}, "lane_at");
+        EXPECT_EQ(lanes_of(less_equal4(a, b)), lanes_of(scalar::less_equal4(sa, sb)));
+        EXPECT_EQ(lanes_of(truncate4(a)), lanes_of(scalar::truncate4(sa)));
+        F32x4 t[4] = {a, b, c, n};
+        scalar::F32x4 st[4] = {sa, sb, sc, sn};
+        transpose4(t[0], t[1], t[2], t[3]);
+        scalar::transpose4(st[0], st[1], st[2], st[3]);
+        for (int k = 0; k < 4; ++k) expect_same(lanes_of(t[k]), lanes_of(st[k]), "transpose4");
         const uint32_t x = uint32_t(source.random()), y = uint32_t(source.random());
-        expect_same_bits(bytes_to_float4(x), simd_scalar::bytes_to_float4(x), "bytes_to_float4");
-        EXPECT_EQ(add_bytes_saturate(x, y), simd_scalar::add_bytes_saturate(x, y));
+        expect_same(lanes_of(bytes_to_float4(x)), lanes_of(scalar::bytes_to_float4(x)),
+                    "bytes_to_float4");
+        EXPECT_EQ(add_bytes_saturate(x, y), scalar::add_bytes_saturate(x, y));
     }
 }
 
 TEST(SimdLighting, ReciprocalSquareRootIsTheCorrectlyRoundedValue) {
     // the portable form: the same bits as 1 / sqrt on every machine
     for (float v : {1.0f, 2.0f, 0.25f, 3.0f, 1e-6f, 12345.678f}) {
-        EXPECT_EQ(bits(lane(rsqrt_fast4(splat4(v)), 0)), bits(1.0f / std::sqrt(v))) << v;
+        EXPECT_EQ(std::bit_cast<uint32_t>(lane(rsqrt_fast4(splat4(v)), 0)),
+                  std::bit_cast<uint32_t>(1.0f / std::sqrt(v)))
+            << v;
     }
 }
 
@@ -78,27 +113,21 @@ TEST(SimdLighting, SaturatingByteSumsStopAt255) {
          {Case{0x01020304u, 0x10203040u, 0x11223344u}, Case{0xFF80F001u, 0x01807F01u, 0xFFFFFF02u},
           Case{0u, 0xFFFFFFFFu, 0xFFFFFFFFu}}) {
         EXPECT_EQ(add_bytes_saturate(c.a, c.b), c.sum);
-        EXPECT_EQ(simd_scalar::add_bytes_saturate(c.a, c.b), c.sum);
+        EXPECT_EQ(scalar::add_bytes_saturate(c.a, c.b), c.sum);
     }
     uint8_t counts[16], ones[16];
     for (int i = 0; i < 16; ++i) {
         counts[i] = uint8_t(250 + i % 8);
         ones[i] = 1;
     }
-    uint8_t out[16], twin[16];
+    uint8_t out[16];
     store16(out, add_bytes_saturate16(load16(counts), load16(ones)));
-    store16(twin, simd_scalar::add_bytes_saturate16(load16(counts), load16(ones)));
+    scalar::U8x16 sc, so;
+    std::memcpy(sc.v, counts, 16);
+    std::memcpy(so.v, ones, 16);
+    const scalar::U8x16 twin = scalar::add_bytes_saturate16(sc, so);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(out[i], counts[i] == 255 ? 255 : counts[i] + 1) << i;
-        EXPECT_EQ(twin[i], out[i]) << i;
+        EXPECT_EQ(twin.v[i], out[i]) << i;
     }
-}
-
-TEST(SimdLighting, TransposeTurnsRowsIntoColumns) {
-    F32x4 a = set4(0.0f, 1.0f, 2.0f, 3.0f), b = set4(4.0f, 5.0f, 6.0f, 7.0f),
-          c = set4(8.0f, 9.0f, 10.0f, 11.0f), d = set4(12.0f, 13.0f, 14.0f, 15.0f);
-    transpose4(a, b, c, d);
-    const F32x4 rows[4] = {a, b, c, d};
-    for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(lane(rows[r], k), float(4 * k + r));
 }

@@ -1,8 +1,10 @@
 #include <atomic>
+#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/failure_gate.h"
 #include "core/worker_pool.h"
 
 TEST(WorkerPool, RunsEveryIndexOnceAndWaitsForAll) {
@@ -12,6 +14,37 @@ TEST(WorkerPool, RunsEveryIndexOnceAndWaitsForAll) {
         pool.run(count, [&](int k) { runs[size_t(k)].fetch_add(1); });
         for (int k = 0; k < count; ++k) EXPECT_EQ(runs[size_t(k)].load(), 1) << count << " " << k;
     }
+}
+
+TEST(WorkerPool, ThreadsThatCannotStartLeaveTheirIndicesToThoseThatDid) {
+    for (int started : {0, 2}) {
+        WorkerPool pool;
+        const ScopedThreadStartGate gate([started](int index) { return index <= started; });
+        std::vector<std::atomic<int>> runs(16);
+        pool.run(16, [&](int k) { runs[size_t(k)].fetch_add(1); });
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(runs[size_t(k)].load(), 1) << started << " " << k;
+        EXPECT_TRUE(pool.take_start_failure());
+        EXPECT_FALSE(pool.take_start_failure()); // said once
+        pool.run(16, [&](int k) { runs[size_t(k)].fetch_add(1); });
+        EXPECT_EQ(runs[15].load(), 2);
+        EXPECT_FALSE(pool.take_start_failure()); // no second try
+    }
+}
+
+TEST(WorkerPool, ATaskThatThrowsIsThrownAgainOnTheCallerAfterTheOthersEnded) {
+    WorkerPool pool;
+    for (int thrower : {0, 5}) {
+        std::vector<std::atomic<int>> runs(8);
+        EXPECT_THROW(pool.run(8,
+                              [&](int k) {
+                                  if (k == thrower) throw std::bad_alloc();
+                                  runs[size_t(k)].fetch_add(1);
+                              }),
+                     std::bad_alloc)
+            << thrower;
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(runs[size_t(k)].load(), k == thrower ? 0 : 1);
+    }
+    pool.run(8, [](int) {}); // the pool goes on
 }
 
 // Threads a call leaves out may still be waking when the next call starts;

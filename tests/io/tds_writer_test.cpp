@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "io/file_io.h"
 #include "io/tds_reader.h"
@@ -11,6 +10,15 @@
 #include "tds_builder.h"
 
 namespace {
+
+// The digits after the first `label` and its spaces, or "" when there are none.
+std::string number_after(const std::string& text, const std::string& label) {
+    size_t at = text.find(label);
+    if (at == std::string::npos) return "";
+    at = text.find_first_not_of(' ', at + label.size());
+    const size_t end = text.find_first_not_of("0123456789", at);
+    return at == std::string::npos ? "" : text.substr(at, end - at);
+}
 
 Mesh read_back(const Bytes& file) {
     Mesh mesh;
@@ -125,9 +133,6 @@ TEST(TdsWriter, OtherReaderSeesTheSameCounts) {
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     ASSERT_EQ(pclose(pipe), 0) << output;
-    std::smatch vertices, faces;
-    ASSERT_TRUE(std::regex_search(output, vertices, std::regex("Vertices: +([0-9]+)"))) << output;
-    ASSERT_TRUE(std::regex_search(output, faces, std::regex("Faces: +([0-9]+)"))) << output;
-    EXPECT_EQ(vertices[1], "10");
-    EXPECT_EQ(faces[1], "8");
+    EXPECT_EQ(number_after(output, "Vertices:"), "10") << output;
+    EXPECT_EQ(number_after(output, "Faces:"), "8") << output;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/mesh_fixtures.h"
 #include "mesh/prepare_object.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/tile_stage.h"
@@ -18,33 +19,6 @@ struct RecordingHost : SceneHost {
     void blank_progress() override {}
 };
 
-// A UV sphere of 12 x 18 quads, poles on y.
-void load_sphere(Scene& scene) {
-    const int rings = 12, slices = 18;
-    std::vector<Vec3> points;
-    for (int i = 0; i <= rings; ++i) {
-        const float theta = 3.14159265f * float(i) / float(rings);
-        for (int j = 0; j < slices; ++j) {
-            const float phi = 6.2831853f * float(j) / float(slices);
-            points.push_back({std::sin(theta) * std::cos(phi), std::cos(theta),
-                              std::sin(theta) * std::sin(phi)});
-        }
-    }
-    std::vector<Face> faces;
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < slices; ++j) {
-            const uint32_t a = uint32_t(i * slices + j),
-                           b = uint32_t(i * slices + (j + 1) % slices);
-            faces.push_back({a, b, b + uint32_t(slices)});
-            faces.push_back({a, b + uint32_t(slices), a + uint32_t(slices)});
-        }
-    scene.vertex_count = int32_t(points.size());
-    scene.face_count = int32_t(faces.size());
-    ASSERT_TRUE(allocate_scene_arrays(scene, false));
-    std::copy(points.begin(), points.end(), scene.vertices.data());
-    std::copy(faces.begin(), faces.end(), scene.faces.data());
-}
-
 // A 160 x 120 view on the sphere, zoomed so that faces cross tiles and the
 // view's edges, with a texture of the test's own.
 void set_up(Scene& scene, RecordingHost& host) {
@@ -53,7 +27,7 @@ void set_up(Scene& scene, RecordingHost& host) {
     ASSERT_TRUE(allocate_pixel_buffers(scene));
     for (uint32_t i = 0; i < uint32_t(kMapEntries); ++i)
         scene.texture_image[i] = (i * 2654435761u) >> 8 | ((i >> 4) & 1 ? 0x00404040u : 0u);
-    load_sphere(scene);
+    ASSERT_TRUE(load_mesh(scene, make_sphere_mesh(12, 18)));
     prepare_object(scene, kMapPlaneXY, false);
     scene.zoom_scale = 75.0f;
     scene.angle_y = 23;

@@ -23,7 +23,7 @@ struct Triangle {
     PackedPoint p[3];
     int16_t z[3];
     TexCoord tex[3], env[3];
-    GouraudVertex color[3];
+    GouraudVertex colour[3];
 };
 
 struct Maps {
@@ -51,7 +51,7 @@ BumpTextureCorner bump_textured(const Triangle& t, int k) {
     return {mapped(t, k), t.tex[k]};
 }
 ShadedTextureCorner shaded(const Triangle& t, int k) {
-    return {t.p[k], t.color[k], t.tex[k]};
+    return {t.p[k], t.colour[k], t.tex[k]};
 }
 
 const NamedFiller kFillers[] = {
@@ -117,7 +117,7 @@ Triangle random_triangle(std::mt19937& rng) {
         t.z[k] = int16_t(int(rng() % 2000) - 1000);
         t.tex[k] = pack_tex_coord(int16_t(rng() % 512), int16_t(rng() % 512));
         t.env[k] = pack_tex_coord(int16_t(rng() % 511), int16_t(rng() % 511));
-        t.color[k] = {int16_t(rng() % 256), int16_t(rng() % 256), int16_t(rng() % 256), t.z[k]};
+        t.colour[k] = {int16_t(rng() % 256), int16_t(rng() % 256), int16_t(rng() % 256), t.z[k]};
     }
     return t;
 }

@@ -131,6 +131,6 @@ TEST(NodePlot, RoundedPositionsInsideTheViewBecomeWhite) {
                           {-0.6f, 3.0f, 0}, {7.49f, 5.4f, 0}, {-0.4f, -0.5f, 0}};
     for (const Vec3& node : nodes) plot_node(node, c.whole(), c.target());
     EXPECT_EQ(written_pixels(c), (std::set<std::pair<int, int>>{{2, 2}, {7, 5}, {0, 0}}));
-    EXPECT_EQ(c.pixel(2, 2), kNodeColor);
+    EXPECT_EQ(c.pixel(2, 2), kNodeColour);
     EXPECT_EQ(c.z(2, 2), kFarDepthFixed);
 }

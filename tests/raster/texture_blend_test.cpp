@@ -19,7 +19,7 @@ void draw_lit(Canvas& c, const std::vector<uint32_t>& texture, GouraudVertex v) 
 TEST(GouraudTextureTriangle, TexelTimesColourKeepsTheHighByte) {
     struct Case {
         uint32_t texel;
-        GouraudVertex color;
+        GouraudVertex colour;
         uint32_t expected;
     };
     const Case cases[] = {
@@ -29,7 +29,7 @@ TEST(GouraudTextureTriangle, TexelTimesColourKeepsTheHighByte) {
     };
     for (const Case& k : cases) {
         Canvas c(6, 6);
-        draw_lit(c, std::vector<uint32_t>(size_t(kMapEntries), k.texel), k.color);
+        draw_lit(c, std::vector<uint32_t>(size_t(kMapEntries), k.texel), k.colour);
         EXPECT_EQ(c.pixel(1, 1), k.expected) << std::hex << k.texel;
     }
 }
