@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "app/mesh_commands.h"
 #include "app/placement.h"
 #include "app/startup.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
 #include "io/raw_texture.h"
 #include "mesh/object_file.h"
-#include "mesh/prepare_object.h"
 #include "mesh/tex_coords.h"
 #include "shading/lighting_maps.h"
 #include "shading/lights.h"
@@ -23,10 +23,6 @@ constexpr FileFilter kRawFilters[] = {
     {"All files (*.*)", "*.*"},
 };
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
-
-void prepare(App& app) {
-    prepare_object(app.scene, app.panel.state(kTexMapping), false);
-}
 
 void randomize_light_set(Scene& s) {
     randomize_lights(s);
@@ -51,17 +47,6 @@ void save_objects(App& app) {
     if (save_object_files(app.scene)) return;
     app.save_failed = true;
     app.platform->message_box(kSaveFailedMessage, true);
-}
-
-// The re-read of the object file kept in memory; a file that read once reads
-// again, so a failure here can only be memory, which has been reported.
-void reread_object(App& app) {
-    if (reload_object(app.scene) == LoadResult::kLoaded) prepare(app);
-}
-
-void switch_current_object(App& app) {
-    app.scene.merged_vertex_count = 0;
-    if (app.panel.state(kCurObject) == kCurObjectFile) reread_object(app);
 }
 
 // The spot light and the shadow direction move to a new random place.
@@ -118,10 +103,28 @@ void run_command(App& app) {
         app.input.displacement_factor = kDisplacementFactors[p.state(kDisplacementFactor)];
         break;
     case kBezierSurface:
-        if (p.state(kBezierSurface) == kBezierOff) reread_object(app);
+        switch_bezier_surface(app);
         break;
     case kLongPipe:
-        if (p.state(kLongPipe) == kLongPipeOff) reread_object(app);
+        switch_long_pipe(app);
+        break;
+    case kPipeSegments:
+        set_pipe_segments(app);
+        break;
+    case kPipeQuality:
+        set_pipe_quality(app);
+        break;
+    case kDoDisplacement:
+        run_displacement(app);
+        break;
+    case kDoTriangulation:
+        run_triangulation(app);
+        break;
+    case kRemoveUnused:
+        run_remove_unused(app);
+        break;
+    case kRemoveRedundant:
+        run_remove_redundant(app);
         break;
     case kNextMergeEdit:
         draw_placement_panel(app);
@@ -141,7 +144,7 @@ void open_object(App& app, bool merging) {
     switch (loaded) {
     case LoadResult::kLoaded:
         app.platform->repaint();
-        prepare(app);
+        prepare_current_object(app);
         break;
     case LoadResult::kNotAnObject:
         app.platform->message_box(kNotAnObjectMessage, false);

@@ -6,12 +6,30 @@
 #include "app/input.h"
 #include "app/script_runner.h"
 #include "app/text.h"
+#include "geometry/pipe_editor.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/render_modes.h"
 
 namespace {
 
+constexpr int32_t kPipeEditorFaces = 3; // the statistics' faces while the curve is shown
+
+// The control point being dragged in the pipe editor, with the mouse's offset.
+PipeDrag pipe_drag(const App& app) {
+    const InputState& in = app.input;
+    if (in.selected_vertex == 0) return {};
+    return {int(in.selected_vertex) - 1, mouse_x(in.drag_now) - mouse_x(in.drag_start),
+            mouse_y(in.drag_now) - mouse_y(in.drag_start)};
+}
+
 void draw_view(App& app) {
+    if (app.panel.state(kLongPipe) == kLongPipeEdit) {
+        draw_pipe_editor(app.scene, PipeCurveKind(app.panel.state(kPipeBezierBspline)),
+                         pipe_drag(app));
+        draw_statistics(app,
+                        {app.scene.edge_count, kPipeEditorFaces, app.scene.pipe.curve_point_count});
+        return;
+    }
     try {
         render_frame(app.scene, app.panel);
     } catch (const std::bad_alloc&) {

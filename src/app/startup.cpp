@@ -8,6 +8,8 @@
 #include "app/app.h"
 #include "app/panel.h"
 #include "core/vector_ops.h"
+#include "geometry/bezier_object.h"
+#include "geometry/pipe_curve.h"
 #include "mesh/object_file.h"
 #include "mesh/prepare_object.h"
 #include "shading/lighting_maps.h"
@@ -69,6 +71,8 @@ StartupResult start_up(App& app, const StartupOptions& options) {
         return StartupResult::kFailed;
     }
 
+    load_bezier_sets(s.bezier);
+    generate_pipe_control_points(s.pipe, app.panel.state(kPipeSegments));
     s.zoom_scale = std::floor(float(s.render_height / 2));
     std::fill_n(s.panel_bitmap.data(), kPanelWidth * kPanelHeight, 0u);
     normalize_fast4(s.shadow_light_direction);

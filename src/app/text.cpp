@@ -70,7 +70,7 @@ void show_progress(App& app, const char* message) {
     app.platform->present(s.status_strip.data(), kStatusWidth, kStatusHeight, 5, 5);
 }
 
-void draw_statistics(App& app) {
+void draw_statistics(App& app, const StatisticsCounts& counts) {
     Scene& s = app.scene;
     if (s.stats_bitmap.empty()) return;
     uint32_t* bitmap = s.stats_bitmap.data();
@@ -84,10 +84,15 @@ void draw_statistics(App& app) {
         line(y, number);
     };
     line(2, "Unique edges:");
-    count(19, s.edge_count);
+    count(19, counts.edges);
     line(36, "Faces");
-    count(53, s.face_count);
+    count(53, counts.faces);
     line(70, "Vertices");
-    count(87, s.vertex_count);
+    count(87, counts.vertices);
     app.platform->present(bitmap, kStatsWidth, kStatsHeight, s.render_width, 250);
+}
+
+void draw_statistics(App& app) {
+    const Scene& s = app.scene;
+    draw_statistics(app, {s.edge_count, s.face_count, s.vertex_count});
 }

@@ -32,5 +32,14 @@ char* format_float(const float* source, char* destination);
 // Shows a mesh operation's message in the status strip at window (5, 5).
 void show_progress(App& app, const char* message);
 
-// Redraws the statistics bitmap and shows it at window (render_width, 250).
+// The three numbers of the statistics bitmap.
+struct StatisticsCounts {
+    int32_t edges, faces, vertices;
+};
+
+// Redraws the statistics bitmap with the counts and shows it at window
+// (render_width, 250).
+void draw_statistics(App& app, const StatisticsCounts& counts);
+
+// The same with the object's edge, face and vertex counts.
 void draw_statistics(App& app);

@@ -52,14 +52,17 @@ inline constexpr int kRenderModeCount = 21;
 inline constexpr uint8_t kOn = 0;
 inline constexpr uint8_t kOff = 1;
 inline constexpr uint8_t kRotaryY = 0, kRotaryX = 1, kRotaryZ = 2, kRotaryCustom = 3;
-inline constexpr uint8_t kStopped = 0, kRunning = 1;          // "run / stop"
-inline constexpr uint8_t kCurObjectFile = 0;                  // "cur object"
-inline constexpr uint8_t kEditMeshOff = 0;                    // "edit mesh."
-inline constexpr uint8_t kTexColourWhite = 0;                 // "set t. col"
-inline constexpr uint8_t kBezierOff = 0;                      // "bezier sr."
-inline constexpr uint8_t kSpeedIdle = 0;                      // "speed"
-inline constexpr uint8_t kLongPipeOff = 0, kLongPipeEdit = 1; // "Long pipe"
-inline constexpr uint8_t kDrawNormalsTriangles = 1;           // "Draw norm." on "tri."
+inline constexpr uint8_t kStopped = 0, kRunning = 1; // "run / stop"
+// "cur object"
+inline constexpr uint8_t kCurObjectFile = 0, kCurObjectHeart = 1, kCurObjectTetrahedron = 2;
+inline constexpr uint8_t kEditMeshOff = 0;                                       // "edit mesh."
+inline constexpr uint8_t kTexColourWhite = 0;                                    // "set t. col"
+inline constexpr uint8_t kBezierOff = 0;                                         // "bezier sr."
+inline constexpr uint8_t kSpeedIdle = 0;                                         // "speed"
+inline constexpr uint8_t kLongPipeOff = 0, kLongPipeEdit = 1, kLongPipeCalc = 2; // "Long pipe"
+inline constexpr uint8_t kDrawNormalsTriangles = 1;             // "Draw norm." on "tri."
+inline constexpr uint8_t kWholeObject = 0, kPositiveOnly = 1;   // "t&d wh|pos"
+inline constexpr uint8_t kNormalCareOff = 0, kNormalCareOn = 1; // "Norm. care"
 
 // Windows-style virtual-key codes of the keys the panel and the program read.
 inline constexpr uint32_t kVkTab = 0x09;

@@ -9,6 +9,7 @@
 
 #include "core/aligned_buffer.h"
 #include "core/frame_workspace.h"
+#include "core/geometry_state.h"
 #include "core/mesh_types.h"
 
 // Three lights with integer colours; components 0, 1, 2 are blue, green, red.
@@ -99,7 +100,7 @@ struct Scene {
     AlignedBuffer<uint32_t> pick_buffer;      // 4 W H used of 16 W H + 65536 bytes
     AlignedBuffer<uint8_t> handle_mask;       // 2 bits a pixel: W H / 4 + 200 bytes
     AlignedBuffer<uint8_t> layer_counts;      // W H bytes
-    AlignedBuffer<float> pipe_curve_buffer;   // 4000000 bytes
+    AlignedBuffer<Vec3> pipe_curve_buffer;    // 4000000 bytes: x, y, depth in view pixels
     AlignedBuffer<uint32_t> texture_image;    // 512 x 512 pixels
     AlignedBuffer<uint32_t> shade_map;        // 512 x 512 pixels: the lit sphere
     AlignedBuffer<uint32_t> env_map;          // 512 x 512 pixels: the lights' spots
@@ -134,6 +135,10 @@ struct Scene {
     int32_t merged_vertex_count = 0;
     int16_t merge_position[3] = {200, 200, 200}; // x, y, depth
     int16_t merge_scale = 200;                   // 200 means 1.0
+
+    // the Bezier patch sets and the long pipe
+    BezierState bezier;
+    PipeState pipe;
 
     // the one pseudo-random generator's state
     uint16_t rand_seed = 0;

@@ -12,6 +12,7 @@
 #include "io/file_io.h"
 #include "io/tds_reader.h"
 #include "io/tds_writer.h"
+#include "mesh/object_set.h"
 #include "mesh/unit_box.h"
 
 namespace {
@@ -34,44 +35,17 @@ bool read_object(std::span<const uint8_t> bytes, int kind, std::span<Vec3> verti
                             : read_asc_object(bytes, vertices, faces, counts);
 }
 
-// A complete set of object arrays for the given counts, made apart from the
-// scene so that a failure leaves the scene's own set untouched.
-bool allocate_new_arrays(const Scene& scene, int32_t vertex_count, int32_t face_count,
-                         Scene& fresh) {
-    fresh.host = scene.host;
-    fresh.vertex_count = vertex_count;
-    fresh.face_count = face_count;
-    return allocate_scene_arrays(fresh, false);
-}
-
-// Puts the new set in place of the scene's; the old one is released with `fresh`.
-void install_arrays(Scene& scene, Scene& fresh) {
-    scene.vertex_count = fresh.vertex_count;
-    scene.face_count = fresh.face_count;
-    scene.edge_count = 0;
-    scene.vertices.swap(fresh.vertices);
-    scene.faces.swap(fresh.faces);
-    scene.edges.swap(fresh.edges);
-    scene.face_normals.swap(fresh.face_normals);
-    scene.view_face_normals.swap(fresh.view_face_normals);
-    scene.vertex_normals.swap(fresh.vertex_normals);
-    scene.view_normals.swap(fresh.view_normals);
-    scene.view_vertices.swap(fresh.view_vertices);
-    scene.tex_coords.swap(fresh.tex_coords);
-    scene.merged_vertex_count = std::min(scene.merged_vertex_count, scene.vertex_count);
-}
-
 LoadResult load_bytes(Scene& scene, std::span<const uint8_t> bytes, int kind) {
     ObjectCounts counts;
     if (!count_object(bytes, kind, counts) || counts.vertex_count == 0)
         return LoadResult::kNotAnObject;
     Scene fresh;
-    if (!allocate_new_arrays(scene, counts.vertex_count, counts.face_count, fresh))
+    if (!allocate_object_set(scene, counts.vertex_count, counts.face_count, fresh))
         return LoadResult::kMemoryFail;
     if (!read_object(bytes, kind, {fresh.vertices.data(), size_t(counts.vertex_count)},
                      {fresh.faces.data(), size_t(counts.face_count)}))
         return LoadResult::kNotAnObject;
-    install_arrays(scene, fresh);
+    install_object_set(scene, fresh);
     return LoadResult::kLoaded;
 }
 
@@ -124,7 +98,7 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
     if (added.vertex_count > kMax - old_vertices || added.face_count > kMax - old_faces)
         return LoadResult::kNotAnObject;
     Scene fresh;
-    if (!allocate_new_arrays(scene, old_vertices + added.vertex_count, old_faces + added.face_count,
+    if (!allocate_object_set(scene, old_vertices + added.vertex_count, old_faces + added.face_count,
                              fresh))
         return LoadResult::kMemoryFail;
     Vec3* vertices = fresh.vertices.data();
@@ -147,7 +121,7 @@ LoadResult open_object_bytes(Scene& scene, std::vector<uint8_t> bytes, bool merg
         new_faces[j].c += base;
     }
     scene.merged_vertex_count = merging ? added.vertex_count : 0;
-    install_arrays(scene, fresh);
+    install_object_set(scene, fresh);
     scene.object_file_data = std::move(bytes);
     scene.object_file_kind = kKind3ds;
     return LoadResult::kLoaded;

@@ -50,7 +50,7 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, Raster
         const int32_t next = x + x_step;
         // rows above the band still step the colour, pixel by pixel as drawn
         colour = y < band.top ? skip_gouraud_run(x >> 16, next >> 16, colour, step)
-                             : draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
+                              : draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
         x = next;
     }
 }

@@ -6,6 +6,7 @@
 #include "app/script_runner.h"
 #include "app/startup.h"
 #include "pipeline/render_modes.h"
+#include "started_app.h"
 #include "test_platform.h"
 
 namespace {
@@ -45,21 +46,7 @@ TEST(AdvanceRotation, FollowsRotaryRunStopEditAndCustomDrag) {
     }
 }
 
-class FrameLoop : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        app.platform = &platform;
-        StartupOptions options;
-        options.object_file = dir.write("o.asc", kTriangleAsc);
-        options.seed = 1;
-        ASSERT_EQ(start_up(app, options), StartupResult::kRun);
-    }
-    void TearDown() override { shut_down(app); }
-
-    ScratchDir dir;
-    RecordingPlatform platform{800, 600};
-    App app;
-};
+using FrameLoop = StartedApp;
 
 TEST_F(FrameLoop, ShowsViewPanelAndModeNameEachFrame) {
     std::fill_n(app.scene.panel_bitmap.data(), kPanelWidth * kPanelHeight, 0x00FF00u);

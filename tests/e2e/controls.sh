@@ -37,8 +37,12 @@ run_script() { # script file: runs headless on the octahedron, output in $work/o
     echo "stats"
 } >"$work/all.txt"
 if run_script "$work/all.txt"; then
-    # the octahedron's counts survive; "dr. model" went 19 -> 20 by key, 20 -> 0 by click
-    expected=$'vertices 6 faces 8 edges 12 mode 20\nvertices 6 faces 8 edges 12 mode 0'
+    # by key: "bezier sr." builds the teapot merged at 0.0009, "Rm red ver" merges it
+    # again at 0.009 ("set ap tol" went to "3" first); by click: "Long pipe" goes from
+    # "edit" to "calc" and builds the tube of the 11-segment curve, 120 rings, which
+    # "Rm red ver" with "Norm. care" on leaves as it is; "dr. model" went 19 -> 20 by
+    # key, 20 -> 0 by click
+    expected=$'vertices 1806 faces 3492 edges 5296 mode 20\nvertices 480 faces 944 edges 1420 mode 0'
     [ "$(cat "$work/out")" = "$expected" ] || fail "every control: $(cat "$work/out")"
     [ -s object.asc ] && [ -s object.3ds ] || fail "save obj. wrote no files"
 else
