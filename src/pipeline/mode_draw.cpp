@@ -35,12 +35,12 @@ template <typename Draw> void for_each_face(const RasterContext& context, int k,
 }
 
 // Calls draw(first, second, ia, ib) with the raster vertices and indices of
-// every edge binned into worker k's band, in edge order.
+// every edge whose rows meet band k, in edge order.
 template <typename Draw> void for_each_edge(const RasterContext& context, int k, Draw draw) {
     const Scene& scene = context.scene;
     const RasterVertex* vertices = scene.workspace.raster_vertices.data();
     const Edge* edges = scene.edges.data();
-    for_each_binned(scene, context.workers, context.bands, k, [&](uint32_t e) {
+    for_each_band_item(context, k, line_edge_count(scene), edge_rows(scene), [&](uint32_t e) {
         const Edge& edge = edges[e];
         draw(vertices[edge.a], vertices[edge.b], edge.a, edge.b);
     });
@@ -248,6 +248,6 @@ void draw_green_edges(const RasterContext& context, int k, RasterBand band) {
 
 void draw_nodes(const RasterContext& context, int k, RasterBand band) {
     const Vec3* view = context.scene.view_vertices.data();
-    for_each_binned(context.scene, context.workers, context.bands, k,
-                    [&](uint32_t v) { plot_node(view[v], band, context.target); });
+    for_each_band_item(context, k, context.scene.vertex_count, node_rows(context.scene),
+                       [&](uint32_t v) { plot_node(view[v], band, context.target); });
 }

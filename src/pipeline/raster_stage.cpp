@@ -170,29 +170,14 @@ constexpr int kFlatFloatMode = 10;
 constexpr int kNodeMode = 14;
 
 // Binning worker j's share of what the mode draws: the faces, the edges of the
-// line modes (both end rows included) or the vertices of the node mode.
+// line modes or the vertices of the node mode.
 void bin_mode_items(Scene& scene, int mode, int workers, int bands, int j) {
-    const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-    auto row_of = [&](uint32_t v) { return int(point_y(vertices[v].point)); };
     if (mode == kNodeMode) {
-        const Vec3* view = scene.view_vertices.data();
-        bin_by_rows(scene, workers, bands, j, scene.vertex_count, [&](int v) -> RowSpan {
-            const int y = round_saturate_i16(view[v].y);
-            return {y, y};
-        });
+        bin_by_rows(scene, workers, bands, j, scene.vertex_count, node_rows(scene));
     } else if (mode >= 9 && mode <= 13 && mode != kFlatFloatMode) {
-        const bool has_edges = scene.edges.capacity() >= size_t(scene.edge_count);
-        const Edge* edges = scene.edges.data();
-        const uint32_t count = uint32_t(scene.vertex_count);
-        const int edge_count = has_edges ? scene.edge_count : 0;
-        bin_by_rows(scene, workers, bands, j, edge_count, [&](int e) -> RowSpan {
-            const Edge& edge = edges[e];
-            if (edge.a >= count || edge.b >= count) return {1, 0};
-            const int ya = row_of(edge.a), yb = row_of(edge.b);
-            return {std::min(ya, yb), std::max(ya, yb)};
-        });
+        bin_by_rows(scene, workers, bands, j, line_edge_count(scene), edge_rows(scene));
     } else {
-        bin_faces_by_rows(scene, workers, bands, j, row_of);
+        bin_faces_by_rows(scene, workers, bands, j, raster_row(scene));
     }
 }
 
@@ -212,9 +197,11 @@ void run_raster_stage(Scene& scene, int mode) {
                                    bands,
                                    {scene.frame_buffer.data(), scene.depth_buffer.data(),
                                     scene.render_width, scene.render_height}};
-    prepare_band_bins(scene, workers, bands);
-    scene.workspace.pool.run(workers,
-                             [&](int j) { bin_mode_items(scene, mode, workers, bands, j); });
+    if (bands > 1) {
+        prepare_band_bins(scene, workers, bands);
+        scene.workspace.pool.run(workers,
+                                 [&](int j) { bin_mode_items(scene, mode, workers, bands, j); });
+    }
     // each band goes to the first worker free for it; none is drawn twice
     std::atomic<int> next_band = 0;
     scene.workspace.pool.run(workers, [&](int) {

@@ -83,19 +83,54 @@ void bin_by_rows(Scene& scene, int binners, int bands, int j, int count, RowsOf 
     }
 }
 
-// bin_by_rows over the faces; row_of(v) is the screen row of vertex v. Faces
-// with an index outside the vertices, or whose rows (top row to one above the
-// bottom row) miss the view, go nowhere.
-template <typename RowOf>
-void bin_faces_by_rows(Scene& scene, int binners, int bands, int j, RowOf row_of) {
-    const Face* faces = scene.faces.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
-    bin_by_rows(scene, binners, bands, j, scene.face_count, [&](int f) -> RowSpan {
+// The rows of face f, top row to one above the bottom row, row_of(v) the
+// screen row of vertex v; none for a face with an index outside the vertices.
+template <typename RowOf> auto face_rows(const Scene& scene, RowOf row_of) {
+    return [faces = scene.faces.data(), count = uint32_t(scene.vertex_count),
+            row_of](int f) -> RowSpan {
         const Face& face = faces[f];
         if (face.a >= count || face.b >= count || face.c >= count) return {1, 0};
         const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
         return {std::min(ya, std::min(yb, yc)), std::max(ya, std::max(yb, yc)) - 1};
-    });
+    };
+}
+
+// The screen row of vertex v in this frame's raster_vertices.
+inline auto raster_row(const Scene& scene) {
+    return [vertices = scene.workspace.raster_vertices.data()](uint32_t v) {
+        return int(point_y(vertices[v].point));
+    };
+}
+
+// The rows of edge e, both end rows included; none for an index outside the
+// vertices.
+inline auto edge_rows(const Scene& scene) {
+    return [edges = scene.edges.data(), count = uint32_t(scene.vertex_count),
+            row_of = raster_row(scene)](int e) -> RowSpan {
+        const Edge& edge = edges[e];
+        if (edge.a >= count || edge.b >= count) return {1, 0};
+        const int ya = row_of(edge.a), yb = row_of(edge.b);
+        return {std::min(ya, yb), std::max(ya, yb)};
+    };
+}
+
+// The edges the line modes walk: all of them, none when the array is short.
+inline int line_edge_count(const Scene& scene) {
+    return scene.edges.capacity() >= size_t(scene.edge_count) ? scene.edge_count : 0;
+}
+
+// The row of vertex v's node: its view y to the nearest integer.
+inline auto node_rows(const Scene& scene) {
+    return [view = scene.view_vertices.data()](int v) -> RowSpan {
+        const int y = round_saturate_i16(view[v].y);
+        return {y, y};
+    };
+}
+
+// bin_by_rows over the faces (face_rows).
+template <typename RowOf>
+void bin_faces_by_rows(Scene& scene, int binners, int bands, int j, RowOf row_of) {
+    bin_by_rows(scene, binners, bands, j, scene.face_count, face_rows(scene, row_of));
 }
 
 // Calls draw(i) for the items binned into row band k, in order.
@@ -114,10 +149,29 @@ void for_each_binned_face(const Scene& scene, int binners, int bands, int k, Dra
     for_each_binned(scene, binners, bands, k, [&](uint32_t f) { draw(faces[f]); });
 }
 
-// Calls draw(face) for every face whose rows meet band k, in face order
-// (sorted out once a frame by bin_faces_by_rows).
+// Calls draw(i), in order, for the items 0..count-1 whose rows_of(i) meet band
+// k: from the bins when the view has several bands; with one band straight from
+// the items, which spares the frame its binning pass.
+template <typename RowsOf, typename Draw>
+void for_each_band_item(const RasterContext& context, int k, int count, RowsOf rows_of,
+                        Draw&& draw) {
+    if (context.bands > 1) {
+        for_each_binned(context.scene, context.workers, context.bands, k, draw);
+        return;
+    }
+    const int height = context.scene.render_height;
+    for (int i = 0; i < count; ++i) {
+        const RowSpan rows = rows_of(i);
+        if (std::max(rows.first, 0) <= std::min(rows.last, height - 1)) draw(uint32_t(i));
+    }
+}
+
+// Calls draw(face) for every face whose rows meet band k, in face order.
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
-    for_each_binned_face(context.scene, context.workers, context.bands, k, draw);
+    const Scene& scene = context.scene;
+    const Face* faces = scene.faces.data();
+    for_each_band_item(context, k, scene.face_count, face_rows(scene, raster_row(scene)),
+                       [&](uint32_t f) { draw(faces[f]); });
 }
 
 // The band of worker k of `workers` under `split` in a width x height view:
