@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs it on the built-in default object: in a window
-# when the X display answers, otherwise headless in the start mode (weighted
-# transparency), saving the picture of its last frame as
+# Builds the program and runs it on data/octahedron.asc, the octahedron that
+# ships: in a window when the X display answers, otherwise headless in the
+# start mode (weighted transparency), saving the picture of its last frame as
 # build/default-object.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."

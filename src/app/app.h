@@ -7,6 +7,7 @@
 #include "app/platform.h"
 #include "core/controls.h"
 #include "core/scene.h"
+#include "edit/undo_history.h"
 
 // Mouse interaction state of process_message.
 struct InputState {
@@ -19,8 +20,6 @@ struct InputState {
     float tex_area_corner_a[2] = {7.0f, 7.0f};
     float tex_area_corner_b[2] = {0.0f, 0.0f}; // (W - 7, H - 7) at start-up
     uint32_t tex_area_colour = 0xFFFFFF;
-    uint32_t selected_vertex = 0, selected_face = 0, selected_edge = 0; // pick id, 0 none
-    uint32_t drag_start = 0, drag_now = 0;
     int32_t displacement_factor = 5800;
     int drag_lower[2] = {6, 6};
     int drag_upper[2] = {0, 0}; // (W - 6, H - 6) at start-up
@@ -42,5 +41,9 @@ struct App {
     Panel panel;
     InputState input;
     PlacementState placement;
+    UndoHistory history; // of the changes to the object
+    // a confirmation holds the status strip; the mode name waits for the
+    // user's next key, button press or wheel turn (show_confirmation)
+    bool confirmation_shown = false;
     bool save_failed = false; // a "save obj." of this run could not write its files
 };

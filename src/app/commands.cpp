@@ -1,10 +1,15 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "app/mesh_commands.h"
+#include "app/modal_drawing.h"
 #include "app/placement.h"
 #include "app/startup.h"
+#include "app/text.h"
 #include "core/rand_range.h"
 #include "core/vector_ops.h"
 #include "io/raw_texture.h"
@@ -23,6 +28,19 @@ constexpr FileFilter kRawFilters[] = {
     {"All files (*.*)", "*.*"},
 };
 constexpr const char* kSaveFailedMessage = "Cannot write object.asc and object.3ds.";
+constexpr const char* kSavedMessage = "Saved object.asc and object.3ds.";
+constexpr int kStatusColumns = (kStatusWidth - 5) / kGlyphWidth; // the text starts at x 5
+
+// "Merged NAME: V vertices, F faces." after M, "Opened ..." after N, the
+// file's name cut at its start to fit the status strip.
+std::string loaded_message(const Scene& s, const std::string& path, bool merging) {
+    const std::string counts = ": " + std::to_string(s.vertex_count) + " vertices, " +
+                               std::to_string(s.face_count) + " faces.";
+    const std::string verb = merging ? "Merged " : "Opened ";
+    const int name_columns = kStatusColumns - int(verb.size() + counts.size());
+    const std::string name = std::filesystem::path(path).filename().string();
+    return verb + fit_text(name, name_columns, true) + counts;
+}
 
 void randomize_light_set(Scene& s) {
     randomize_lights(s);
@@ -44,7 +62,10 @@ void change_texture(Scene& s, int texture_state, int bumps_state) {
 }
 
 void save_objects(App& app) {
-    if (save_object_files(app.scene)) return;
+    if (save_object_files(app.scene)) {
+        show_confirmation(app, kSavedMessage);
+        return;
+    }
     app.save_failed = true;
     app.platform->message_box(kSaveFailedMessage, true);
 }
@@ -145,6 +166,7 @@ void open_object(App& app, bool merging) {
     case LoadResult::kLoaded:
         app.platform->repaint();
         prepare_current_object(app);
+        show_confirmation(app, loaded_message(app.scene, *path, merging).c_str());
         break;
     case LoadResult::kNotAnObject:
         app.platform->message_box(kNotAnObjectMessage, false);
@@ -153,6 +175,10 @@ void open_object(App& app, bool merging) {
     case LoadResult::kCannotRead: // as a cancel
         break;
     }
+}
+
+void fit_object_to_view(App& app) {
+    app.scene.zoom_scale = std::floor(float(app.scene.render_height / 2));
 }
 
 void open_texture(App& app) {

@@ -12,5 +12,9 @@ void run_command(App& app);
 // that is not a valid object, leaves the scene as it was.
 void open_object(App& app, bool merging);
 
+// Home: zoom_scale back to its start value, floor(H / 2), which fits the
+// unit-box object to the view.
+void fit_object_to_view(App& app);
+
 // X: asks for a RAW 512 x 512 texture file and loads it.
 void open_texture(App& app);

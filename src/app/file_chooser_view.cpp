@@ -5,47 +5,13 @@
 
 namespace {
 
-constexpr uint32_t kBackground = 0x1C2430;
 constexpr uint32_t kListBackground = 0x0C1018;
 constexpr uint32_t kSelection = 0x2E5C9A;
-constexpr uint32_t kOutline = 0x00FF00; // the panel's green
 constexpr int kMargin = 10;
-constexpr int kGlyphWidth = 8;
-
-void fill(WindowImage& image, const ChooserRect& r, uint32_t colour) {
-    image.fill(r.x, r.y, r.width, r.height, colour);
-}
-
-void outline(WindowImage& image, const ChooserRect& r, uint32_t colour) {
-    image.fill(r.x, r.y, r.width, 1, colour);
-    image.fill(r.x, r.y + r.height - 1, r.width, 1, colour);
-    image.fill(r.x, r.y, 1, r.height, colour);
-    image.fill(r.x + r.width - 1, r.y, 1, r.height, colour);
-}
-
-// Text cut to `columns` characters, "..." marking what was left out: the end
-// is kept when `keep_end`, else the start.
-std::string fit(const std::string& text, int columns, bool keep_end) {
-    if (columns <= 0) return {};
-    if (int(text.size()) <= columns) return text;
-    if (columns <= 3) return text.substr(0, size_t(columns));
-    const size_t kept = size_t(columns - 3);
-    return keep_end ? "..." + text.substr(text.size() - kept) : text.substr(0, kept) + "...";
-}
-
-void label(WindowImage& image, int x, int y, const std::string& text) {
-    image.draw_ink(x, y, text.c_str());
-}
-
-void draw_button(WindowImage& image, const ChooserRect& r, const char* text) {
-    outline(image, r, kOutline);
-    const int text_width = kGlyphWidth * int(std::char_traits<char>::length(text));
-    label(image, r.x + (r.width - text_width) / 2, r.y + (r.height - 16) / 2, text);
-}
 
 void draw_entries(const FileChooser& chooser, const ChooserLayout& layout, WindowImage& image) {
-    fill(image, layout.list, kListBackground);
-    outline(image, layout.list, kOutline);
+    fill_rect(image, layout.list, kListBackground);
+    outline_rect(image, layout.list, kBoxOutline);
     const auto& entries = chooser.entries();
     const int columns = (layout.list.width - 8) / kGlyphWidth;
     for (int row = 0; row < layout.list_rows; ++row) {
@@ -55,8 +21,8 @@ void draw_entries(const FileChooser& chooser, const ChooserLayout& layout, Windo
         if (index == chooser.selected())
             image.fill(layout.list.x + 1, y, layout.list.width - 2, kChooserRowHeight, kSelection);
         const ChooserEntry& entry = entries[size_t(index)];
-        label(image, layout.list.x + 4, y,
-              fit(entry.name + (entry.folder ? "/" : ""), columns, false));
+        draw_label(image, layout.list.x + 4, y,
+                   fit_text(entry.name + (entry.folder ? "/" : ""), columns, false));
     }
 }
 
@@ -100,24 +66,24 @@ ChooserHit hit_file_chooser(const ChooserLayout& layout, const FileChooser& choo
 
 void draw_file_chooser(const FileChooser& chooser, const ChooserLayout& layout,
                        WindowImage& image) {
-    fill(image, layout.box, kBackground);
-    outline(image, layout.box, kOutline);
+    fill_rect(image, layout.box, kBoxBackground);
+    outline_rect(image, layout.box, kBoxOutline);
     const int left = layout.box.x + kMargin;
     const int columns = (layout.box.width - 2 * kMargin) / kGlyphWidth;
-    label(image, left, layout.box.y + 6, "Open an object file");
-    label(image, left, layout.folder_y,
-          "Look in: " + fit(chooser.folder().string(), columns - 9, true));
+    draw_label(image, left, layout.box.y + 6, "Open an object file");
+    draw_label(image, left, layout.folder_y,
+               "Look in: " + fit_text(chooser.folder().string(), columns - 9, true));
     draw_entries(chooser, layout, image);
 
     const int field_columns = layout.name_line.width / kGlyphWidth;
-    label(image, left, layout.name_line.y,
-          "File name: " + fit(chooser.name() + "_", field_columns - 11, true));
+    draw_label(image, left, layout.name_line.y,
+               "File name: " + fit_text(chooser.name() + "_", field_columns - 11, true));
     const auto filters = chooser.filters();
     const std::string filter =
         chooser.filter_index() < filters.size() ? filters[chooser.filter_index()].label : "";
-    label(image, left, layout.filter_line.y,
-          "Type (Tab): " + fit(filter, field_columns - 12, false));
-    label(image, left, layout.notice_y, fit(chooser.notice(), columns, false));
-    draw_button(image, layout.open_button, "Open");
-    draw_button(image, layout.cancel_button, "Cancel");
+    draw_label(image, left, layout.filter_line.y,
+               "Type (Tab): " + fit_text(filter, field_columns - 12, false));
+    draw_label(image, left, layout.notice_y, fit_text(chooser.notice(), columns, false));
+    draw_box_button(image, layout.open_button, "Open");
+    draw_box_button(image, layout.cancel_button, "Cancel");
 }

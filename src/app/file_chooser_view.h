@@ -3,29 +3,22 @@
 // where a mouse position falls on it.
 
 #include "app/file_chooser.h"
-#include "app/window_image.h"
-
-struct ChooserRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool contains(int px, int py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
-};
+#include "app/modal_drawing.h"
 
 // Positions in client pixels of a chooser centred in the window.
 struct ChooserLayout {
-    ChooserRect box;
-    ChooserRect list; // rows of kChooserRowHeight pixels
+    ClientRect box;
+    ClientRect list; // rows of kChooserRowHeight pixels
     int list_rows = 1;
     int folder_y = 0;
-    ChooserRect name_line;
-    ChooserRect filter_line; // a click shows the next filter
-    ChooserRect open_button;
-    ChooserRect cancel_button;
+    ClientRect name_line;
+    ClientRect filter_line; // a click shows the next filter
+    ClientRect open_button;
+    ClientRect cancel_button;
     int notice_y = 0;
 };
 
-inline constexpr int kChooserRowHeight = 16;
+inline constexpr int kChooserRowHeight = kGlyphHeight;
 
 ChooserLayout layout_file_chooser(int window_width, int window_height);
 

@@ -6,6 +6,8 @@
 #include "app/input.h"
 #include "app/script_runner.h"
 #include "app/text.h"
+#include "edit/selection.h"
+#include "pipeline/frame_overlays.h"
 #include "geometry/pipe_editor.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/render_modes.h"
@@ -16,10 +18,10 @@ constexpr int32_t kPipeEditorFaces = 3; // the statistics' faces while the curve
 
 // The control point being dragged in the pipe editor, with the mouse's offset.
 PipeDrag pipe_drag(const App& app) {
-    const InputState& in = app.input;
-    if (in.selected_vertex == 0) return {};
-    return {int(in.selected_vertex) - 1, mouse_x(in.drag_now) - mouse_x(in.drag_start),
-            mouse_y(in.drag_now) - mouse_y(in.drag_start)};
+    const EditState& edit = app.scene.edit_state;
+    if (edit.selected_vertex == 0) return {};
+    return {int(edit.selected_vertex) - 1, edit.drag_now.x - edit.drag_start.x,
+            edit.drag_now.y - edit.drag_start.y};
 }
 
 void draw_view(App& app) {
@@ -30,6 +32,7 @@ void draw_view(App& app) {
                         {app.scene.edge_count, kPipeEditorFaces, app.scene.pipe.curve_point_count});
         return;
     }
+    const InputState& in = app.input;
     try {
         render_frame(app.scene, app.panel);
     } catch (const std::bad_alloc&) {
@@ -39,7 +42,9 @@ void draw_view(App& app) {
     // a pool thread that could not be started, in this frame or before it
     if (app.scene.workspace.pool.take_start_failure())
         app.platform->message_box(kThreadStartFailMessage, false);
+    draw_frame_overlays(app.scene, app.panel, {in.tex_area_corner_a, in.tex_area_corner_b});
     draw_statistics(app);
+    draw_edit_overlay(app.scene, app.panel);
 }
 
 void show_window(App& app) {
@@ -48,11 +53,28 @@ void show_window(App& app) {
     p.present(s.frame_buffer.data(), s.render_width, s.render_height, 0, kStripHeight);
     p.present(s.panel_bitmap.data(), kPanelWidth, kPanelHeight, s.screen_width - kPanelWidth, 0);
     const int mode = app.panel.render_mode() % kRenderModeCount;
-    p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
+    if (!app.confirmation_shown)
+        p.draw_system_text(10, 10, render_mode_names[mode], kModeNameLength);
 }
 
 bool pauses(const App& app) {
     return app.panel.state(kEditMesh) == kEditMeshOff && app.panel.state(kSpeed) == kSpeedIdle;
+}
+
+// While a script runs it sets the pace, one of its lines a pass, so that it
+// gives the same pictures in a window as headless: the window's own messages
+// (closing, resizing) are handled at once without taking a pass, and the
+// user's keys, buttons, moves and wheel are dropped. Returns the quit
+// message's code when one comes.
+std::optional<int> take_window_messages_under_script(App& app) {
+    Platform& platform = *app.platform;
+    while (platform.peek_message()) {
+        const WindowMessage message = platform.get_message();
+        if (message.kind == MessageKind::kQuit) return message.exit_code;
+        if (message.kind == MessageKind::kDestroy || message.kind == MessageKind::kResize)
+            dispatch_message(app, message);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,7 +87,8 @@ void advance_rotation(App& app) {
     Scene& s = app.scene;
     const Panel& panel = app.panel;
     int step = panel.state(kRunStop) == kRunning ? 1 : 0;
-    if (panel.state(kEditMesh) != kEditMeshOff) step = 0;
+    // the object holds still while it is edited and while a control point is held
+    if (panel.state(kEditMesh) != kEditMeshOff || has_selection(s.edit_state)) step = 0;
     switch (panel.state(kRotary)) {
     case kRotaryY:
         s.angle_y = (s.angle_y + step) & 255;
@@ -97,16 +120,17 @@ int run_frame_loop(App& app, RunControl& control) {
         ++control.frames_drawn;
         if (control.frame_limit && control.frames_drawn >= *control.frame_limit) return 0;
 
-        if (platform.peek_message()) {
-            const WindowMessage message = platform.get_message();
-            if (message.kind == MessageKind::kQuit) return message.exit_code;
-            dispatch_message(app, message);
-        } else if (control.script) {
+        if (control.script && !control.script->finished()) {
+            if (const auto quit = take_window_messages_under_script(app)) return *quit;
             if (const auto message = control.script->next_message(app)) {
                 dispatch_message(app, *message);
             } else if (control.end_with_script && control.script->finished()) {
                 return 0;
             }
+        } else if (platform.peek_message()) {
+            const WindowMessage message = platform.get_message();
+            if (message.kind == MessageKind::kQuit) return message.exit_code;
+            dispatch_message(app, message);
         }
     }
 }

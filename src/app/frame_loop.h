@@ -21,7 +21,8 @@ struct RunControl {
 void dispatch_message(App& app, const WindowMessage& message);
 
 // Advances the rotation counters by the "rotary", "run / stop", "edit mesh."
-// and "Long pipe" states and the custom drag in app.input.rotate_delta.
+// and "Long pipe" states and the custom drag in app.input.rotate_delta; no
+// step while a Bezier control point (or any element) is held.
 void advance_rotation(App& app);
 
 // Runs passes until the quit message, the frame limit or the script's end.

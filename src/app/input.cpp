@@ -1,13 +1,23 @@
 #include "app/input.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/commands.h"
+#include "app/element_drag.h"
+#include "app/object_changes.h"
 #include "app/panel.h"
 #include "app/placement.h"
+#include "app/text.h"
+#include "app/window_layout.h"
+#include "edit/selection.h"
+#include "shading/tex_area_overlay.h"
 #include "texture/texture_shift.h"
 
 namespace {
+
+constexpr uint32_t kVkZoomIn = kVkF1 + 2;  // F3
+constexpr uint32_t kVkZoomOut = kVkF1 + 3; // F4
 
 bool long_pipe_edit(const App& app) {
     return app.panel.state(kLongPipe) == kLongPipeEdit;
@@ -32,26 +42,35 @@ bool over_panel(const App& app, int x, int y) {
     return x >= app.scene.screen_width - kPanelWidth && y <= kPanelHeight;
 }
 
-void handle_key(App& app, uint32_t key) {
+void handle_key(App& app, uint32_t key, bool control) {
+    if (control && key == 'Z') return undo_change(app);
+    if (control && key == 'Y') return redo_change(app);
     if (key == kVkUp) return;
     press_key_button(app, key);
-    if (key == 'M') open_object(app, true);
-    if (key == 'N') open_object(app, false);
+    if (key == 'M') run_recorded(app, [&] { open_object(app, true); });
+    if (key == 'N') run_recorded(app, [&] { open_object(app, false); });
     if (key == 'X') open_texture(app);
+    if (key == kVkHome) fit_object_to_view(app);
     if (key == kVkEscape) app.platform->post_quit(0);
 }
 
-// A press on the view while the texture area is being set. handle_mask is a
-// string of bits, two a pixel: bit 2k + 1 after the first bit of byte p / 4
-// (k = p mod 4) marks corner b, bit 2k + 2 corner a, which wins. For k = 3 the
-// second bit is the first of the next byte.
+// Each notch of the wheel is F3 (away from the user) or F4 (towards): the
+// zoom buttons' own command with its limits.
+void handle_wheel(App& app, int steps) {
+    const uint32_t key = steps > 0 ? kVkZoomIn : kVkZoomOut;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        press_key_button(app, key);
+        run_command(app);
+        app.panel.command_id = 0;
+    }
+}
+
+// A press on the view while the texture area is being set: corner a's handle
+// wins where both are marked.
 void grab_tex_area_handle(App& app, int vx, int vy) {
-    const Scene& s = app.scene;
-    const size_t p = size_t(vy) * size_t(s.render_width) + size_t(vx);
-    const size_t first = 8 * (p / 4) + 2 * (p % 4);
-    const auto bit = [&](size_t b) { return (s.handle_mask[b / 8] >> (b % 8)) & 1; };
-    if (bit(first + 1)) app.input.tex_area_handle = 1;
-    if (bit(first + 2)) app.input.tex_area_handle = 2;
+    const size_t p = size_t(vy) * size_t(app.scene.render_width) + size_t(vx);
+    if (handle_marked(app.scene, p, kTexAreaHandleB)) app.input.tex_area_handle = 1;
+    if (handle_marked(app.scene, p, kTexAreaHandleA)) app.input.tex_area_handle = 2;
 }
 
 void handle_left_down(App& app, int x, int y) {
@@ -60,10 +79,12 @@ void handle_left_down(App& app, int x, int y) {
     if (!long_pipe_edit(app) && app.panel.state(kRotary) == kRotaryCustom)
         app.input.rotate_origin = pack_mouse(x, y);
     const bool view_tools = button_on(app, kSetTexArea) ||
-                            app.panel.state(kEditMesh) != kEditMeshOff || long_pipe_edit(app);
+                            app.panel.state(kEditMesh) != kEditMeshOff || long_pipe_edit(app) ||
+                            control_points_marked(app.panel);
     if (view_tools && x >= 1 && x <= s.render_width && y >= kStripHeight &&
         y < s.render_height + kStripHeight) {
         if (button_on(app, kSetTexArea)) grab_tex_area_handle(app, view_x(x), view_y(y));
+        pick_at_press(app, x, y);
     }
     if (over_panel(app, x, y)) {
         if (ControlButton* b = panel_hit(app.panel, x - s.screen_width + kPanelWidth, y))
@@ -92,6 +113,7 @@ void handle_move(App& app, int x, int y) {
         in.texture_drag_last = pack_mouse(x, y);
         shift_texture(app.scene, dx, dy);
     }
+    if (has_selection(app.scene.edit_state)) drag_held(app, x, y);
 }
 
 void handle_left_up(App& app, int x, int y) {
@@ -99,6 +121,7 @@ void handle_left_up(App& app, int x, int y) {
     placement_release(app);
     in.tex_area_handle = 0;
     if (!long_pipe_edit(app)) in.rotate_origin = 0;
+    if (has_selection(app.scene.edit_state)) drop_held(app, x, y);
     if (over_panel(app, x, y)) {
         if (ControlButton* b = panel_hit(app.panel, x - app.scene.screen_width + kPanelWidth, y))
             panel_release(app, *b);
@@ -121,9 +144,12 @@ void handle_right_up(App& app) {
 
 void process_message(App& app, const WindowMessage& message) {
     const int x = mouse_x(message.position), y = mouse_y(message.position);
+    if (message.kind == MessageKind::kKeyDown || message.kind == MessageKind::kLeftDown ||
+        message.kind == MessageKind::kRightDown || message.kind == MessageKind::kWheel)
+        end_confirmation(app);
     switch (message.kind) {
     case MessageKind::kKeyDown:
-        handle_key(app, message.key);
+        handle_key(app, message.key, message.control);
         break;
     case MessageKind::kLeftDown:
         handle_left_down(app, x, y);
@@ -140,12 +166,18 @@ void process_message(App& app, const WindowMessage& message) {
     case MessageKind::kRightUp:
         handle_right_up(app);
         break;
+    case MessageKind::kWheel:
+        handle_wheel(app, message.wheel_steps);
+        break;
+    case MessageKind::kResize:
+        resize_layout(app, message.width, message.height);
+        break;
     case MessageKind::kDestroy:
         app.platform->post_quit(0);
         break;
     case MessageKind::kQuit:
         break;
     }
-    if (app.panel.command_id != 0) run_command(app);
+    if (app.panel.command_id != 0) run_command_recorded(app);
     app.panel.command_id = 0;
 }

@@ -16,6 +16,8 @@ enum class MessageKind {
     kRightDown,
     kRightUp,
     kMouseMove,
+    kWheel,   // the mouse wheel turned by wheel_steps notches
+    kResize,  // the client area is now width x height
     kDestroy, // the window is being closed
     kQuit,    // the quit request's message: ends the frame loop
 };
@@ -27,6 +29,10 @@ struct WindowMessage {
     uint32_t key = 0;      // virtual-key code of kKeyDown
     uint32_t position = 0; // packed client position of the mouse messages
     int exit_code = 0;     // of kQuit
+    int wheel_steps = 0;   // of kWheel: notches, positive away from the user
+    int width = 0;         // of kResize: the new client size
+    int height = 0;
+    bool control = false; // of kKeyDown: a Ctrl key was held
 };
 
 inline uint32_t pack_mouse(int x, int y) {

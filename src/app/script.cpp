@@ -42,6 +42,11 @@ std::vector<std::string_view> split_words(std::string_view text) {
     return words;
 }
 
+constexpr int kMaxWheelSteps = 100;
+
+// "key CTRL_Z": the key with a Ctrl key held.
+constexpr std::string_view kControlPrefix = "CTRL_";
+
 struct NamedAction {
     const char* name;
     ScriptAction action;
@@ -79,7 +84,10 @@ bool parse_line(std::string_view line, ScriptCommand& command, std::string& prob
     }
     if (verb == "key") {
         if (!want_words(2, "key NAME")) return false;
-        const auto code = key_code_from_name(words[1]);
+        std::string_view name = words[1];
+        command.control = upper(name).starts_with(kControlPrefix);
+        if (command.control) name.remove_prefix(kControlPrefix.size());
+        const auto code = key_code_from_name(name);
         if (!code) {
             problem = "unknown key '" + std::string(words[1]) + "'";
             return false;
@@ -95,6 +103,15 @@ bool parse_line(std::string_view line, ScriptCommand& command, std::string& prob
         }
         command.action = ScriptAction::kFrames;
         command.count = uint32_t(*n);
+    } else if (verb == "wheel") {
+        if (!want_words(2, "wheel N")) return false;
+        const auto n = parse_integer(words[1], -kMaxWheelSteps, kMaxWheelSteps);
+        if (!n) {
+            problem = "wheel notches must be -100..100";
+            return false;
+        }
+        command.action = ScriptAction::kWheel;
+        command.steps = int(*n);
     } else if (verb == "open" || verb == "snapshot") {
         if (rest.empty()) {
             problem = std::string("expected '") + std::string(verb) + " PATH'";
@@ -128,6 +145,7 @@ std::optional<uint32_t> key_code_from_name(std::string_view name) {
     if (key == "TAB") return kVkTab;
     if (key == "ESCAPE") return kVkEscape;
     if (key == "UP") return kVkUp;
+    if (key == "HOME") return kVkHome;
     if (key == "KP_ADD") return kVkAdd;
     if (key == "KP_SUBTRACT") return kVkSubtract;
     return std::nullopt;

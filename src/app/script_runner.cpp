@@ -14,10 +14,11 @@ WindowMessage mouse_message(MessageKind kind, const ScriptCommand& command) {
     return message;
 }
 
-WindowMessage key_message(uint32_t key) {
+WindowMessage key_message(uint32_t key, bool control = false) {
     WindowMessage message;
     message.kind = MessageKind::kKeyDown;
     message.key = key;
+    message.control = control;
     return message;
 }
 
@@ -47,7 +48,7 @@ std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
         const ScriptCommand& command = commands_[index];
         switch (command.action) {
         case ScriptAction::kKey:
-            return key_message(command.key);
+            return key_message(command.key, command.control);
         case ScriptAction::kQuit:
             return key_message(kVkEscape);
         case ScriptAction::kPress:
@@ -63,6 +64,12 @@ std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
         case ScriptAction::kClick:
             pending_release_ = mouse_message(MessageKind::kLeftUp, command);
             return mouse_message(MessageKind::kLeftDown, command);
+        case ScriptAction::kWheel: {
+            WindowMessage wheel;
+            wheel.kind = MessageKind::kWheel;
+            wheel.wheel_steps = command.steps;
+            return wheel;
+        }
         case ScriptAction::kFrames:
             // N frames come before the next line: this pass and N - 1 more
             // hand over no message

@@ -2,10 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/file_chooser_view.h"
+#include "app/message_box_view.h"
+#include "app/window_layout.h"
 #include "core/scene.h"
 
 namespace {
@@ -25,7 +32,10 @@ uint32_t virtual_key(SDL_Keycode key) {
     case SDLK_BACKSPACE:
         return 0x08;
     case SDLK_RETURN:
-        return 0x0D;
+    case SDLK_KP_ENTER:
+        return kVkReturn;
+    case SDLK_HOME:
+        return kVkHome;
     case SDLK_LEFT:
         return 0x25;
     case SDLK_UP:
@@ -61,6 +71,10 @@ class SdlPlatform : public WindowPlatform {
     void picture_changed() override { dirty_ = true; }
 
   private:
+    // Runs a box drawn over the window until `handle` returns false for an
+    // event; `draw` paints it over the picture underneath before each wait.
+    void run_modal(const std::function<void(WindowImage&)>& draw,
+                   const std::function<bool(const SDL_Event&)>& handle);
     void flush();
     void take_events();
     bool convert(const SDL_Event& event, WindowMessage& message);
@@ -71,6 +85,7 @@ class SdlPlatform : public WindowPlatform {
     int screen_height_;
     SDL_Window* window_ = nullptr;
     bool dirty_ = true;
+    bool resize_failed_ = false; // a resized window's picture could not be had
 };
 
 SdlPlatform::~SdlPlatform() {
@@ -89,11 +104,17 @@ void SdlPlatform::screen_size(int& width, int& height) {
 }
 
 bool SdlPlatform::create_window(const char* title, int client_width, int client_height) {
-    window_ = SDL_CreateWindow(title, 0, 0, client_width, client_height, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title, 0, 0, client_width, client_height,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::fprintf(stderr, "lumenora: %s\n", SDL_GetError());
         return false;
     }
+    // the smallest and largest sizes the layout is derived for; a window
+    // started smaller than the smallest keeps its start size as its smallest
+    SDL_SetWindowMinimumSize(window_, std::min(client_width, kMinWindowScreenWidth),
+                             std::min(client_height, kMinWindowScreenHeight + kStripHeight));
+    SDL_SetWindowMaximumSize(window_, kMaxScreenSide, kMaxScreenSide + kStripHeight);
     if (!image_.resize(client_width, client_height)) {
         message_box(kMemoryFailMessage, true);
         return false;
@@ -122,6 +143,7 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
     case SDL_KEYDOWN:
         message.kind = MessageKind::kKeyDown;
         message.key = virtual_key(event.key.keysym.sym);
+        message.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
         return message.key != 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -140,12 +162,29 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
         message.kind = MessageKind::kMouseMove;
         message.position = pack_mouse(event.motion.x, event.motion.y);
         return true;
+    case SDL_MOUSEWHEEL:
+        message.kind = MessageKind::kWheel;
+        message.wheel_steps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        return message.wheel_steps != 0;
     case SDL_QUIT:
         message.kind = MessageKind::kDestroy;
         return true;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
-        return false;
+        if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
+        // the picture takes the window's size at once; the program lays
+        // itself out anew when it gets the message. Without the memory for
+        // the new picture the program keeps its layout and says so.
+        dirty_ = true;
+        if (!image_.resize_keeping(event.window.data1, event.window.data2)) {
+            resize_failed_ = true;
+            return false;
+        }
+        message.kind = MessageKind::kResize;
+        message.width = event.window.data1;
+        message.height = event.window.data2;
+        return true;
     default:
         return false;
     }
@@ -160,6 +199,10 @@ void SdlPlatform::take_events() {
 }
 
 bool SdlPlatform::peek_message() {
+    if (resize_failed_) {
+        resize_failed_ = false;
+        message_box(kMemoryFailMessage, true);
+    }
     if (dirty_) flush();
     take_events();
     return !queue_.empty();
@@ -179,9 +222,42 @@ WindowMessage SdlPlatform::get_message() {
 }
 
 void SdlPlatform::message_box(const char* text, bool error_icon) {
-    if (dirty_) flush();
-    const Uint32 flags = error_icon ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    if (SDL_ShowSimpleMessageBox(flags, "", text, window_) != 0) std::fprintf(stderr, "%s\n", text);
+    if (!window_) {
+        std::fprintf(stderr, "%s\n", text);
+        return;
+    }
+    MessageBoxLayout layout;
+    const auto draw = [&](WindowImage& image) {
+        layout = layout_message_box(image.width(), image.height(), text);
+        draw_message_box(layout, error_icon, image);
+    };
+    const auto handle = [&](const SDL_Event& event) {
+        WindowMessage message;
+        if (!convert(event, message)) return true;
+        // closing the window closes the box and then ends the program; a
+        // resize is laid out once the box is gone
+        if (message.kind == MessageKind::kDestroy || message.kind == MessageKind::kResize)
+            queue_.push_back(message);
+        return !closes_message_box(layout, message);
+    };
+    run_modal(draw, handle);
+}
+
+void SdlPlatform::run_modal(const std::function<void(WindowImage&)>& draw,
+                            const std::function<bool(const SDL_Event&)>& handle) {
+    WindowImage underneath = image_;
+    for (bool open = true; open;) {
+        image_ = underneath;
+        draw(image_);
+        flush();
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) break;
+        open = handle(event);
+        // a resize during the box: the picture underneath takes the new size
+        underneath.resize_keeping(image_.width(), image_.height());
+    }
+    image_ = underneath;
+    flush();
 }
 
 void SdlPlatform::pause() {
@@ -199,6 +275,12 @@ void SdlPlatform::handle_chooser_event(const SDL_Event& event, FileChooser& choo
     case SDL_TEXTINPUT:
         chooser.type(event.text.text);
         break;
+    case SDL_WINDOWEVENT: {
+        // a resize is laid out once the chooser is gone
+        WindowMessage resize;
+        if (convert(event, resize)) queue_.push_back(resize);
+        break;
+    }
     case SDL_MOUSEWHEEL:
         chooser.scroll(-3 * event.wheel.y);
         break;
@@ -270,31 +352,71 @@ std::optional<std::string> SdlPlatform::ask_for_file(std::span<const FileFilter>
     if (!window_) return std::nullopt;
     std::error_code error;
     FileChooser chooser(filters, std::filesystem::current_path(error));
-    const WindowImage underneath = image_;
-    SDL_StartTextInput();
-    while (chooser.outcome() == ChooserOutcome::kOpen) {
-        const ChooserLayout layout = layout_file_chooser(image_.width(), image_.height());
+    ChooserLayout layout;
+    const auto draw = [&](WindowImage& image) {
+        layout = layout_file_chooser(image.width(), image.height());
         chooser.set_visible_rows(layout.list_rows);
-        image_ = underneath;
-        draw_file_chooser(chooser, layout, image_);
-        flush();
-        SDL_Event event;
-        if (!SDL_WaitEvent(&event)) break;
+        draw_file_chooser(chooser, layout, image);
+    };
+    const auto handle = [&](const SDL_Event& event) {
         handle_chooser_event(event, chooser, layout);
-    }
+        return chooser.outcome() == ChooserOutcome::kOpen;
+    };
+    SDL_StartTextInput();
+    run_modal(draw, handle);
     SDL_StopTextInput();
-    image_ = underneath;
-    flush();
     if (chooser.outcome() != ChooserOutcome::kChosen) return std::nullopt;
     return chooser.chosen_path();
+}
+
+// The video drivers that put a window on a screen someone looks at, each with
+// the variable that names its display. SDL's offscreen and dummy drivers
+// would run the program invisibly.
+struct VideoDriver {
+    const char* name;
+    const char* display_variable;
+};
+constexpr VideoDriver kRealVideoDrivers[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+
+bool real_video_driver(const char* name) {
+    for (const VideoDriver& driver : kRealVideoDrivers)
+        if (name && SDL_strcasecmp(name, driver.name) == 0) return true;
+    return false;
+}
+
+// The real drivers worth trying: the one SDL_VIDEODRIVER names if it is real,
+// then each whose display is named.
+std::vector<const char*> video_drivers_to_try() {
+    std::vector<const char*> drivers;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (real_video_driver(asked)) drivers.push_back(asked);
+    for (const VideoDriver& driver : kRealVideoDrivers) {
+        const char* display = SDL_getenv(driver.display_variable);
+        if (display && *display) drivers.push_back(driver.name);
+    }
+    return drivers;
+}
+
+// Opens SDL's video on a real driver; without one says why and fails.
+bool open_real_video() {
+    const std::vector<const char*> drivers = video_drivers_to_try();
+    std::string reason;
+    for (const char* driver : drivers) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0 && real_video_driver(SDL_GetCurrentVideoDriver()))
+            return true;
+        if (reason.empty()) reason = SDL_GetError();
+        SDL_Quit();
+    }
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    if (!drivers.empty())
+        std::fprintf(stderr, "lumenora: cannot open a window: %s\n", reason.c_str());
+    return false;
 }
 
 } // namespace
 
 std::unique_ptr<WindowPlatform> make_sdl_platform(int screen_width, int screen_height) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "lumenora: cannot open a window: %s\n", SDL_GetError());
-        return nullptr;
-    }
+    if (!open_real_video()) return nullptr;
     return std::make_unique<SdlPlatform>(screen_width, screen_height);
 }

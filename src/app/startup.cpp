@@ -1,12 +1,13 @@
 #include "app/startup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/app.h"
+#include "app/commands.h"
 #include "app/panel.h"
+#include "app/window_layout.h"
 #include "core/vector_ops.h"
 #include "geometry/bezier_object.h"
 #include "geometry/pipe_curve.h"
@@ -24,17 +25,6 @@ constexpr FileFilter kObjectFilters[] = {
     {"asc objects (*.asc)", "*.asc"},
     {"All files (*.*)", "*.*"},
 };
-
-void set_drag_limits(App& app) {
-    const Scene& s = app.scene;
-    InputState& in = app.input;
-    in.drag_lower[0] = 6;
-    in.drag_lower[1] = 6;
-    in.drag_upper[0] = s.render_width - 6;
-    in.drag_upper[1] = s.render_height - 6;
-    in.tex_area_corner_b[0] = float(s.render_width - 7);
-    in.tex_area_corner_b[1] = float(s.render_height - 7);
-}
 
 // Builds the lights, the lighting maps, the bump map and the texture of the
 // first frame.
@@ -73,7 +63,7 @@ StartupResult start_up(App& app, const StartupOptions& options) {
 
     load_bezier_sets(s.bezier);
     generate_pipe_control_points(s.pipe, app.panel.state(kPipeSegments));
-    s.zoom_scale = std::floor(float(s.render_height / 2));
+    fit_object_to_view(app);
     std::fill_n(s.panel_bitmap.data(), kPanelWidth * kPanelHeight, 0u);
     normalize_fast4(s.shadow_light_direction);
     s.rand_seed = options.seed ? *options.seed : uint16_t(platform.cycle_counter());

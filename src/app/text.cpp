@@ -70,6 +70,17 @@ void show_progress(App& app, const char* message) {
     app.platform->present(s.status_strip.data(), kStatusWidth, kStatusHeight, 5, 5);
 }
 
+void show_confirmation(App& app, const char* message) {
+    show_progress(app, message);
+    app.confirmation_shown = true;
+}
+
+void end_confirmation(App& app) {
+    if (!app.confirmation_shown) return;
+    app.confirmation_shown = false;
+    app.platform->blank(0, 0, app.scene.render_width, kStripHeight);
+}
+
 void draw_statistics(App& app, const StatisticsCounts& counts) {
     Scene& s = app.scene;
     if (s.stats_bitmap.empty()) return;

@@ -32,6 +32,15 @@ char* format_float(const float* source, char* destination);
 // Shows a mesh operation's message in the status strip at window (5, 5).
 void show_progress(App& app, const char* message);
 
+// Shows a short confirmation in the status strip as show_progress does. It
+// holds the strip, which the frame loop then leaves to it instead of drawing
+// the mode name over it, until end_confirmation.
+void show_confirmation(App& app, const char* message);
+
+// Blanks the strip of a confirmation still shown and gives it back to the
+// mode name; nothing when none is shown.
+void end_confirmation(App& app);
+
 // The three numbers of the statistics bitmap.
 struct StatisticsCounts {
     int32_t edges, faces, vertices;

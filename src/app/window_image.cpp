@@ -23,6 +23,15 @@ bool WindowImage::resize(int width, int height) {
     return true;
 }
 
+bool WindowImage::resize_keeping(int width, int height) {
+    if (width == width_ && height == height_) return true;
+    WindowImage kept;
+    if (!kept.resize(width, height)) return false;
+    kept.present(pixels(), width_, height_, 0, 0);
+    *this = std::move(kept);
+    return true;
+}
+
 void WindowImage::present(const uint32_t* source, int width, int height, int x, int y) {
     const int x0 = std::max(x, 0), x1 = std::min(x + width, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + height, height_);

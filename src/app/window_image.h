@@ -11,6 +11,10 @@ class WindowImage {
     // Makes the picture width x height pixels, all 0. Returns false, keeping
     // the picture as it was, when its pixels cannot be had.
     bool resize(int width, int height);
+    // The new size, keeping the pixels that stay inside at their places; the
+    // new ones are 0. Returns false, keeping the picture as it was, when its
+    // pixels cannot be had.
+    bool resize_keeping(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

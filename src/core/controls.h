@@ -63,11 +63,16 @@ inline constexpr uint8_t kLongPipeOff = 0, kLongPipeEdit = 1, kLongPipeCalc = 2;
 inline constexpr uint8_t kDrawNormalsTriangles = 1;             // "Draw norm." on "tri."
 inline constexpr uint8_t kWholeObject = 0, kPositiveOnly = 1;   // "t&d wh|pos"
 inline constexpr uint8_t kNormalCareOff = 0, kNormalCareOn = 1; // "Norm. care"
+inline constexpr uint8_t kDrawNormalsVertices = 2;            // "Draw norm." on "vert"
+// "edit mesh." on "vert", "face" and "edge"
+inline constexpr uint8_t kEditMeshVertex = 1, kEditMeshFace = 2, kEditMeshEdge = 3;
 
 // Windows-style virtual-key codes of the keys the panel and the program read.
 inline constexpr uint32_t kVkTab = 0x09;
+inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkEscape = 0x1B;
 inline constexpr uint32_t kVkSpace = 0x20;
+inline constexpr uint32_t kVkHome = 0x24;
 inline constexpr uint32_t kVkUp = 0x26;
 inline constexpr uint32_t kVkAdd = 0x6B;      // numeric keypad +
 inline constexpr uint32_t kVkSubtract = 0x6D; // numeric keypad -

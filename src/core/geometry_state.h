@@ -25,6 +25,9 @@ inline constexpr int kBezierSetCount = 3;
 struct BezierState {
     BezierPatchSet sets[kBezierSetCount]; // filled once at start-up
     int current = -1;                     // the set of the last build; -1 before the first
+    // the current set's points in view pixels (x, y, depth) as the last frame
+    // placed them, the dragged one moved with the mouse
+    std::vector<Vec3> view_points;
 };
 
 // The curve kinds, as the states of "Lp Bez/Bsp".
@@ -48,6 +51,11 @@ struct PipeState {
 
 // The current patch set's control points: empty before the first build.
 inline std::span<Vec3> bezier_points(BezierState& state) {
+    if (state.current < 0) return {};
+    return state.sets[state.current].points;
+}
+
+inline std::span<const Vec3> bezier_points(const BezierState& state) {
     if (state.current < 0) return {};
     return state.sets[state.current].points;
 }

@@ -1,5 +1,23 @@
 #include "core/scene.h"
 
+namespace {
+
+// The buffers of W x H pixels.
+bool allocate_view_buffers(Scene& scene) {
+    const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
+    bool ok = true;
+    ok &= allocate_or_report(scene, scene.handle_mask, pixels / 4 + 200);
+    ok &= allocate_or_report(scene, scene.layer_counts, pixels);
+    ok &= allocate_or_report(scene, scene.aux_depth_buffer, 4 * pixels);
+    ok &= allocate_or_report(scene, scene.depth_buffer, 16 * pixels);
+    ok &= allocate_or_report(scene, scene.pick_buffer, 16 * pixels + 65536);
+    ok &= allocate_or_report(scene, scene.shadow_mask, 16 * pixels);
+    ok &= allocate_or_report(scene, scene.frame_buffer, 4 * pixels);
+    return ok;
+}
+
+} // namespace
+
 void set_screen_size(Scene& scene, int width, int height) {
     scene.screen_width = width & ~1;
     scene.render_width = (scene.screen_width - kPanelWidth) & ~3;
@@ -12,16 +30,8 @@ void set_screen_size(Scene& scene, int width, int height) {
 }
 
 bool allocate_pixel_buffers(Scene& scene) {
-    const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
-    bool ok = true;
-    ok &= allocate_or_report(scene, scene.handle_mask, pixels / 4 + 200);
-    ok &= allocate_or_report(scene, scene.layer_counts, pixels);
-    ok &= allocate_or_report(scene, scene.aux_depth_buffer, 4 * pixels);
-    ok &= allocate_or_report(scene, scene.depth_buffer, 16 * pixels);
-    ok &= allocate_or_report(scene, scene.pick_buffer, 16 * pixels + 65536);
-    ok &= allocate_or_report(scene, scene.shadow_mask, 16 * pixels);
+    bool ok = allocate_view_buffers(scene);
     ok &= allocate_or_report(scene, scene.pipe_curve_buffer, kPipeCurveBytes);
-    ok &= allocate_or_report(scene, scene.frame_buffer, 4 * pixels);
     ok &= allocate_or_report(scene, scene.texture_image, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.shade_map, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.env_map, 4 * kMapEntries);
@@ -31,6 +41,24 @@ bool allocate_pixel_buffers(Scene& scene) {
     ok &= allocate_or_report(scene, scene.stats_bitmap, 4 * kStatsWidth * kStatsHeight);
     ok &= allocate_or_report(scene, scene.placement_panel, 4 * kPlacementSize * kPlacementSize);
     return ok;
+}
+
+bool resize_view_buffers(Scene& scene, int width, int height) {
+    Scene fresh; // no host: one message below stands for every failure
+    set_screen_size(fresh, width, height);
+    if (!allocate_view_buffers(fresh)) {
+        scene_message(scene, kMemoryFailMessage, true);
+        return false;
+    }
+    set_screen_size(scene, width, height);
+    scene.handle_mask.swap(fresh.handle_mask);
+    scene.layer_counts.swap(fresh.layer_counts);
+    scene.aux_depth_buffer.swap(fresh.aux_depth_buffer);
+    scene.depth_buffer.swap(fresh.depth_buffer);
+    scene.pick_buffer.swap(fresh.pick_buffer);
+    scene.shadow_mask.swap(fresh.shadow_mask);
+    scene.frame_buffer.swap(fresh.frame_buffer);
+    return true;
 }
 
 bool allocate_scene_arrays(Scene& scene, bool keep_mesh) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/aligned_buffer.h"
+#include "core/edit_state.h"
 #include "core/frame_workspace.h"
 #include "core/geometry_state.h"
 #include "core/mesh_types.h"
@@ -67,7 +68,7 @@ inline constexpr float kZoomMin = 0.01f;
 struct Scene {
     SceneHost* host = nullptr;
 
-    // sizes, fixed at start-up (see set_screen_size)
+    // sizes, set at start-up and when the window is resized (see set_screen_size)
     int screen_width = 0;  // even
     int screen_height = 0; // even
     int render_width = 0;  // W: (screen_width - 400) rounded down to a multiple of 4
@@ -92,7 +93,8 @@ struct Scene {
     std::vector<uint8_t> object_file_data;
     int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
 
-    // pixel buffers, W pixels a row, allocated once (allocate_pixel_buffers)
+    // pixel buffers, W pixels a row, allocated at start-up (allocate_pixel_buffers);
+    // the W x H ones are made anew when the window is resized (resize_view_buffers)
     AlignedBuffer<uint32_t> frame_buffer;     // 4 W H bytes: the view's pixels
     AlignedBuffer<int32_t> depth_buffer;      // 16 W H bytes: int 24.8 or f32 by mode
     AlignedBuffer<uint32_t> aux_depth_buffer; // 4 W H bytes
@@ -136,6 +138,9 @@ struct Scene {
     int16_t merge_position[3] = {200, 200, 200}; // x, y, depth
     int16_t merge_scale = 200;                   // 200 means 1.0
 
+    // the element being dragged and its drag positions
+    EditState edit_state;
+
     // the Bezier patch sets and the long pipe
     BezierState bezier;
     PipeState pipe;
@@ -156,6 +161,14 @@ void set_screen_size(Scene& scene, int width, int height);
 // Allocates the pixel buffers, images and bitmaps for the current sizes.
 // Returns false after showing "Memory fail." for any that could not be had.
 bool allocate_pixel_buffers(Scene& scene);
+
+// Takes the screen size width x height (derived as set_screen_size does) with
+// new zero-filled W x H pixel buffers (frame_buffer, depth_buffer,
+// aux_depth_buffer, shadow_mask, pick_buffer, handle_mask, layer_counts). The
+// images, bitmaps, object arrays and view parameters stay. When any buffer
+// cannot be had, shows "Memory fail." once, keeps the old size and buffers and
+// returns false.
+bool resize_view_buffers(Scene& scene, int width, int height);
 
 // Allocates the object arrays for the current vertex_count and face_count,
 // zero-filled. With keep_mesh the vertices and faces stay as they are and only

@@ -347,3 +347,115 @@ inline U8x16 load16(const uint8_t* p) {
 inline void store16(uint8_t* p, U8x16 a) {
     std::memcpy(p, &a, 16);
 }
+
+// ---------------------------------------------------------------------------
+// Eight lanes (AVX2) for the wide tile kernels. Each helper carries the target
+// attribute, so only functions marked LUMENORA_WIDE use them, and only after
+// cpu_has_wide_lanes() said yes; everything else stays SSE2. No FMA: every
+// product and sum rounds as the four-lane helpers' do, lane for lane, and the
+// eight-lane kernels give the four-lane kernels' bits.
+#if !defined(LUMENORA_SCALAR)
+#include <immintrin.h>
+
+#define LUMENORA_WIDE __attribute__((target("avx2")))
+
+// True when the processor runs the eight-lane helpers.
+inline bool cpu_has_wide_lanes() {
+    return __builtin_cpu_supports("avx2");
+}
+
+struct F32x8 {
+    __m256 v;
+};
+struct I32x8 {
+    __m256i v;
+};
+
+LUMENORA_WIDE inline F32x8 splat8(float a) {
+    return {_mm256_set1_ps(a)};
+}
+LUMENORA_WIDE inline F32x8 operator+(F32x8 a, F32x8 b) {
+    return {_mm256_add_ps(a.v, b.v)};
+}
+LUMENORA_WIDE inline F32x8 operator-(F32x8 a, F32x8 b) {
+    return {_mm256_sub_ps(a.v, b.v)};
+}
+LUMENORA_WIDE inline F32x8 operator*(F32x8 a, F32x8 b) {
+    return {_mm256_mul_ps(a.v, b.v)};
+}
+// As minps and maxps: the second operand where either is NaN.
+LUMENORA_WIDE inline F32x8 min8(F32x8 a, F32x8 b) {
+    return {_mm256_min_ps(a.v, b.v)};
+}
+LUMENORA_WIDE inline F32x8 max8(F32x8 a, F32x8 b) {
+    return {_mm256_max_ps(a.v, b.v)};
+}
+// 1 / sqrt(a), correctly rounded, as rsqrt_fast4.
+LUMENORA_WIDE inline F32x8 rsqrt_fast8(F32x8 a) {
+    return {_mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(a.v))};
+}
+// Lanes of all ones where a < b (ordered, as less4).
+LUMENORA_WIDE inline I32x8 less8(F32x8 a, F32x8 b) {
+    return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LT_OS))};
+}
+LUMENORA_WIDE inline int maskbits8(I32x8 mask) {
+    return _mm256_movemask_ps(_mm256_castsi256_ps(mask.v));
+}
+LUMENORA_WIDE inline I32x8 load8(const int32_t* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+}
+LUMENORA_WIDE inline I32x8 load8(const uint32_t* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+}
+LUMENORA_WIDE inline void store8(int32_t* p, I32x8 a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a.v);
+}
+LUMENORA_WIDE inline void store8(uint32_t* p, I32x8 a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a.v);
+}
+// Per lane: mask ? a : b.
+LUMENORA_WIDE inline I32x8 select8(I32x8 mask, I32x8 a, I32x8 b) {
+    return {_mm256_blendv_epi8(b.v, a.v, mask.v)};
+}
+LUMENORA_WIDE inline F32x8 as_float8(I32x8 a) {
+    return {_mm256_castsi256_ps(a.v)};
+}
+LUMENORA_WIDE inline I32x8 as_int8(F32x8 a) {
+    return {_mm256_castps_si256(a.v)};
+}
+// Four lanes of lo, then four of hi.
+LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
+    return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo.v), hi.v, 1)};
+}
+// Each lane rounded to nearest (ties to even) and shifted right by 8 with
+// sign: round4 and shift_right4 lane for lane.
+LUMENORA_WIDE inline I32x8 round_shift8(F32x8 a) {
+    return {_mm256_srai_epi32(_mm256_cvtps_epi32(a.v), 8)};
+}
+// Each lane truncated toward zero, as truncate4.
+LUMENORA_WIDE inline I32x8 truncate8(F32x8 a) {
+    return {_mm256_cvttps_epi32(a.v)};
+}
+LUMENORA_WIDE inline F32x8 to_float8(I32x8 a) {
+    return {_mm256_cvtepi32_ps(a.v)};
+}
+// Byte `byte` of each lane as a float.
+LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
+    const __m256i shifted = _mm256_srl_epi32(a.v, _mm_cvtsi32_si128(8 * byte));
+    return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
+}
+// pack_pixels4 of each half.
+LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+    const I32x4 lo =
+        pack_pixels4({_mm256_castsi256_si128(red.v)}, {_mm256_castsi256_si128(green.v)},
+                     {_mm256_castsi256_si128(blue.v)});
+    const I32x4 hi =
+        pack_pixels4({_mm256_extracti128_si256(red.v, 1)}, {_mm256_extracti128_si256(green.v, 1)},
+                     {_mm256_extracti128_si256(blue.v, 1)});
+    return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
+}
+#else
+inline bool cpu_has_wide_lanes() {
+    return false;
+}
+#endif

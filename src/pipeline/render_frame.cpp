@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "core/vector_ops.h"
+#include "core/view_placement.h"
+#include "edit/selection.h"
+#include "pipeline/control_net_view.h"
+#include "pipeline/drag_preview.h"
 #include "pipeline/motion_blur.h"
 #include "pipeline/raster_stage.h"
 #include "pipeline/shadow_pass.h"
@@ -113,19 +117,13 @@ FramePlan plan_frame(Scene& scene, const Panel& panel) {
                                   scene.view_face_normals.capacity() >= size_t(scene.face_count);
     const int32_t m = std::clamp(scene.merged_vertex_count, 0, std::max(scene.vertex_count, 0));
     plan.merged_from = scene.vertex_count - m;
-    std::copy(&scene.view_matrix[0][0], &scene.view_matrix[0][0] + 9, &plan.merged_matrix[0][0]);
-    scale_matrix(plan.merged_matrix, float(scene.merge_scale) / 200.0f);
-    plan.merged_offset = merge_offset(scene);
+    const ViewPlacement merged = merged_placement(scene);
+    std::copy(&merged.matrix[0][0], &merged.matrix[0][0] + 9, &plan.merged_matrix[0][0]);
+    plan.merged_offset = merged.offset;
     return plan;
 }
 
 } // namespace
-
-Vec3 merge_offset(const Scene& scene) {
-    return {float(scene.view_center[0] + 2 * (scene.merge_position[0] - 200)),
-            float(scene.view_center[1] + 2 * (scene.merge_position[1] - 200)),
-            float(scene.view_center[2] + 2 * (scene.merge_position[2] - 200))};
-}
 
 void render_frame(Scene& scene, const Panel& panel) {
     if (!pixel_buffers_ready(scene)) return;
@@ -140,12 +138,15 @@ void render_frame(Scene& scene, const Panel& panel) {
               &scene.view_matrix[0][0]);
     scale_matrix(scene.view_matrix, scene.zoom_scale);
     const FramePlan plan = plan_frame(scene, panel);
+    if (panel.state(kBezierSurface) != kBezierOff) place_bezier_points(scene);
 
     const VertexSetup setup = kRenderModes[plan.mode].setup;
     const bool draw = plan.has_object && raster_vertices_ready(scene, setup);
     // placement reads only the worker's own vertices, so it joins the
-    // transform, except in mode 0 whose shadow needs the unplaced object
-    const bool place_now = draw && plan.mode != 0;
+    // transform, except in mode 0, whose shadow needs the unplaced object, and
+    // while the drag preview moves an element between the two
+    uint32_t dragged[3];
+    const bool place_now = draw && plan.mode != 0 && selected_vertices(scene, dragged) == 0;
 
     // clears, transform and placement, each worker its share of them
     scene.workspace.pool.run(plan.workers, [&](int k) {
@@ -153,14 +154,11 @@ void render_frame(Scene& scene, const Panel& panel) {
         if (plan.has_object) transform_object(scene, plan, k);
         if (place_now) place_object(scene, plan, k);
     });
-    if (plan.merged_from < scene.vertex_count) {
-        std::copy(&plan.merged_matrix[0][0], &plan.merged_matrix[0][0] + 9,
-                  &scene.view_matrix[0][0]);
-    }
     if (!draw) return;
     if (!place_now) {
         // mode 0: background and shadow, from the vertices before the placement
-        draw_shadow_prepass(scene);
+        if (plan.mode == 0) draw_shadow_prepass(scene);
+        apply_drag_preview(scene);
         scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
     }
     run_raster_stage(scene, plan.mode);

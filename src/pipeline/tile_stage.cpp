@@ -287,7 +287,8 @@ void run_tile_stage(Scene& scene, int mode) {
                        tile_grid(tiles, width, height),
                        {{scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
                         scene.texture_image.data(),
-                        prepare_tile_lights(scene.phong_lights)}};
+                        prepare_tile_lights(scene.phong_lights),
+                        cpu_has_wide_lanes()}};
     scene.workspace.band_faces.resize(size_t(workers * tiles));
     set_up_tile_tables(scene, frame.grid);
     scene.workspace.pool.run(workers, [&](int j) { bin_faces_by_tiles(scene, frame, j); });

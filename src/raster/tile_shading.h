@@ -27,11 +27,13 @@ TileLights prepare_tile_lights(const PhongLight lights[3]);
 
 // The targets and images of a tile filler: target.depth holds f32 bits (four a
 // pixel in mode 19), target.width is the row stride; texture is the 512 x 512
-// TextureImage (read by the textured modes only).
+// TextureImage (read by the textured modes only); wide lets modes 15 and 16
+// light eight pixels at once (only where cpu_has_wide_lanes(); same bits).
 struct TileInputs {
     RasterTarget target;
     const uint32_t* texture;
     TileLights lights;
+    bool wide = false;
 };
 
 // object_color 0x00AA3333, the tint of mode 15, as floats: blue 51, green 51,
@@ -150,6 +152,20 @@ inline I32x4 scaled_colour_pixels4(const F32x4 c[3]) {
                         shift_right4(round4(c[0]), 8));
 }
 
+// The four texels around (column[k], row[k]) of n pixels: t00 at the point,
+// t10 right of it, t01 below, t11 below right.
+template <int N>
+void gather_texel_squares(const uint32_t* texture, const int32_t* column, const int32_t* row,
+                          uint32_t t00[N], uint32_t t10[N], uint32_t t01[N], uint32_t t11[N]) {
+    for (int k = 0; k < N; ++k) {
+        const uint32_t* p = texture + row[k] * 512 + column[k];
+        t00[k] = p[0];
+        t10[k] = p[1];
+        t01[k] = p[512];
+        t11[k] = p[513];
+    }
+}
+
 // The bilinear_texel of four pixels, lane k the pixel k's (s, t): x[c] gets
 // channel c (blue, green, red) with the same operations lane by lane.
 inline void bilinear_texels4(const uint32_t* texture, F32x4 s, F32x4 t, F32x4 x[3]) {
@@ -163,13 +179,7 @@ inline void bilinear_texels4(const uint32_t* texture, F32x4 s, F32x4 t, F32x4 x[
     store4(column, si);
     store4(row, ti);
     uint32_t t00[4], t10[4], t01[4], t11[4];
-    for (int k = 0; k < 4; ++k) {
-        const uint32_t* p = texture + row[k] * 512 + column[k];
-        t00[k] = p[0];
-        t10[k] = p[1];
-        t01[k] = p[512];
-        t11[k] = p[513];
-    }
+    gather_texel_squares<4>(texture, column, row, t00, t10, t01, t11);
     const I32x4 v00 = load4(t00), v10 = load4(t10), v01 = load4(t01), v11 = load4(t11);
     const I32x4 byte = splat4(0xFF);
     for (int c = 0; c < 3; ++c) {

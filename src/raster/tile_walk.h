@@ -162,11 +162,12 @@ template <typename V> bool order_span(int y, TileEnd<V>& p, TileEnd<V>& q, Raste
 
 // The span start: calls pixel(x, values) for the pixels p.x .. q.x - 1 (ends
 // in either order) of row y that lie inside the clip, the values stepped by
-// (q - p) / (q.x - p.x) after every pixel; runs of four go to group(x, values
-// of x .. x + 3) instead, the last one to three pixels to pixel. A span that
-// starts left of the view is advanced to column 0 with one multiplication;
-// from there to a tile's left column by repeated addition, so that a pixel
-// gets the same values however the view is split into tiles.
+// (q - p) / (q.x - p.x) after every pixel; runs of eight, then of four, go to
+// group(x, values of the run, groups of four in it) instead, the last one to
+// three pixels to pixel. A span that starts left of the view is advanced to
+// column 0 with one multiplication; from there to a tile's left column by
+// repeated addition, so that a pixel gets the same values however the view is
+// split into tiles.
 template <typename V, typename Pixel, typename Group>
 void walk_tile_span4(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& pixel,
                      Group&& group) {
@@ -180,15 +181,16 @@ void walk_tile_span4(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&&
     }
     for (; x < clip.left; ++x) values = add_values(values, step);
     const int end = std::min(q.x, int(clip.right));
-    for (; end - x >= 4; x += 4) {
-        V four[4];
-        four[0] = values;
-        four[1] = add_values(four[0], step);
-        four[2] = add_values(four[1], step);
-        four[3] = add_values(four[2], step);
-        group(x, four);
-        values = add_values(four[3], step);
-    }
+    V run[8];
+    auto take_run = [&](int groups) {
+        run[0] = values;
+        for (int k = 1; k < 4 * groups; ++k) run[k] = add_values(run[k - 1], step);
+        group(x, static_cast<const V*>(run), groups);
+        values = add_values(run[4 * groups - 1], step);
+        x += 4 * groups;
+    };
+    while (end - x >= 8) take_run(2);
+    if (end - x >= 4) take_run(1);
     for (; x < end; ++x) {
         pixel(x, values);
         values = add_values(values, step);
@@ -198,8 +200,8 @@ void walk_tile_span4(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&&
 // walk_tile_span4 with every pixel going to pixel(x, values).
 template <typename V, typename Pixel>
 void walk_tile_span(int y, TileEnd<V> p, TileEnd<V> q, RasterBand clip, Pixel&& pixel) {
-    walk_tile_span4(y, p, q, clip, pixel, [&](int x, const V* four) {
-        for (int k = 0; k < 4; ++k) pixel(x + k, four[k]);
+    walk_tile_span4(y, p, q, clip, pixel, [&](int x, const V* run, int groups) {
+        for (int k = 0; k < 4 * groups; ++k) pixel(x + k, run[k]);
     });
 }
 
@@ -210,7 +212,7 @@ template <typename ValuesOf> auto tile_corner(const TileVertex& v, ValuesOf valu
 
 // The whole walk of one triangle of tile vertices: corners made by
 // values_of(vertex), then walk_tile_triangle and walk_tile_span4 within clip,
-// with pixel(y, x, values) and group(y, x, values[4]).
+// with pixel(y, x, values) and group(y, x, values of the run, groups of four).
 template <typename ValuesOf, typename Pixel, typename Group>
 void fill_tile_triangle4(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                          RasterBand clip, ValuesOf values_of, Pixel&& pixel, Group&& group) {
@@ -219,7 +221,7 @@ void fill_tile_triangle4(const TileVertex& a, const TileVertex& b, const TileVer
                        tile_corner(c, values_of), clip, [&](int y, TileEnd<V> p, TileEnd<V> q) {
                            walk_tile_span4(
                                y, p, q, clip, [&](int x, const V& values) { pixel(y, x, values); },
-                               [&](int x, const V* four) { group(y, x, four); });
+                               [&](int x, const V* run, int groups) { group(y, x, run, groups); });
                        });
 }
 
@@ -228,9 +230,10 @@ template <typename ValuesOf, typename Pixel>
 void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                         RasterBand clip, ValuesOf values_of, Pixel&& pixel) {
     using V = decltype(values_of(a));
-    fill_tile_triangle4(a, b, c, clip, values_of, pixel, [&](int y, int x, const V* four) {
-        for (int k = 0; k < 4; ++k) pixel(y, x + k, four[k]);
-    });
+    fill_tile_triangle4(a, b, c, clip, values_of, pixel,
+                        [&](int y, int x, const V* run, int groups) {
+                            for (int k = 0; k < 4 * groups; ++k) pixel(y, x + k, run[k]);
+                        });
 }
 
 // The clip of the spans that never draw row 0 (the pre-passes, weighted

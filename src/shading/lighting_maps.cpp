@@ -24,12 +24,21 @@ uint32_t max_channels(uint32_t a, uint32_t b) {
 uint32_t shade_entry(const Scene& scene, int c, int r) {
     const float nx = float(c - 256) / kMapHalf;
     const float ny = float(r - 256) / kMapHalf;
-    const float nz = -std::sqrt(std::fabs(nx * nx + ny * ny - 1.0f));
+    const float rim = nx * nx + ny * ny;
+    const float nz = -std::sqrt(std::fabs(rim - 1.0f));
+    const bool on_sphere = rim <= 1.0f;
     uint32_t colour = 0;
     for (const LightSource& light : scene.light_sources) {
         const Vec3& d = light.direction;
-        const float t = nx * d.x + ny * d.y + nz * d.z;
-        if (t > 0.0f && t < 1.0f) colour = max_channels(colour, light_ramp(light, t));
+        float t = nx * d.x + ny * d.y + nz * d.z;
+        // on the sphere the normal has unit length, so t = 1 is the light's
+        // full highlight and a t just above 1 is rounding: both count as 1.
+        // Dropping them left a dark hole in the middle of the highlight.
+        // Outside the disc the mirrored normal is longer than 1 and a t of 1
+        // or more adds nothing.
+        if (on_sphere) t = std::min(t, 1.0f);
+        if (t > 0.0f && (on_sphere || t < 1.0f))
+            colour = max_channels(colour, light_ramp(light, t));
     }
     return colour;
 }

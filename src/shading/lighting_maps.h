@@ -9,7 +9,9 @@
 // shade_map: a lit sphere seen from the viewer. For each entry, nz =
 // -sqrt(|nx^2 + ny^2 - 1|) (outside the unit disc a mirrored sphere) and for
 // each light t = n . direction in f32; a light with 0 < t < 1 keeps the
-// channel-wise larger of light_ramp(light, t) and the colour so far. Byte 3 is 0.
+// channel-wise larger of light_ramp(light, t) and the colour so far. Inside
+// the disc (nx^2 + ny^2 <= 1) t is limited to 1 and t = 1 counts, so the
+// highlight's centre is the light's specular colour. Byte 3 is 0.
 void build_shade_map(Scene& scene);
 
 // env_map: a soft round spot for each light, centred 256 x (dx, dy) entries

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "app/commands.h"
+#include "app/frame_loop.h"
+#include "app/text.h"
 #include "fake_platform.h"
 #include "io/file_io.h"
 #include "io/tds_writer.h"
@@ -32,6 +34,18 @@ std::string write_strip(const std::string& name, int n) {
     const std::string path = temp_path(name);
     EXPECT_TRUE(write_whole_file(path, bytes.data(), bytes.size()));
     return path;
+}
+
+// The status strip as it shows `text` alone.
+std::vector<uint32_t> strip_of(const std::string& text) {
+    std::vector<uint32_t> strip(size_t(kStatusWidth * kStatusHeight), 0u);
+    draw_text(5, 5, kGlyphFont, kStatusWidth, kStatusHeight, text.c_str(), strip.data());
+    return strip;
+}
+
+bool strip_shows(const App& app, const std::string& text) {
+    const uint32_t* shown = app.scene.status_strip.data();
+    return std::vector<uint32_t>(shown, shown + kStatusWidth * kStatusHeight) == strip_of(text);
 }
 
 struct LoadedApp : TestApp {
@@ -120,6 +134,51 @@ TEST(SaveObject, F8WritesBothFilesThatReadBack) {
         EXPECT_EQ(copy.vertex_count, 6) << name;
         EXPECT_EQ(copy.face_count, 2) << name;
     }
+}
+
+TEST(Confirmations, OpenMergeAndSaveSayWhatTheyDidUntilTheNextKey) {
+    LoadedApp t;
+    // 61 columns: "Opened ", "..." and the name's last 29 characters, the counts
+    const std::string start = fs::path(temp_path("start.3ds")).filename().string();
+    EXPECT_TRUE(strip_shows(t.app, "Opened ..." + start.substr(start.size() - 29) +
+                                       ": 6 vertices, 2 faces."));
+    ScratchDir dir;
+    std::vector<Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<Face> f = {{0, 1, 2}};
+    const std::vector<uint8_t> cube = encode_3ds_object(v, f);
+    t.platform.chooser_answers.push_back(
+        dir.write("cube.3ds", std::string(cube.begin(), cube.end())));
+    t.key('M');
+    EXPECT_TRUE(strip_shows(t.app, "Merged cube.3ds: 9 vertices, 3 faces."));
+
+    // the next frame leaves the strip to the confirmation: no mode name over it
+    RunControl one;
+    one.frame_limit = 1;
+    run_frame_loop(t.app, one);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 300; ++x)
+            ASSERT_EQ(t.platform.pixel(5 + x, 5 + y),
+                      t.app.scene.status_strip[size_t(y * 500 + x)]);
+
+    const int blanks = t.platform.blanks;
+    t.key(kVkF1 + 10); // "run / stop": any key gives the strip back to the mode name
+    EXPECT_FALSE(t.app.confirmation_shown);
+    EXPECT_EQ(t.platform.blanks, blanks + 1);
+    one.frames_drawn = 0;
+    run_frame_loop(t.app, one);
+    int differ = 0; // the mode name's cells now cover the old text
+    for (int y = 5; y < 21; ++y)
+        for (int x = 5; x < 293; ++x)
+            differ +=
+                t.platform.pixel(5 + x, 5 + y) != t.app.scene.status_strip[size_t(y * 500 + x)];
+    EXPECT_GT(differ, 0);
+
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    t.key(kVkF1 + 7);
+    fs::current_path(cwd);
+    EXPECT_TRUE(strip_shows(t.app, "Saved object.asc and object.3ds."));
+    EXPECT_TRUE(t.app.confirmation_shown);
 }
 
 TEST(Commands, DisplacementFactorAndTextureAreaColourFollowTheirStates) {

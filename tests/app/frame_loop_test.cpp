@@ -140,4 +140,49 @@ TEST_F(FrameLoop, ZeroFrameLimitDrawsNothing) {
     EXPECT_EQ(control.frames_drawn, 0u);
 }
 
+// A platform with messages of the window's own waiting before the first pass.
+class BusyPlatform : public RecordingPlatform {
+  public:
+    using RecordingPlatform::RecordingPlatform;
+    void queue(const WindowMessage& message) { queue_.push_back(message); }
+};
+
+// Regression: messages of the window (a mouse move as the pointer enters, a
+// resize, a key of the user's) each took a pass from the script, so a script
+// in the window ran frames ahead of the same script headless.
+TEST(ScriptedFrameLoop, KeepsItsPaceWhateverTheWindowSends) {
+    const auto run = [](bool busy) {
+        StartedOn<BusyPlatform> started;
+        App& app = started.app;
+        BusyPlatform& platform = started.platform;
+        if (busy) {
+            WindowMessage m;
+            m.kind = MessageKind::kMouseMove;
+            platform.queue(m);
+            m.kind = MessageKind::kKeyDown;
+            m.key = kVkF1 + 11; // F12: "rotary" to "x"
+            platform.queue(m);
+            m = WindowMessage{};
+            m.kind = MessageKind::kResize;
+            m.width = 800;
+            m.height = 630;
+            platform.queue(m);
+        }
+        std::string error;
+        std::vector<ScriptCommand> commands;
+        EXPECT_TRUE(parse_script("frames 2\nkey F11\nframes 3\n", commands, error));
+        ScriptRunner script(std::move(commands));
+        RunControl control;
+        control.script = &script;
+        control.end_with_script = true;
+        EXPECT_EQ(run_frame_loop(app, control), 0);
+        const int result[3] = {app.scene.angle_y, app.scene.angle_x, int(control.frames_drawn)};
+        EXPECT_EQ(app.panel.state(kRotary), 0); // the user's F12 was dropped
+        return std::vector<int>(result, result + 3);
+    };
+    const std::vector<int> quiet = run(false);
+    EXPECT_EQ(quiet, (std::vector<int>{3, 0, 7}));
+    EXPECT_EQ(run(true), quiet);
+}
+
 } // namespace

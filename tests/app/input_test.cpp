@@ -81,3 +81,24 @@ TEST(WindowClose, DestroyRequestsQuitWithZero) {
     t.send(MessageKind::kDestroy);
     EXPECT_EQ(t.platform.quit_code, 0);
 }
+
+// Each notch of the wheel does what F3 (up) or F4 (down) does, limits
+// included, and Home brings the start zoom back.
+TEST(Wheel, NotchesZoomAsTheZoomKeysAndHomeFitsTheObjectAgain) {
+    for (const int steps : {3, -2, 40, -40}) {
+        TestApp wheel, keys;
+        wheel.app.scene.zoom_scale = keys.app.scene.zoom_scale = 100.0f;
+        WindowMessage m;
+        m.kind = MessageKind::kWheel;
+        m.wheel_steps = steps;
+        process_message(wheel.app, m);
+        for (int i = 0; i < std::abs(steps); ++i) keys.key(steps > 0 ? kVkF1 + 2 : kVkF1 + 3);
+        EXPECT_EQ(wheel.app.scene.zoom_scale, keys.app.scene.zoom_scale) << steps;
+        EXPECT_NE(wheel.app.scene.zoom_scale, 100.0f) << steps;
+        EXPECT_EQ(wheel.state(kZoomIn), keys.state(kZoomIn)) << steps;
+        EXPECT_EQ(wheel.state(kZoomOut), keys.state(kZoomOut)) << steps;
+        wheel.key(kVkHome);
+        EXPECT_EQ(wheel.app.scene.zoom_scale, 250.0f)
+            << steps; // floor(500 / 2) of the 800 x 600 screen
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/startup.h"
+#include "started_app.h"
 #include "test_platform.h"
 
 namespace {
@@ -64,13 +65,9 @@ TEST(ScriptRunner, ChooserTakesAnAnswerMetAlreadyOrTheNextOneAhead) {
 }
 
 TEST(ScriptRunner, StatsAndSnapshotsRunAtOnce) {
-    ScratchDir dir;
-    RecordingPlatform platform(800, 600);
-    App app;
-    app.platform = &platform;
-    StartupOptions options;
-    options.object_file = dir.write("o.asc", kTriangleAsc);
-    ASSERT_EQ(start_up(app, options), StartupResult::kRun);
+    StartedOn<RecordingPlatform> started;
+    App& app = started.app;
+    const ScratchDir& dir = started.dir;
     const std::string good = (dir.path() / "a.png").string();
     const std::string bad = (dir.path() / "no-such-folder" / "b.png").string();
     ScriptRunner runner(
@@ -82,7 +79,6 @@ TEST(ScriptRunner, StatsAndSnapshotsRunAtOnce) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find(bad), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(good));
     EXPECT_FALSE(runner.all_snapshots_written());
-    shut_down(app);
 }
 
 } // namespace

@@ -24,11 +24,12 @@ TEST(Script, ReadsEveryLineKindAndSkipsCommentsAndBlanks) {
                        "cancel\n"
                        "snapshot out.png\n"
                        "stats\n"
-                       "quit\r\n";
+                       "quit\r\n"
+                       "wheel -3\n";
     std::vector<ScriptCommand> c;
     std::string error;
     ASSERT_TRUE(parse_script(text, c, error)) << error;
-    ASSERT_EQ(c.size(), 13u);
+    ASSERT_EQ(c.size(), 14u);
     EXPECT_EQ(c[0].action, ScriptAction::kKey);
     EXPECT_EQ(c[0].key, kVkSpace);
     EXPECT_EQ(c[0].line, 2);
@@ -52,6 +53,8 @@ TEST(Script, ReadsEveryLineKindAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(c[10].path, "out.png");
     EXPECT_EQ(c[11].action, ScriptAction::kStats);
     EXPECT_EQ(c[12].action, ScriptAction::kQuit);
+    EXPECT_EQ(c[13].action, ScriptAction::kWheel);
+    EXPECT_EQ(c[13].steps, -3);
 }
 
 TEST(Script, KeyNamesGiveVirtualKeyCodes) {
@@ -62,10 +65,27 @@ TEST(Script, KeyNamesGiveVirtualKeyCodes) {
         {"A", 'A'},       {"z", 'Z'},    {"0", '0'},       {"9", '9'},
         {"F1", 0x70},     {"F12", 0x7B}, {"SPACE", 0x20},  {"TAB", 0x09},
         {"ESCAPE", 0x1B}, {"UP", 0x26},  {"KP_ADD", 0x6B}, {"KP_SUBTRACT", 0x6D},
+        {"home", 0x24},
     };
     for (const auto& c : cases) EXPECT_EQ(key_code_from_name(c.name), c.code) << c.name;
     for (const char* bad : {"F0", "F13", "F01", "AB", "", "ENTER", "F-1"})
         EXPECT_FALSE(key_code_from_name(bad)) << bad;
+}
+
+TEST(Script, CtrlPrefixHoldsTheControlKey) {
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(parse_script("key CTRL_Z\nkey ctrl_y\nkey Z\n", c, error)) << error;
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].key, uint32_t('Z'));
+    EXPECT_TRUE(c[0].control);
+    EXPECT_EQ(c[1].key, uint32_t('Y'));
+    EXPECT_TRUE(c[1].control);
+    EXPECT_FALSE(c[2].control);
+    for (const char* bad : {"key CTRL_", "key CTRL_NOPE", "key CTRLZ"}) {
+        std::vector<ScriptCommand> commands;
+        EXPECT_FALSE(parse_script(bad, commands, error)) << bad;
+    }
 }
 
 TEST(Script, BadLineIsReportedWithItsNumber) {
@@ -86,6 +106,10 @@ TEST(Script, BadLineIsReportedWithItsNumber) {
         {"snapshot   # no name", "line 1:"},
         {"stats now", "line 1:"},
         {"Key A", "line 1: unknown command"},
+        {"wheel", "line 1:"},
+        {"wheel 101", "line 1: wheel notches"},
+        {"wheel -101", "line 1: wheel notches"},
+        {"wheel 1 2", "line 1:"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand> commands;

@@ -60,6 +60,41 @@ TEST(SceneArrays, FailedAllocationShowsMemoryFailAndGoesOn) {
     EXPECT_FALSE(scene.tex_coords.empty());
 }
 
+TEST(ViewBuffers, ResizeTakesTheNewSizeOrKeepsTheOldOneWhenMemoryFails) {
+    Scene scene;
+    MemoryFailCounter host;
+    scene.host = &host;
+    set_screen_size(scene, 800, 600); // a 400 x 500 view
+    ASSERT_TRUE(allocate_pixel_buffers(scene));
+    const uint32_t* old_frame = scene.frame_buffer.data();
+    const uint32_t* old_texture = scene.texture_image.data();
+    {
+        // the new depth buffer (16 x 800 x 800 bytes) cannot be had
+        ScopedAllocationGate gate(refuse_from(16 * 800 * 800));
+        EXPECT_FALSE(resize_view_buffers(scene, 1200, 900));
+    }
+    EXPECT_EQ(host.memory_fails, 1);
+    EXPECT_EQ(scene.render_width, 400);
+    EXPECT_EQ(scene.render_height, 500);
+    EXPECT_EQ(scene.frame_buffer.data(), old_frame);
+    EXPECT_GE(scene.depth_buffer.capacity(), 4u * 400u * 500u);
+
+    ASSERT_TRUE(resize_view_buffers(scene, 1200, 900));
+    EXPECT_EQ(scene.render_width, 800);
+    EXPECT_EQ(scene.render_height, 800);
+    EXPECT_EQ(scene.view_center[1], 400);
+    const size_t pixels = 800 * 800;
+    EXPECT_GE(scene.frame_buffer.capacity(), pixels);
+    EXPECT_GE(scene.depth_buffer.capacity(), 4 * pixels);
+    EXPECT_GE(scene.aux_depth_buffer.capacity(), pixels);
+    EXPECT_GE(scene.shadow_mask.capacity(), pixels);
+    EXPECT_GE(scene.pick_buffer.capacity(), pixels);
+    EXPECT_GE(scene.handle_mask.capacity(), pixels / 4);
+    EXPECT_GE(scene.layer_counts.capacity(), pixels);
+    EXPECT_EQ(scene.texture_image.data(), old_texture); // the images stay
+    EXPECT_EQ(host.memory_fails, 1);
+}
+
 TEST(SceneArrays, ReserveGrowsByAQuarterOnlyWhenTooSmall) {
     MemoryFailCounter host;
     Scene scene;

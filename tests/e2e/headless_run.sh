@@ -32,6 +32,15 @@ expect_status 1 "unreadable file" timeout 20 "$program" --headless --screen 800x
     "$work/missing.asc"
 grep -qx "Not an 3d object file or read error." "$work/err" || fail "read error message missing"
 
+# no --headless and no display: the message and status 1 at once, never an
+# invisible run on SDL's offscreen or dummy driver
+for driver in "" offscreen dummy; do
+    expect_status 1 "no display (SDL_VIDEODRIVER=$driver)" \
+        env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" timeout 10 "$program" "$object"
+    grep -qx "no display: run with --headless, or set DISPLAY" "$work/err" ||
+        fail "no display message missing: $(cat "$work/err")"
+done
+
 # bad command lines and scripts end with status 2 before running
 expect_status 2 "bad option" "$program" --headless --bogus
 expect_status 2 "bad screen" "$program" --headless --screen 100x100
@@ -65,6 +74,22 @@ expect_status 0 "script run" timeout 60 "$program" --headless --screen 640x480 -
 grep -qx 'vertices 6 faces 8 edges 12 mode 19' "$work/out" ||
     fail "stats line: $(cat "$work/out")"
 [ -f "$work/script.png" ] || fail "script snapshot missing"
+
+# the scripts that ship: the README's tour runs as it says, and the screenshot
+# command makes docs/screenshot.png again, pixel for pixel
+cd "$work" || exit 1
+expect_status 0 "the tour" timeout 60 "$program" --headless --screen 800x600 \
+    --script "$source_dir/data/tour.txt" "$object"
+cd - >/dev/null || exit 1
+grep -qx 'vertices 6 faces 8 edges 12 mode 2' "$work/out" || fail "tour stats line: $(cat "$work/out")"
+[ -f "$work/tour-gouraud.png" ] && [ -f "$work/tour-textured.png" ] || fail "tour snapshots missing"
+expect_status 0 "the screenshot" timeout 60 "$program" --headless --screen 1024x700 --seed 1 \
+    --script "$source_dir/data/screenshot.txt" --snapshot "$work/screenshot.png" "$object"
+if command -v python3 >/dev/null && [ -f "$work/screenshot.png" ]; then
+    [ "$(python3 "$check" digest "$work/screenshot.png" 0 0 1024 730)" = \
+        "$(python3 "$check" digest "$source_dir/docs/screenshot.png" 0 0 1024 730)" ] ||
+        fail "docs/screenshot.png is not what data/screenshot.txt makes: remake it with the command in README.md"
+fi
 
 # a snapshot that cannot be written is a failure
 expect_status 1 "unwritable snapshot" timeout 60 "$program" --headless --screen 640x480 \

@@ -9,6 +9,9 @@ tests.
   picture_check.py lit FILE X Y W H       prints how many are not black
   picture_check.py digest FILE X Y W H    prints a digest of the rectangle's
                                           pixels, to tell whether it changed
+  picture_check.py centre FILE X Y W H    prints the rounded mean position of
+                                          the rectangle's pixels that are not
+                                          black, "none" when all are
 """
 import hashlib
 import struct
@@ -121,6 +124,14 @@ def main(argv):
     elif command == "digest":
         x, y, w, h = map(int, argv[3:7])
         print(hashlib.sha1(repr(list(region(rows, x, y, w, h))).encode()).hexdigest())
+    elif command == "centre":
+        x, y, w, h = map(int, argv[3:7])
+        lit = [(i, j) for j in range(y, min(y + h, height)) for i in range(x, min(x + w, width))
+               if rows[j][i] != 0]
+        if lit:
+            print(round(sum(p[0] for p in lit) / len(lit)), round(sum(p[1] for p in lit) / len(lit)))
+        else:
+            print("none")
     else:
         raise SystemExit("unknown command " + command)
 

@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
 # Real key presses and clicks in the SDL window on a virtual X server: F11
-# stops the turning object, F12 and a click on "mot. blur" change their option
+# stops the turning object, the wheel zooms it and Home fits it again, F12 and a click on "mot. blur" change their option
 # texts, Space changes the mode name, and Escape ends with status 0.
 set -uo pipefail
 program=$1
 source_dir=$2
-object="$source_dir/data/octahedron.asc"
-check="$source_dir/tests/e2e/picture_check.py"
-
 source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
 start_program --screen 1024x700 "$object"
-failures=0
 
 # digest X Y W H: a digest of a screen rectangle now
 digest() {
@@ -45,6 +41,14 @@ sleep 0.5
 still=$(digest $view)
 sleep 0.5
 [ "$(digest $view)" = "$still" ] || { echo "FAIL: F11 did not stop the object"; failures=1; }
+
+# the wheel zooms the still object; Home fits it back to the start zoom
+xdotool mousemove --sync 300 300
+expect_change "the wheel turned up" "$view" xdotool click 4 click 4
+expect_change "the wheel turned down" "$view" xdotool click 5
+xdotool key Home
+sleep 0.5
+[ "$(digest $view)" = "$still" ] || { echo "FAIL: Home did not bring the start zoom back"; failures=1; }
 
 expect_change "F12" "$rotary_text" xdotool key F12
 expect_change "a click on mot. blur" "$blur_text" \

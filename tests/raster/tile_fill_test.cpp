@@ -119,23 +119,31 @@ TEST(TileWalk, SplitIntoTilesGivesTheBitsOfTheWholeView) {
     const TileVertex b = vertex(95, 40, 9.5f, {-0.6f, 0.1f, -0.7f}, 480, 20);
     const TileVertex c = vertex(20, 77, 4.25f, {0.1f, 0.8f, -0.5f}, 250, 300);
     for (bool textured : {false, true}) {
-        auto draw = [&](FloatCanvas& canvas, RasterBand tile) {
+        auto draw = [&](FloatCanvas& canvas, RasterBand tile, bool wide) {
+            for (uint32_t i = 0; i < canvas.texture.size(); ++i)
+                canvas.texture[i] = i * 2654435761u;
+            TileInputs inputs = inputs_for(canvas, lights);
+            inputs.wide = wide;
             if (textured) {
-                for (uint32_t i = 0; i < canvas.texture.size(); ++i)
-                    canvas.texture[i] = i * 2654435761u;
-                fill_phong_texture_triangle(a, b, c, tile, inputs_for(canvas, lights));
+                fill_phong_texture_triangle(a, b, c, tile, inputs);
             } else {
-                fill_phong_triangle(a, b, c, tile, inputs_for(canvas, lights));
+                fill_phong_triangle(a, b, c, tile, inputs);
             }
         };
         FloatCanvas whole(90, 70);
-        draw(whole, whole.whole());
+        draw(whole, whole.whole(), false);
         FloatCanvas split(90, 70);
         // columns split at 13, 31, 32 (a tile one column wide) and 61; rows at 35
         const int16_t cols[] = {0, 13, 31, 32, 61, 90}, rows[] = {0, 35, 70};
         for (int r = 0; r < 2; ++r)
-            for (int k = 0; k < 5; ++k) draw(split, {rows[r], rows[r + 1], cols[k], cols[k + 1]});
+            for (int k = 0; k < 5; ++k)
+                draw(split, {rows[r], rows[r + 1], cols[k], cols[k + 1]}, false);
         EXPECT_EQ(split.frame, whole.frame) << textured;
         EXPECT_EQ(split.depth, whole.depth) << textured;
+        // eight pixels at once, where the processor can, give the same bits
+        FloatCanvas wide(90, 70);
+        draw(wide, wide.whole(), cpu_has_wide_lanes());
+        EXPECT_EQ(wide.frame, whole.frame) << textured;
+        EXPECT_EQ(wide.depth, whole.depth) << textured;
     }
 }

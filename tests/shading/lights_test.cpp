@@ -59,21 +59,46 @@ TEST(ShadeMap, LightsOnlyWhereZeroIsBelowTBelowOne) {
     EXPECT_NE(slanted.shade(300, 300), 0u);
 }
 
-TEST(ShadeMap, InitialLightsLightTheCentreButNotTheFarSide) {
+TEST(ShadeMap, InitialLightsLightTheCentreWithTheHeadlightsHighlight) {
     LightScene initial({0, 0, -1});
     initial.scene.light_sources[1] = Scene().light_sources[1];
     initial.scene.light_sources[2] = Scene().light_sources[2];
     normalize_light_sources(initial.scene);
     build_shade_map(initial.scene);
-    // the normal (0, 0, -1) faces light 0 head on (t = 1, nothing) and lights 1
-    // and 2 at t = 0.816
+    // the normal (0, 0, -1) faces light 0 head on (t = 1, its specular colour)
+    // and lights 1 and 2 at t = 0.816
     const LightSource* l = initial.scene.light_sources;
     const float t = -l[1].direction.z;
-    uint32_t a = light_ramp(l[1], t), b = light_ramp(l[2], t), expected = 0;
-    for (int k = 0; k < 3; ++k)
-        expected |= std::max(a >> (8 * k) & 0xFF, b >> (8 * k) & 0xFF) << (8 * k);
+    const uint32_t ramps[3] = {l[0].specular[0] | uint32_t(l[0].specular[1]) << 8 |
+                                   uint32_t(l[0].specular[2]) << 16,
+                               light_ramp(l[1], t), light_ramp(l[2], t)};
+    uint32_t expected = 0;
+    for (int k = 0; k < 3; ++k) {
+        uint32_t channel = 0;
+        for (uint32_t ramp : ramps) channel = std::max(channel, ramp >> (8 * k) & 0xFF);
+        expected |= channel << (8 * k);
+    }
     EXPECT_EQ(initial.shade(256, 256), expected);
     EXPECT_EQ(initial.shade(256, 256) >> 24, 0u);
+}
+
+// Regression: t exactly 1 (and t a rounding step above 1) at the centre texel
+// used to drop the light, leaving a dark hole in the middle of the highlight.
+TEST(ShadeMap, HighlightIsWholeAndContinuousAcrossTheCentre) {
+    for (const float z : {-1.0f, -std::nextafter(1.0f, 2.0f)}) {
+        LightScene head_on({0, 0, z});
+        build_shade_map(head_on.scene);
+        const uint32_t specular = light_ramp(head_on.scene.light_sources[0], 1.0f);
+        EXPECT_EQ(head_on.shade(256, 256), specular) << "z " << z;
+        // every texel within 4 of the centre is within 2 of its colour in each channel
+        for (int r = 252; r <= 260; ++r)
+            for (int c = 252; c <= 260; ++c)
+                for (int k = 0; k < 3; ++k) {
+                    const int near = int(head_on.shade(c, r) >> (8 * k) & 0xFF);
+                    const int centre = int(specular >> (8 * k) & 0xFF);
+                    EXPECT_LE(std::abs(near - centre), 2) << c << ", " << r << " z " << z;
+                }
+    }
 }
 
 TEST(EnvMap, SpotsWithinTheirSquareWindows) {

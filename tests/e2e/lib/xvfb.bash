@@ -1,6 +1,12 @@
-# Sourced by the window tests: starts a virtual X server and the program in a
-# real SDL window on it. Sets $work, $app (the program's pid) and $window.
-# Every test that sources it needs these tools; without one it skips.
+# Sourced by the window tests after they set $program and $source_dir: starts
+# a virtual X server and the program in a real SDL window on it. Sets $object
+# (the octahedron that ships), $check (the picture checker), $failures (0, the
+# tests count their failures in it), $work, $app (the program's pid) and
+# $window. Every test that sources it needs these tools;
+# without one it skips.
+object="$source_dir/data/octahedron.asc"
+check="$source_dir/tests/e2e/picture_check.py"
+failures=0
 for tool in Xvfb xdotool xwd python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (tools/install-packages.sh installs it)"
@@ -47,11 +53,29 @@ launch_program() {
     app=$!
     window=""
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | head -1)
-        [ -n "$window" ] && return
+        # the last window of that name whose geometry can be read
+        window=$(xdotool search --name '^Lumenora SSE3$' 2>/dev/null | tail -1)
+        [ -n "$window" ] && xdotool getwindowgeometry "$window" >/dev/null 2>&1 && return
+        window=""
         kill -0 "$app" 2>/dev/null || return
         sleep 0.1
     done
+}
+
+# eventually COMMAND...: runs the command until it succeeds, for up to 10 s;
+# fails when it never does
+eventually() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# screen_lit: true when the screen shows anything but black
+screen_lit() {
+    xwd -root -silent >"$work/lit.xwd"
+    [ "$(python3 "$check" lit "$work/lit.xwd" 0 0 1280 800)" -gt 0 ]
 }
 
 # start_program ARGS...: runs the program in its window and waits for it. A
@@ -67,7 +91,10 @@ start_program() {
         echo "Xvfb said: $(cat "$work/xvfb.log")"
         exit 1
     fi
-    sleep 1 # let a few frames reach the screen
+    # start-up builds its maps after the window opens: wait for the first
+    # frame (or a message box) on the screen, then let a few more come
+    eventually screen_lit || echo "note: the screen stayed black"
+    sleep 0.5
 }
 
 # wait_for_exit: waits up to 10 s for the program to end; sets $status
