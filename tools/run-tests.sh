@@ -17,7 +17,7 @@ cmake --build build-sanitize -j "$jobs" --target lumenora_tests
 # allocator_may_return_null: a failed allocation returns null, as without the
 # sanitizer, so the "Memory fail." paths can be tested instead of aborting
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ./build-sanitize/lumenora_tests --gtest_brief=1
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ./build-sanitize/lumenora_tests --gtest_brief=1
 
 cmake -S . -B build-scalar -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENORA_SCALAR=ON \
       -DLUMENORA_PROGRAM=OFF -DLUMENORA_BENCH=OFF

@@ -8,6 +8,7 @@
 #include "core/controls.h"
 #include "core/scene.h"
 #include "edit/undo_history.h"
+#include "io/import_child.h"
 
 // Mouse interaction state of process_message.
 struct InputState {
@@ -46,4 +47,5 @@ struct App {
     // user's next key, button press or wheel turn (show_confirmation)
     bool confirmation_shown = false;
     bool save_failed = false; // a "save obj." of this run could not write its files
+    ImportHelper importer;    // the child process that reads the library's formats
 };

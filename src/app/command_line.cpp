@@ -3,14 +3,16 @@
 #include <string_view>
 
 #include "app/parse_numbers.h"
+#include "io/mesh_writers.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: lumenora [OPTIONS] [OBJECT_FILE]\n"
     "\n"
-    "Spins one triangle mesh (a 3DS or ASC file) and draws it with CPU\n"
-    "rasterizers. Without OBJECT_FILE an open-file chooser asks for one.\n"
+    "Spins one triangle mesh (3DS, ASC, OBJ, PLY, STL, OFF, glTF, COLLADA and\n"
+    "more) and draws it with CPU rasterizers. Without OBJECT_FILE an open-file\n"
+    "chooser asks for one.\n"
     "\n"
     "  --headless           no window: frames are drawn into memory only\n"
     "  --screen WxH         the screen size every other size is derived from,\n"
@@ -19,6 +21,8 @@ constexpr const char* kUsage =
     "  --frames N           stop after N frames\n"
     "  --script FILE        feed the events listed in FILE, one a line, in order\n"
     "  --snapshot FILE.png  after the last frame, save the whole window picture\n"
+    "  --save FILE          after the run, save the object as .obj, .ply, .stl,\n"
+    "                       .glb, .3ds or .asc, by FILE's extension\n"
     "  --seed N             seed the random generator with N (0..65535) instead\n"
     "                       of the cycle counter\n"
     "  --threads N          raster workers (default: the number of hardware threads)\n"
@@ -37,6 +41,8 @@ constexpr const char* kUsage =
     "  frames N            run N frames\n"
     "  open PATH | cancel  the answer to the next open-file chooser\n"
     "  snapshot FILE.png   save the whole window picture now\n"
+    "  save FILE           save the object now (formats as --save)\n"
+    "  drop PATH           a file dropped on the window: opens as with N\n"
     "  stats               print one line: vertices V faces F edges E mode M\n"
     "  quit                as Escape\n";
 
@@ -77,6 +83,10 @@ bool apply_value(std::string_view name, std::string_view value, ProgramOptions& 
     } else if (name == "--script" || name == "--snapshot") {
         if (value.empty()) return bad("expected a file name");
         (name == "--script" ? options.script_path : options.snapshot_path) = value;
+    } else if (name == "--save") {
+        if (!is_writable_mesh_path(std::string(value)))
+            return bad("expected a file name ending in .obj, .ply, .stl, .glb, .3ds or .asc");
+        options.save_path = value;
     } else {
         error = "unknown option " + std::string(name);
         return false;
@@ -86,7 +96,7 @@ bool apply_value(std::string_view name, std::string_view value, ProgramOptions& 
 
 bool takes_value(std::string_view name) {
     return name == "--screen" || name == "--frames" || name == "--script" || name == "--snapshot" ||
-           name == "--seed" || name == "--threads";
+           name == "--save" || name == "--seed" || name == "--threads";
 }
 
 } // namespace

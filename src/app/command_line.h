@@ -12,6 +12,7 @@ struct ProgramOptions {
     std::optional<uint32_t> frames; // stop after this many frames
     std::string script_path;
     std::string snapshot_path;              // saved after the last frame
+    std::string save_path;                  // the object saved after the run ends
     std::optional<uint16_t> seed;           // replaces the cycle counter's seed
     int threads = 0;                        // raster workers; 0: the hardware threads
     std::optional<std::string> object_file; // the start-up chooser's answer

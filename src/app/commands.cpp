@@ -156,20 +156,20 @@ void run_command(App& app) {
 }
 
 void open_object(App& app, bool merging) {
-    const std::optional<std::string> path = choose_object_file(app);
-    if (!path) return;
-    std::vector<uint8_t> bytes;
-    LoadResult loaded = read_object_file(app.scene, *path, false, bytes);
-    if (loaded == LoadResult::kLoaded)
-        loaded = open_object_bytes(app.scene, std::move(bytes), merging);
-    switch (loaded) {
+    if (const std::optional<std::string> path = choose_object_file(app))
+        open_object_path(app, *path, merging);
+}
+
+void open_object_path(App& app, const std::string& path, bool merging) {
+    std::string reason;
+    switch (open_object_file(app.scene, path, app.importer, merging, reason)) {
     case LoadResult::kLoaded:
         app.platform->repaint();
         prepare_current_object(app);
-        show_confirmation(app, loaded_message(app.scene, *path, merging).c_str());
+        show_confirmation(app, loaded_message(app.scene, path, merging).c_str());
         break;
     case LoadResult::kNotAnObject:
-        app.platform->message_box(kNotAnObjectMessage, false);
+        report_not_an_object(app, path, reason);
         break;
     case LoadResult::kMemoryFail:
     case LoadResult::kCannotRead: // as a cancel

@@ -166,6 +166,9 @@ void process_message(App& app, const WindowMessage& message) {
     case MessageKind::kRightUp:
         handle_right_up(app);
         break;
+    case MessageKind::kDropFile: // as N, so that Ctrl+Z takes it back too
+        run_recorded(app, [&] { open_object_path(app, message.path, false); });
+        break;
     case MessageKind::kWheel:
         handle_wheel(app, message.wheel_steps);
         break;

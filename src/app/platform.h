@@ -16,10 +16,11 @@ enum class MessageKind {
     kRightDown,
     kRightUp,
     kMouseMove,
-    kWheel,   // the mouse wheel turned by wheel_steps notches
-    kResize,  // the client area is now width x height
-    kDestroy, // the window is being closed
-    kQuit,    // the quit request's message: ends the frame loop
+    kDropFile, // a file dropped on the window: path
+    kWheel,    // the mouse wheel turned by wheel_steps notches
+    kResize,   // the client area is now width x height
+    kDestroy,  // the window is being closed
+    kQuit,     // the quit request's message: ends the frame loop
 };
 
 // One window message. A position is packed x in the low and y in the high 16
@@ -33,6 +34,7 @@ struct WindowMessage {
     int width = 0;         // of kResize: the new client size
     int height = 0;
     bool control = false; // of kKeyDown: a Ctrl key was held
+    std::string path;     // of kDropFile
 };
 
 inline uint32_t pack_mouse(int x, int y) {

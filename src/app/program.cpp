@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,16 @@ std::unique_ptr<WindowPlatform> make_platform(const ProgramOptions& options,
     return make_window(options.screen_width, options.screen_height);
 }
 
+// The import helper beside the running program, or nothing when it is not
+// there (the library's formats then cannot be read).
+std::string import_helper_path() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const std::filesystem::path helper = self.parent_path() / "lumenora-import";
+    return std::filesystem::is_regular_file(helper, error) ? helper.string() : std::string();
+}
+
 int default_thread_count() {
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : int(std::min(n, unsigned(kMaxThreads)));
@@ -59,6 +70,7 @@ int default_thread_count() {
 int run_app(const ProgramOptions& options, WindowPlatform& platform, ScriptRunner* script) {
     App app;
     app.platform = &platform;
+    app.importer.program = import_helper_path();
     StartupOptions startup;
     startup.seed = options.seed;
     startup.raster_threads = options.threads > 0 ? options.threads : default_thread_count();
@@ -79,6 +91,9 @@ int run_app(const ProgramOptions& options, WindowPlatform& platform, ScriptRunne
     if (!options.snapshot_path.empty() && !save_snapshot(app, options.snapshot_path))
         status = status == 0 ? kExitFailure : status;
     if (script && !script->all_snapshots_written()) status = status == 0 ? kExitFailure : status;
+    if (script && !script->all_saves_written()) status = status == 0 ? kExitFailure : status;
+    if (!options.save_path.empty() && !save_object_file(app, options.save_path))
+        status = status == 0 ? kExitFailure : status;
     // a script that saved must be able to tell that the files are not there
     if (options.headless && app.save_failed) status = status == 0 ? kExitFailure : status;
     shut_down(app);

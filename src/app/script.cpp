@@ -4,6 +4,7 @@
 
 #include "app/parse_numbers.h"
 #include "app/platform.h"
+#include "io/mesh_writers.h"
 
 namespace {
 
@@ -112,12 +113,19 @@ bool parse_line(std::string_view line, ScriptCommand& command, std::string& prob
         }
         command.action = ScriptAction::kWheel;
         command.steps = int(*n);
-    } else if (verb == "open" || verb == "snapshot") {
+    } else if (verb == "open" || verb == "snapshot" || verb == "save" || verb == "drop") {
         if (rest.empty()) {
             problem = std::string("expected '") + std::string(verb) + " PATH'";
             return false;
         }
-        command.action = verb == "open" ? ScriptAction::kOpen : ScriptAction::kSnapshot;
+        if (verb == "save" && !is_writable_mesh_path(std::string(rest))) {
+            problem = "save needs a file name ending in .obj, .ply, .stl, .glb, .3ds or .asc";
+            return false;
+        }
+        command.action = verb == "open"       ? ScriptAction::kOpen
+                         : verb == "snapshot" ? ScriptAction::kSnapshot
+                         : verb == "save"     ? ScriptAction::kSave
+                                              : ScriptAction::kDrop;
         command.path = std::string(rest);
     } else if (verb == "cancel" || verb == "stats" || verb == "quit") {
         if (!want_words(1, std::string(verb).c_str())) return false;

@@ -20,6 +20,8 @@ enum class ScriptAction {
     kOpen,         // open PATH
     kCancel,       // cancel
     kSnapshot,     // snapshot FILE.png
+    kSave,         // save FILE: the object in the format of FILE's extension
+    kDrop,         // drop PATH: a file dropped on the window
     kStats,        // stats
     kQuit,         // quit: as Escape
 };
@@ -31,7 +33,7 @@ struct ScriptCommand {
     int x = 0, y = 0;     // client position of the mouse actions
     uint32_t count = 0;   // of kFrames
     int steps = 0;        // of kWheel, -100..100
-    std::string path;     // of kOpen and kSnapshot
+    std::string path;     // of kOpen, kSnapshot, kSave and kDrop
     int line = 0;         // 1-based line in the script
 };
 

@@ -61,6 +61,12 @@ std::optional<WindowMessage> ScriptRunner::next_message(App& app) {
             return mouse_message(MessageKind::kRightUp, command);
         case ScriptAction::kMove:
             return mouse_message(MessageKind::kMouseMove, command);
+        case ScriptAction::kDrop: {
+            WindowMessage drop;
+            drop.kind = MessageKind::kDropFile;
+            drop.path = command.path;
+            return drop;
+        }
         case ScriptAction::kClick:
             pending_release_ = mouse_message(MessageKind::kLeftUp, command);
             return mouse_message(MessageKind::kLeftDown, command);
@@ -98,6 +104,9 @@ void ScriptRunner::run_action(App& app, const ScriptCommand& command) {
         break;
     case ScriptAction::kStats:
         print_stats(app, stdout);
+        break;
+    case ScriptAction::kSave:
+        if (!save_object_file(app, command.path)) saves_ok_ = false;
         break;
     default:
         break; // events are turned into messages by next_message

@@ -24,6 +24,8 @@ class ScriptRunner : public ChooserAnswers {
     bool finished() const;
     // False once a snapshot could not be written.
     bool all_snapshots_written() const { return snapshots_ok_; }
+    // False once a "save" line could not write its file.
+    bool all_saves_written() const { return saves_ok_; }
 
     // The next chooser's answer: one met already, else the next open or
     // cancel line ahead, which is then used up.
@@ -39,5 +41,6 @@ class ScriptRunner : public ChooserAnswers {
     std::optional<WindowMessage> pending_release_;
     std::deque<std::optional<std::string>> answers_;
     bool snapshots_ok_ = true;
+    bool saves_ok_ = true;
     bool ended_ = false;
 };

@@ -170,6 +170,14 @@ bool SdlPlatform::convert(const SDL_Event& event, WindowMessage& message) {
     case SDL_QUIT:
         message.kind = MessageKind::kDestroy;
         return true;
+    case SDL_DROPFILE: {
+        // SDL hands over the name, which must be freed here
+        const bool named = event.drop.file != nullptr;
+        message.kind = MessageKind::kDropFile;
+        if (named) message.path = event.drop.file;
+        SDL_free(event.drop.file);
+        return named;
+    }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
         if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
@@ -269,7 +277,7 @@ void SdlPlatform::handle_chooser_event(const SDL_Event& event, FileChooser& choo
     switch (event.type) {
     case SDL_QUIT:
         // closing the window cancels the chooser and then ends the program
-        queue_.push_back(WindowMessage{MessageKind::kDestroy, 0, 0, 0});
+        queue_.push_back(WindowMessage{MessageKind::kDestroy, 0, 0, 0, 0, 0, 0, false, {}});
         chooser.cancel();
         break;
     case SDL_TEXTINPUT:

@@ -24,6 +24,8 @@ constexpr FileFilter kObjectFilters[] = {
     {"3ds objects (*.3ds)", "*.3ds"},
     {"asc objects (*.asc)", "*.asc"},
     {"All files (*.*)", "*.*"},
+    {"mesh files (*.obj;*.ply;*.stl;*.off;*.gltf;*.glb;*.dae)",
+     "*.obj;*.ply;*.stl;*.off;*.gltf;*.glb;*.dae"},
 };
 
 // Builds the lights, the lighting maps, the bump map and the texture of the
@@ -42,6 +44,11 @@ void build_lights_and_maps(App& app) {
 
 std::optional<std::string> choose_object_file(App& app) {
     return app.platform->choose_open_file(kObjectFilters);
+}
+
+void report_not_an_object(App& app, const std::string& path, const std::string& reason) {
+    if (!reason.empty()) std::fprintf(stderr, "lumenora: %s: %s\n", path.c_str(), reason.c_str());
+    app.platform->message_box(kNotAnObjectMessage, false);
 }
 
 StartupResult start_up(App& app, const StartupOptions& options) {
@@ -71,11 +78,10 @@ StartupResult start_up(App& app, const StartupOptions& options) {
     const std::optional<std::string> path =
         options.object_file ? options.object_file : choose_object_file(app);
     if (!path) return StartupResult::kCancelled;
-    std::vector<uint8_t> bytes;
-    LoadResult loaded = read_object_file(s, *path, true, bytes);
-    if (loaded == LoadResult::kLoaded) loaded = load_object(s, std::move(bytes));
+    std::string reason;
+    const LoadResult loaded = load_object_file(s, *path, app.importer, reason);
     if (loaded == LoadResult::kNotAnObject || loaded == LoadResult::kCannotRead)
-        platform.message_box(kNotAnObjectMessage, false);
+        report_not_an_object(app, *path, reason);
     if (loaded != LoadResult::kLoaded) return StartupResult::kFailed;
     platform.repaint();
     prepare_object(s, app.panel.state(kTexMapping), false);

@@ -25,8 +25,13 @@ inline constexpr const char* kWindowTitle = "Lumenora SSE3";
 // Runs every start-up step on app.scene and app.panel through app.platform.
 StartupResult start_up(App& app, const StartupOptions& options);
 
-// Asks for an object file with the three object filters; nothing on cancel.
+// Asks for an object file with the object filters: "3ds objects", "asc
+// objects", "All files" and then the other mesh formats; nothing on cancel.
 std::optional<std::string> choose_object_file(App& app);
+
+// Shows "Not an 3d object file or read error." and, when there is a reason
+// (a failed import), prints the path and the reason to stderr first.
+void report_not_an_object(App& app, const std::string& path, const std::string& reason);
 
 // Shuts down after the frame loop: releases the object arrays.
 void shut_down(App& app);

@@ -91,7 +91,7 @@ struct Scene {
 
     // the bytes of the object file read last, kept for re-reading
     std::vector<uint8_t> object_file_data;
-    int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC
+    int object_file_kind = 0; // 0 read as 3DS, 1 read as ASC, 2 a mesh reply of another format
 
     // pixel buffers, W pixels a row, allocated at start-up (allocate_pixel_buffers);
     // the W x H ones are made anew when the window is resized (resize_view_buffers)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/scene.h"
+#include "io/import_child.h"
 
 inline constexpr const char* kNotAnObjectMessage = "Not an 3d object file or read error.";
 
@@ -19,8 +20,12 @@ enum class LoadResult {
     kLoaded,
     kNotAnObject, // the caller shows kNotAnObjectMessage
     kMemoryFail,  // "Memory fail." has been shown already
-    kCannotRead,  // read_object_file only: the file could not be opened or read
+    kCannotRead,  // read by path only: the file could not be opened or read
 };
+
+// object_file_kind of an object read from a mesh reply (OBJ, OFF and the
+// library's formats); 0 is 3DS and 1 ASC.
+inline constexpr int kObjectKindMesh = 2;
 
 // Reads the object of a start-up file: as 3DS when the bytes begin with "MM",
 // else as ASC. On success the new object's vertices and faces replace the
@@ -55,6 +60,33 @@ inline constexpr uint64_t kMax3dsFileBytes = 0xFFFFFFFFu;
 // and "Memory fail." has been shown.
 LoadResult read_object_file(Scene& scene, const std::string& path, bool any_kind,
                             std::vector<uint8_t>& bytes);
+
+// open_object_bytes for a mesh reply (io/mesh_reply.h) in place of a 3DS
+// file; object_file_kind becomes 2.
+LoadResult open_mesh_reply(Scene& scene, std::vector<uint8_t> reply, bool merging);
+
+// Reads the object of a start-up file at `path`: as 3DS when its bytes begin
+// with "MM"; as ASC when its name ends in ".asc" or ".3ds", or when it is no
+// ".obj", ".off" or ".ply" file and the ASC reader takes it; otherwise through
+// import_mesh_file (own OBJ, OFF and PLY readers, the library in `helper`'s child
+// process for the rest), after which object_file_data holds the mesh reply
+// and object_file_kind is 2, so that a re-read decodes it again. Otherwise as
+// load_object. When the import path fails, `reason` says why, for the
+// standard error; otherwise it is left empty.
+LoadResult load_object_file(Scene& scene, const std::string& path, const ImportHelper& helper,
+                            std::string& reason);
+
+// The M and N loads of a file at `path`: 3DS when its bytes begin with "MM",
+// otherwise through import_mesh_file as load_object_file (never as ASC).
+// Merging and replacing as open_object_bytes; object_file_kind becomes 0 or 2.
+LoadResult open_object_file(Scene& scene, const std::string& path, const ImportHelper& helper,
+                            bool merging, std::string& reason);
+
+// Writes the current object's model positions (vertices, as prepared, not as
+// drawn) and faces to `path` in the format of its extension (see
+// encode_mesh_file), replacing any file of that name. Returns false with a
+// one-line reason when the format is unknown or the file cannot be written.
+bool save_object_as(const Scene& scene, const std::string& path, std::string& reason);
 
 // "save obj.": writes "object.asc" and then "object.3ds" into `directory` (the
 // current directory when empty) from the vertices as drawn in the last frame.

@@ -15,7 +15,8 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     ProgramOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--screen", "800x600", "--frames=3", "--script", "s.txt",
-                       "--snapshot=out.png", "--seed", "65535", "--threads", "4", "obj.asc"},
+                       "--snapshot=out.png", "--seed", "65535", "--threads", "4", "--save",
+                       "out.PLY", "obj.asc"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -24,6 +25,7 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.frames, 3u);
     EXPECT_EQ(o.script_path, "s.txt");
     EXPECT_EQ(o.snapshot_path, "out.png");
+    EXPECT_EQ(o.save_path, "out.PLY");
     EXPECT_EQ(o.seed, 65535);
     EXPECT_EQ(o.threads, 4);
     EXPECT_EQ(o.object_file, "obj.asc");
@@ -64,6 +66,8 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         {"--threads", "0"},
         {"--threads", "65"},
         {"--script="},
+        {"--save", "out.png"}, // no writer for it
+        {"--save="},
         {"--headless=yes"},
         {"a.asc", "b.asc"},
     };

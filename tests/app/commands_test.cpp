@@ -208,3 +208,28 @@ TEST(Commands, RandomShadowKeepsTheLightDirectionUnit) {
     EXPECT_GE(t.app.scene.spot_light_position.v[0], -1000.0f);
     EXPECT_LT(t.app.scene.spot_light_position.v[0], 1000.0f);
 }
+
+// A reader that crashes or hangs on purpose: N shows the message, the object
+// stays and the program goes on taking keys.
+TEST(OpenObject, AReaderThatCrashesOrHangsLeavesTheProgramRunning) {
+    LoadedApp t;
+    for (const char* body : {"kill -SEGV $$", "exec sleep 20"}) {
+        const std::string reader = temp_path("reader.sh");
+        const std::string text = std::string("#!/bin/sh\n") + body + "\n";
+        ASSERT_TRUE(write_whole_file(reader, text.data(), text.size()));
+        fs::permissions(reader, fs::perms::owner_all);
+        t.app.importer = ImportHelper{reader, {}};
+        t.app.importer.limits.time_limit_ms = 300;
+        const std::string scan = temp_path("scan.stl");
+        ASSERT_TRUE(write_whole_file(scan, "solid x", 7));
+        t.platform.chooser_answers.push_back(scan);
+        testing::internal::CaptureStderr();
+        t.key('N');
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the reader"), std::string::npos) << err;
+        EXPECT_EQ(t.platform.messages.back(), "Not an 3d object file or read error.");
+        EXPECT_EQ(t.app.scene.vertex_count, 6);
+        t.key('T');
+        EXPECT_EQ(t.app.scene.face_count, 2);
+    }
+}

@@ -43,8 +43,11 @@ class FakePlatform : public RecordingPlatform {
         RecordingPlatform::post_quit(code);
     }
 
+    std::vector<FileFilter> asked_filters; // of the last chooser
+
   protected:
-    std::optional<std::string> ask_for_file(std::span<const FileFilter>) override {
+    std::optional<std::string> ask_for_file(std::span<const FileFilter> filters) override {
+        asked_filters.assign(filters.begin(), filters.end());
         if (chooser_answers.empty()) return std::nullopt;
         auto answer = chooser_answers.front();
         chooser_answers.pop_front();

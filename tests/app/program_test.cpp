@@ -146,6 +146,64 @@ size_t count_of(const std::string& text, const std::string& part) {
 
 } // namespace
 
+namespace {
+
+std::string mesh_file(const char* name) {
+    return std::string(LUMENORA_TEST_DATA) + "/meshes/" + name;
+}
+
+} // namespace
+
+// The batch use: load, run the script, save after the run; the saved file
+// opens again with the same counts.
+TEST(Program, BatchRunLoadsRunsTheScriptAndSaves) {
+    ScratchDir dir;
+    const std::string script =
+        dir.write("ops.txt", "key SPACE\nstats\nsave " + (dir.path() / "mid.glb").string() + "\n");
+    const std::string out = (dir.path() / "out.ply").string();
+    const ProgramRun r = run({"--headless", "--screen", "640x480", "--script", script, "--save",
+                              out, mesh_file("cube_binary.stl")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "vertices 8 faces 12 edges 18 mode 20\n");
+    for (const std::string& saved : {out, (dir.path() / "mid.glb").string()}) {
+        const std::string again = dir.write("stats.txt", "stats\n");
+        const ProgramRun back =
+            run({"--headless", "--screen", "640x480", "--script", again, saved});
+        EXPECT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.out, "vertices 8 faces 12 edges 18 mode 19\n") << saved;
+    }
+}
+
+TEST(Program, ASaveThatCannotBeWrittenEndsWithAFailureStatus) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string missing = (dir.path() / "no" / "out.stl").string();
+    ProgramRun r = run(headless({"--save", missing, object}));
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_NE(r.err.find("Cannot write " + missing + "."), std::string::npos) << r.err;
+    const std::string script = dir.write("s.txt", "save " + missing + "\n");
+    r = run(headless({"--script", script, object}));
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A dropped file replaces the object as N does, undone as N is; one no
+// reader takes shows the message and the run goes on.
+TEST(Program, DroppedFilesOpenAsWithN) {
+    ScratchDir dir;
+    const std::string object = dir.write("o.asc", kTriangleAsc);
+    const std::string junk = dir.write("junk.stl", "solid nothing but words");
+    const std::string script =
+        dir.write("s.txt", "drop " + mesh_file("two_meshes.dae") + "\nstats\ndrop " + junk +
+                               "\nstats\nkey CTRL_Z\nstats\n");
+    const ProgramRun r = run({"--headless", "--screen", "640x480", "--script", script, object});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Ctrl+Z takes the drop back as it takes back N
+    EXPECT_EQ(r.out, "vertices 7 faces 3 edges 8 mode 19\nvertices 7 faces 3 edges 8 mode 19\n"
+                     "vertices 3 faces 1 edges 3 mode 19\n");
+    EXPECT_NE(r.err.find("Not an 3d object file or read error."), std::string::npos);
+}
+
 // When memory, threads or the disk fail the program on purpose, and when the
 // zoom is pushed to its end.
 

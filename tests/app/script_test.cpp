@@ -57,6 +57,21 @@ TEST(Script, ReadsEveryLineKindAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(c[13].steps, -3);
 }
 
+TEST(Script, SaveAndDropTakeAPathAndSaveAKnownFormat) {
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(parse_script("save out dir/a.GLB\ndrop my scan.stl\n", c, error)) << error;
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].action, ScriptAction::kSave);
+    EXPECT_EQ(c[0].path, "out dir/a.GLB");
+    EXPECT_EQ(c[1].action, ScriptAction::kDrop);
+    EXPECT_EQ(c[1].path, "my scan.stl");
+    for (const char* bad : {"save out.png\n", "save\n", "drop\n"}) {
+        EXPECT_FALSE(parse_script(bad, c, error)) << bad;
+        EXPECT_EQ(error.substr(0, 7), "line 1:");
+    }
+}
+
 TEST(Script, KeyNamesGiveVirtualKeyCodes) {
     const struct {
         const char* name;

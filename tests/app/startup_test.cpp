@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/file_chooser.h"
+#include "fake_platform.h"
 #include "io/tds_writer.h"
 #include "test_platform.h"
 
@@ -123,3 +125,21 @@ TEST(StartUp, UnreadableFileFailsWithTheReadMessage) {
 }
 
 } // namespace
+
+TEST(StartUp, ChooserKeepsItsFiltersAndAddsTheMeshFormatsLast) {
+    TestApp t;
+    choose_object_file(t.app);
+    const std::vector<FileFilter>& filters = t.platform.asked_filters;
+    ASSERT_EQ(filters.size(), 4u);
+    const char* const specified[3][2] = {{"3ds objects (*.3ds)", "*.3ds"},
+                                         {"asc objects (*.asc)", "*.asc"},
+                                         {"All files (*.*)", "*.*"}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_STREQ(filters[size_t(k)].label, specified[k][0]);
+        EXPECT_STREQ(filters[size_t(k)].pattern, specified[k][1]);
+    }
+    for (const char* name : {"scan.STL", "a.obj", "b.ply", "c.off", "d.gltf", "e.glb", "f.dae"})
+        EXPECT_TRUE(filter_matches(filters[3].pattern, name)) << name;
+    for (const char* name : {"g.3ds", "h.asc", "i.png"})
+        EXPECT_FALSE(filter_matches(filters[3].pattern, name)) << name;
+}

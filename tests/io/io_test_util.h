@@ -50,6 +50,15 @@ inline bool operator==(const Face& a, const Face& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c;
 }
 
+// Each face's three corner positions, in face order: meshes compared whatever
+// their vertex order. `MeshType` has `vertices` and `faces`.
+template <typename MeshType> std::vector<Vec3> face_corners(const MeshType& mesh) {
+    std::vector<Vec3> out;
+    for (const Face& f : mesh.faces)
+        for (uint32_t v : {f.a, f.b, f.c}) out.push_back(mesh.vertices[v]);
+    return out;
+}
+
 // A tetrahedron of four vertices and four faces.
 inline Mesh tetrahedron() {
     return {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},

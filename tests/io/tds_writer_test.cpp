@@ -30,14 +30,6 @@ Mesh read_back(const Bytes& file) {
     return mesh;
 }
 
-// Each face's three corner positions, in face order.
-std::vector<Vec3> corners(const Mesh& mesh) {
-    std::vector<Vec3> out;
-    for (const Face& f : mesh.faces)
-        for (uint32_t v : {f.a, f.b, f.c}) out.push_back(mesh.vertices[v]);
-    return out;
-}
-
 // A strip of triangles (i, i + 1, i + 2) over n vertices.
 Mesh strip(size_t n) {
     Mesh mesh{numbered_vertices(n), {}};
@@ -109,7 +101,7 @@ TEST(TdsWriter, SplitsMeshesTooLargeForOneObject) {
         EXPECT_EQ(get_u32(file, 2), file.size());
         Mesh back = read_back(file);
         ASSERT_EQ(back.faces.size(), mesh->faces.size());
-        EXPECT_TRUE(corners(back) == corners(*mesh));
+        EXPECT_TRUE(face_corners(back) == face_corners(*mesh));
         EXPECT_GE(back.vertices.size(), mesh->vertices.size());
     }
     // the unused vertex is kept

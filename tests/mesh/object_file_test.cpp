@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/failure_gate.h"
 
 #include "io/asc_writer.h"
@@ -144,4 +146,129 @@ TEST(ObjectFile, SaveWritesBothFilesThatReadBackEqual) {
     }
     EXPECT_EQ(scene.vertex_count, 4);
     EXPECT_EQ(scene.face_count, 4);
+}
+
+namespace {
+
+const ImportHelper kHelper{LUMENORA_IMPORT_HELPER, {}};
+
+std::string meshes_dir() {
+    return std::string(LUMENORA_TEST_DATA) + "/meshes/";
+}
+
+} // namespace
+
+// Through the real helper (STL, glTF), the own readers (OBJ, OFF, PLY) and
+// the 3DS and ASC readers: the counts of each file, the mesh reply kept for
+// the re-read.
+TEST(ObjectFile, LoadsEveryFormatByItsPathAndReReadsIt) {
+    struct Case {
+        const char* name;
+        int32_t vertices, faces, kind;
+    } cases[] = {{"cube_binary.stl", 8, 12, kObjectKindMesh},
+                 {"two_meshes.glb", 7, 3, kObjectKindMesh},
+                 {"cube.obj", 8, 12, kObjectKindMesh},
+                 {"cube_decagon.off", 18, 20, kObjectKindMesh},
+                 {"cube_binary.ply", 8, 12, kObjectKindMesh}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        std::string reason;
+        ASSERT_EQ(load_object_file(scene, meshes_dir() + c.name, kHelper, reason),
+                  LoadResult::kLoaded)
+            << reason;
+        EXPECT_EQ(scene.vertex_count, c.vertices);
+        EXPECT_EQ(scene.face_count, c.faces);
+        EXPECT_EQ(scene.object_file_kind, c.kind);
+        scene.vertices[0] = {9, 9, 9};
+        ASSERT_EQ(reload_object(scene), LoadResult::kLoaded);
+        EXPECT_EQ(scene.vertex_count, c.vertices);
+        EXPECT_NE(scene.vertices[0].x, 9.0f);
+    }
+    TempDir dir;
+    for (const Bytes& bytes : {tds_bytes(tetrahedron()), asc_bytes(tetrahedron())}) {
+        const std::string path = dir.path() + "/object.txt";
+        ASSERT_TRUE(write_whole_file(path, bytes.data(), bytes.size()));
+        Scene scene;
+        std::string reason;
+        ASSERT_EQ(load_object_file(scene, path, ImportHelper{}, reason), LoadResult::kLoaded);
+        expect_scene_holds(scene, tetrahedron());
+    }
+}
+
+TEST(ObjectFile, MergesAnotherFormatIntoTheObject) {
+    Scene scene;
+    std::string reason;
+    ASSERT_EQ(load_object_file(scene, meshes_dir() + "cube.obj", kHelper, reason),
+              LoadResult::kLoaded);
+    ASSERT_EQ(open_object_file(scene, meshes_dir() + "two_meshes.gltf", kHelper, true, reason),
+              LoadResult::kLoaded)
+        << reason;
+    EXPECT_EQ(scene.vertex_count, 15);
+    EXPECT_EQ(scene.face_count, 15);
+    EXPECT_EQ(scene.merged_vertex_count, 7);
+    EXPECT_TRUE((scene.faces[12] == Face{8, 9, 10}));
+    ASSERT_EQ(open_object_file(scene, meshes_dir() + "cube_ascii.stl", kHelper, false, reason),
+              LoadResult::kLoaded);
+    EXPECT_EQ(scene.vertex_count, 8);
+    EXPECT_EQ(scene.merged_vertex_count, 0);
+}
+
+// A reader that crashes, hangs or answers nonsense, a file no reader takes,
+// one without triangles: the message's reason, and the object stays.
+TEST(ObjectFile, AFailingReaderLeavesTheObjectAndGivesAReason) {
+    TempDir dir;
+    const auto script = [&](const char* name, const char* body) {
+        const std::string path = dir.path() + "/" + name;
+        const std::string text = std::string("#!/bin/sh\n") + body + "\n";
+        EXPECT_TRUE(write_whole_file(path, text.data(), text.size()));
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        ImportHelper helper{path, {}};
+        helper.limits.time_limit_ms = 300;
+        return helper;
+    };
+    const std::string points = dir.path() + "/points.obj";
+    ASSERT_TRUE(write_whole_file(points, "v 0 0 0\nv 1 0 0\np 1 2\n", 22));
+    struct Case {
+        ImportHelper helper;
+        std::string path;
+    } cases[] = {
+        {script("crash", "kill -SEGV $$"), meshes_dir() + "cube_binary.stl"},
+        {script("hang", "exec sleep 20"), meshes_dir() + "cube_binary.stl"},
+        {script("nonsense", "printf LMSH0000garbage"), meshes_dir() + "two_meshes.glb"},
+        {kHelper, meshes_dir() + "../../io/asc_reader_test.cpp"},
+        {kHelper, points},
+        {ImportHelper{}, meshes_dir() + "cube_binary.stl"},
+    };
+    Scene scene;
+    std::string reason;
+    ASSERT_EQ(load_object(scene, asc_bytes(tetrahedron())), LoadResult::kLoaded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        reason.clear();
+        EXPECT_EQ(load_object_file(scene, c.path, c.helper, reason), LoadResult::kNotAnObject);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(open_object_file(scene, c.path, c.helper, true, reason),
+                  LoadResult::kNotAnObject);
+        expect_scene_holds(scene, tetrahedron());
+        EXPECT_EQ(scene.object_file_kind, 1);
+    }
+    EXPECT_EQ(load_object_file(scene, dir.path() + "/missing.stl", kHelper, reason),
+              LoadResult::kCannotRead);
+}
+
+TEST(ObjectFile, SaveAsWritesTheModelPositionsAndReportsFailures) {
+    Scene scene;
+    set_scene_object(scene, tetrahedron());
+    for (int32_t i = 0; i < 4; ++i) scene.view_vertices[size_t(i)] = {500, 500, 500};
+    TempDir dir;
+    std::string reason;
+    ASSERT_TRUE(save_object_as(scene, dir.path() + "/t.obj", reason)) << reason;
+    Scene back;
+    ASSERT_EQ(load_object_file(back, dir.path() + "/t.obj", ImportHelper{}, reason),
+              LoadResult::kLoaded);
+    expect_scene_holds(back, tetrahedron());
+    EXPECT_FALSE(save_object_as(scene, dir.path() + "/missing/t.obj", reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(save_object_as(scene, dir.path() + "/t.png", reason));
 }
