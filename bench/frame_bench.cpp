@@ -5,11 +5,16 @@
 //   frame_bench [--modes 2,1,...] [--frames N] [--no-table] [benchmark flags]
 //               (every mode unless --modes names some)
 //   frame_bench --bench MESH.obj [--mode gouraud|flat|textured|phong|N] [--size 1520x980]
-//               [--frames N] [--threads N] [--png FILE]
+//               [--frames N] [--threads N] [--png FILE] [--all-modes] [--peer-log FILE]
 //
 // The second form renders one OBJ mesh and prints one key=value line with
 // median_ms=, for running beside other renderers on the same meshes; threads 0
 // means one worker per hardware thread; --png saves the last frame.
+// --all-modes adds a line for every other mode whose nearest peer mode is the
+// named one (flat, gouraud, textured, phong); --peer-log adds to each line the
+// peer's median (peer_ms=, from the last line starting "peer " in FILE, as the
+// peer's run_bench.sh writes it) and the ratio peer / ours (ratio=).
+// bench/peer_table.sh runs it so through run_bench.sh and prints the table.
 
 #include <algorithm>
 #include <chrono>
@@ -49,18 +54,20 @@ double median_frame_ms(Scene& scene, const Panel& panel, int frames) {
     return ms[ms.size() / 2];
 }
 
-// The share of the view whose depth moved off the mode's far value.
+// The share of the view the mode drew: pixels whose depth moved off the
+// mode's far value or, for the modes that write no depth (lines and nodes),
+// whose colour moved off the cleared black.
 double covered_share(const Scene& scene, int mode) {
     const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
     const int32_t far =
         kRenderModes[mode].float_depth ? int32_t(kFarDepthFloatBits) : kFarDepthFixed;
-    // modes 19 and 20 keep four depths a pixel or none
+    // mode 19 keeps four depths a pixel, mode 20 its layer counts
     const size_t stride = mode == 19 ? 4 : 1;
     size_t covered = 0;
-    for (size_t i = 0; i < pixels; ++i) covered += scene.depth_buffer[stride * i] != far;
-    if (mode == 20) {
-        covered = 0;
-        for (size_t i = 0; i < pixels; ++i) covered += scene.layer_counts[i] != 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        const bool depth_moved =
+            mode == 20 ? scene.layer_counts[i] != 0 : scene.depth_buffer[stride * i] != far;
+        covered += depth_moved || (scene.frame_buffer[i] & 0x00FFFFFFu) != 0;
     }
     return 100.0 * double(covered) / double(pixels);
 }
@@ -85,12 +92,46 @@ bool has_flag(int argc, char** argv, const char* name) {
     return false;
 }
 
+// The peer's nearest mode to each of ours: what is lit per face, per vertex,
+// by a texture or per pixel.
+constexpr const char* kPeerModes[21] = {
+    "gouraud",  "flat",     "gouraud", "textured", "textured", "textured", "textured",
+    "textured", "textured", "gouraud", "flat",     "textured", "textured", "flat",
+    "flat",     "phong",    "phong",   "phong",    "phong",    "phong",    "phong"};
+
 int mode_of_name(const std::string& name) {
     if (!name.empty() && name[0] >= '0' && name[0] <= '9') return std::atoi(name.c_str()) % 21;
     if (name == "flat") return 1;
     if (name == "textured") return 5;
     if (name == "phong") return 15;
     return 2; // gouraud
+}
+
+// The median_ms of the last line starting "peer " in the file, or 0.
+double last_peer_ms(const char* path) {
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return 0.0;
+    char line[1024];
+    double ms = 0.0;
+    while (std::fgets(line, sizeof line, file)) {
+        const char* field = std::strstr(line, " median_ms=");
+        if (std::strncmp(line, "peer ", 5) == 0 && field) ms = std::atof(field + 11);
+    }
+    std::fclose(file);
+    return ms;
+}
+
+// Renders the mode and prints its line.
+void print_mode_line(Scene& scene, const std::string& mode_name, int mode, int frames,
+                     double peer_ms) {
+    const double ms = median_frame_ms(scene, panel_for_mode(mode), frames);
+    std::printf("mode=%s lumenora_mode=%d size=%dx%d tris=%d threads=%d frames=%d median_ms=%.3f "
+                "fps=%.1f covered=%.1f%%",
+                mode_name.c_str(), mode, scene.render_width, scene.render_height, scene.face_count,
+                scene.raster_threads, frames, ms, 1000.0 / ms, covered_share(scene, mode));
+    if (peer_ms > 0.0) std::printf(" peer_ms=%.3f ratio=%.2f", peer_ms, peer_ms / ms);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 int run_one_mesh(int argc, char** argv) {
@@ -107,17 +148,20 @@ int run_one_mesh(int argc, char** argv) {
     Scene scene;
     if (!set_up_bench_scene(scene, mesh)) return 1;
     scene.raster_threads = threads;
+    const char* peer_log = arg_value(argc, argv, "--peer-log", nullptr);
+    const double peer_ms = peer_log ? last_peer_ms(peer_log) : 0.0;
     const int mode = mode_of_name(mode_name);
-    const double ms = median_frame_ms(scene, panel_for_mode(mode), frames);
-    std::printf("mode=%s lumenora_mode=%d size=%dx%d tris=%d threads=%d frames=%d median_ms=%.3f "
-                "fps=%.1f covered=%.1f%%\n",
-                mode_name.c_str(), mode, scene.render_width, scene.render_height, scene.face_count,
-                threads, frames, ms, 1000.0 / ms, covered_share(scene, mode));
+    print_mode_line(scene, mode_name, mode, frames, peer_ms);
     const char* png = arg_value(argc, argv, "--png", nullptr);
     if (png &&
         !write_png(png, scene.frame_buffer.data(), scene.render_width, scene.render_height)) {
         std::fprintf(stderr, "cannot write %s\n", png);
         return 1;
+    }
+    if (!has_flag(argc, argv, "--all-modes")) return 0;
+    for (int other = 0; other < 21; ++other) {
+        if (other != mode && mode_name == kPeerModes[other])
+            print_mode_line(scene, mode_name, other, frames, peer_ms);
     }
     return 0;
 }

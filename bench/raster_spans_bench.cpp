@@ -98,7 +98,7 @@ void double_texture_span(benchmark::State& state) {
 
 BENCHMARK(flat_span)->Arg(3)->Arg(64)->Arg(kWidth);
 BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
-BENCHMARK(texture_span)->Arg(64)->Arg(kWidth);
+BENCHMARK(texture_span)->Arg(3)->Arg(64)->Arg(kWidth);
 BENCHMARK(bump_span)->Arg(64)->Arg(kWidth);
 BENCHMARK(bump_texture_span)->Arg(64)->Arg(kWidth);
 BENCHMARK(gouraud_texture_span)->Arg(64)->Arg(kWidth);

@@ -29,8 +29,9 @@ struct FrameWorkspace {
         tile_vertices;                      // modes 15 to 20: vertex_count entries, grown as needed
     AlignedBuffer<float> layer_store;       // LayerStore of mode 20, grown as needed
     std::vector<uint64_t> row_layer_totals; // mode 20: fragments of each worker's rows
-    // faces sorted into row bands: entry j x bands + b lists, in face order, the
-    // faces of binning worker j's share whose rows meet band b
+    // faces (or the line modes' edges, or the node mode's vertices) sorted into
+    // row bands: entry j x bands + b lists, in order, the indices of binning
+    // worker j's share whose rows meet band b
     std::vector<std::vector<uint32_t>> band_faces;
     std::vector<uint16_t> row_bands; // the band of each view row, for band_faces
     // the tile column of each view column and the tile row of each view row,

@@ -3,6 +3,7 @@
 #include "core/failure_hooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
@@ -11,7 +12,31 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
+
+// How many times a thread polls before it sleeps: a frame's parallel steps
+// follow each other within microseconds, and a sleeping thread costs a system
+// call to wake, so a short spin saves most of the hand-over. A pause is some
+// tens of cycles: a few tens of microseconds of polling at most, so that idle
+// workers soon leave the cores to other programs.
+constexpr int kSpinPolls = 1000;
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Polls ready() until it holds or the polls run out.
+template <typename Ready> void spin_until(Ready ready) {
+    for (int i = 0; i < kSpinPolls && !ready(); ++i) relax();
+}
 
 // Runs task(k) for k = first, first + step, ... below count; stops at the
 // first exception and returns it.
@@ -27,8 +52,11 @@ std::exception_ptr run_indices(const std::function<void(int)>& task, int first, 
 
 } // namespace
 
-// Pool threads wait for a new generation number; each then runs its index of
-// the current task (if it is below the task's count) and reports done.
+// Pool threads wait for a new generation number, first polling it, then
+// asleep on `start`; each then runs its index of the current task (if it is
+// below the task's count) and reports done. The caller polls `pending` before
+// it sleeps on `finished`. Every field is read and written under the mutex;
+// the polls only decide when to take it.
 struct WorkerPool::Threads {
     std::mutex mutex;
     std::condition_variable start;
@@ -37,16 +65,20 @@ struct WorkerPool::Threads {
     const std::function<void(int)>* task = nullptr;
     int count = 0;
     int stride = 1; // each thread runs indices index, index + stride, ...
-    int pending = 0;
+    std::atomic<int> pending = 0;
     bool start_failed = false; // no more threads are tried once one failed
     std::exception_ptr error;  // the first exception of a pool thread's task
-    unsigned generation = 0;
-    bool stopping = false;
+    std::atomic<unsigned> generation = 0;
+    std::atomic<bool> stopping = false;
 
     void work(int index) {
         unsigned seen = 0;
-        std::unique_lock lock(mutex);
         for (;;) {
+            spin_until([&] {
+                return stopping.load(std::memory_order_relaxed) ||
+                       generation.load(std::memory_order_relaxed) != seen;
+            });
+            std::unique_lock lock(mutex);
             start.wait(lock, [&] { return stopping || generation != seen; });
             if (stopping) return;
             seen = generation;
@@ -112,6 +144,7 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
     }
     t.start.notify_all();
     std::exception_ptr caught = run_indices(task, 0, count, stride);
+    spin_until([&] { return t.pending.load(std::memory_order_relaxed) == 0; });
     std::unique_lock lock(t.mutex);
     t.finished.wait(lock, [&] { return t.pending == 0; });
     t.task = nullptr;

@@ -34,18 +34,16 @@ template <typename Draw> void for_each_face(const RasterContext& context, int k,
     });
 }
 
-// Calls draw(first, second) with the raster vertices of every edge in order
-// whose indices are valid.
-template <typename Draw> void for_each_edge(const RasterContext& context, Draw draw) {
+// Calls draw(first, second, ia, ib) with the raster vertices and indices of
+// every edge whose rows meet band k, in edge order.
+template <typename Draw> void for_each_edge(const RasterContext& context, int k, Draw draw) {
     const Scene& scene = context.scene;
-    if (scene.edges.capacity() < size_t(scene.edge_count)) return;
     const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
-    for (int32_t e = 0; e < scene.edge_count; ++e) {
-        const Edge& edge = scene.edges[size_t(e)];
-        if (edge.a >= count || edge.b >= count) continue;
+    const Edge* edges = scene.edges.data();
+    for_each_band_item(context, k, line_edge_count(scene), edge_rows(scene), [&](uint32_t e) {
+        const Edge& edge = edges[e];
         draw(vertices[edge.a], vertices[edge.b], edge.a, edge.b);
-    }
+    });
 }
 
 // The four 512 x 512 maps exist: their allocation may have failed at start-up.
@@ -198,49 +196,58 @@ void draw_double_texture_faces(const RasterContext& context, int k, RasterBand b
     });
 }
 
-void draw_flat_float_faces(const RasterContext& context, int k) {
+void draw_flat_float_faces(const RasterContext& context, int k, RasterBand band) {
     if (!maps_ready(context.scene)) return;
     const Vec3* view = context.scene.view_vertices.data();
     for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle_float({f.a->point, view[f.ia].z}, {f.b->point, view[f.ib].z},
-                                 {f.c->point, view[f.ic].z}, flat_colour(context.scene, f),
+                                 {f.c->point, view[f.ic].z}, flat_colour(context.scene, f), band,
                                  context.target);
     });
 }
 
-void draw_gouraud_edges(const RasterContext& context) {
-    for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
-        if (!inside_view(a, context.target) || !inside_view(b, context.target)) return;
-        draw_gouraud_line(shaded_line_end(a), shaded_line_end(b), context.target);
-    });
-}
-void draw_environment_edges(const RasterContext& context) {
-    if (!maps_ready(context.scene)) return;
-    const uint32_t* env = context.scene.env_map.data();
-    for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
-        draw_textured_line(line_end(a, a.sphere), line_end(b, b.sphere), env, context.target);
-    });
-}
-
-void draw_textured_edges(const RasterContext& context) {
-    if (!has_tex_coords(context.scene)) return;
-    const uint32_t* texture = context.scene.texture_image.data();
-    const TexCoord* tex = tex_coords(context.scene);
+void draw_gouraud_edges(const RasterContext& context, int k, RasterBand band) {
     for_each_edge(
-        context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t ia, uint32_t ib) {
-            draw_textured_line(line_end(a, tex[ia]), line_end(b, tex[ib]), texture, context.target);
+        context, k, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
+            if (!inside_view(a, context.target) || !inside_view(b, context.target)) return;
+            draw_gouraud_line(shaded_line_end(a), shaded_line_end(b), band, context.target);
         });
 }
 
-void draw_green_edges(const RasterContext& context) {
-    const Bitmap32 frame = {context.target.frame, context.target.width};
-    for_each_edge(context, [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
-        if (!inside_view(a, context.target) || !inside_view(b, context.target)) return;
-        draw_line(frame, point_x(a.point), point_y(a.point), point_x(b.point), point_y(b.point),
-                  kGreen);
-    });
+void draw_environment_edges(const RasterContext& context, int k, RasterBand band) {
+    if (!maps_ready(context.scene)) return;
+    const uint32_t* env = context.scene.env_map.data();
+    for_each_edge(context, k,
+                  [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
+                      draw_textured_line(line_end(a, a.sphere), line_end(b, b.sphere), env, band,
+                                         context.target);
+                  });
 }
 
-void draw_nodes(const RasterContext& context) {
-    node_plot(context.scene.view_vertices.data(), context.scene.vertex_count, context.target);
+void draw_textured_edges(const RasterContext& context, int k, RasterBand band) {
+    if (!has_tex_coords(context.scene)) return;
+    const uint32_t* texture = context.scene.texture_image.data();
+    const TexCoord* tex = tex_coords(context.scene);
+    for_each_edge(context, k,
+                  [&](const RasterVertex& a, const RasterVertex& b, uint32_t ia, uint32_t ib) {
+                      draw_textured_line(line_end(a, tex[ia]), line_end(b, tex[ib]), texture, band,
+                                         context.target);
+                  });
+}
+
+void draw_green_edges(const RasterContext& context, int k, RasterBand band) {
+    const Bitmap32 frame = {context.target.frame, context.target.width};
+    for_each_edge(context, k,
+                  [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {
+                      if (!inside_view(a, context.target) || !inside_view(b, context.target))
+                          return;
+                      draw_line_rows(frame, point_x(a.point), point_y(a.point), point_x(b.point),
+                                     point_y(b.point), kGreen, band.top, band.bottom);
+                  });
+}
+
+void draw_nodes(const RasterContext& context, int k, RasterBand band) {
+    const Vec3* view = context.scene.view_vertices.data();
+    for_each_band_item(context, k, context.scene.vertex_count, node_rows(context.scene),
+                       [&](uint32_t v) { plot_node(view[v], band, context.target); });
 }

@@ -33,15 +33,17 @@ void draw_bump_texture_faces(const RasterContext& context, int k, RasterBand ban
 void draw_gouraud_texture_faces(const RasterContext& context, int k, RasterBand band);
 void draw_double_texture_faces(const RasterContext& context, int k, RasterBand band);
 
-// Mode 10 "Flat Shading with Float zBuffer": the whole view, float depths.
-void draw_flat_float_faces(const RasterContext& context, int k);
+// Mode 10 "Flat Shading with Float zBuffer": the band's rows, float depths.
+void draw_flat_float_faces(const RasterContext& context, int k, RasterBand band);
 
-// Modes 9, 11, 12 and 13 walk the edges over the whole view: shaded lines,
-// environment-textured lines, textured lines and plain green lines.
-void draw_gouraud_edges(const RasterContext& context);
-void draw_environment_edges(const RasterContext& context);
-void draw_textured_edges(const RasterContext& context);
-void draw_green_edges(const RasterContext& context);
+// Modes 9, 11, 12 and 13 walk the edges whose rows meet band k, in edge
+// order, and write only the band's rows: shaded lines, environment-textured
+// lines, textured lines and plain green lines.
+void draw_gouraud_edges(const RasterContext& context, int k, RasterBand band);
+void draw_environment_edges(const RasterContext& context, int k, RasterBand band);
+void draw_textured_edges(const RasterContext& context, int k, RasterBand band);
+void draw_green_edges(const RasterContext& context, int k, RasterBand band);
 
-// Mode 14 "Nodes of object": every vertex as one white pixel.
-void draw_nodes(const RasterContext& context);
+// Mode 14 "Nodes of object": every vertex whose row lies in band k as one
+// white pixel.
+void draw_nodes(const RasterContext& context, int k, RasterBand band);

@@ -1,6 +1,7 @@
 #include "pipeline/raster_stage.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/contract.h"
 #include "pipeline/mode_draw.h"
@@ -13,32 +14,31 @@ namespace {
 
 constexpr RasterSplit kBands = RasterSplit::kRowBands;
 constexpr RasterSplit kTiles = RasterSplit::kTiles;
-constexpr RasterSplit kWindow = RasterSplit::kWindowThread;
 
 } // namespace
 
 const RenderModeInfo kRenderModes[kRenderModeCount] = {
-    {kBands, VertexSetup::kSpotLight, false},     // 0 "Shadow + spot light"
-    {kBands, VertexSetup::kPointsOnly, false},    // 1 "Flat Shading"
-    {kBands, VertexSetup::kShadeColours, false},  // 2 "Gouraud Shading"
-    {kBands, VertexSetup::kSphereCoords, false},  // 3 "Spherical Environment Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},  // 4 "Bump Mapping"
-    {kBands, VertexSetup::kPointsOnly, false},    // 5 "Texture Maping"
-    {kBands, VertexSetup::kShadeColours, false},  // 6 "Gouraud Shading and Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},  // 7 "Double Texture Mapping"
-    {kBands, VertexSetup::kSphereCoords, false},  // 8 "Bump and Texture Mapping Pararell"
-    {kWindow, VertexSetup::kShadeColours, true},  // 9 "Gouraud Shaded Line"
-    {kWindow, VertexSetup::kPointsOnly, true},    // 10 "Flat Shading with Float zBuffer"
-    {kWindow, VertexSetup::kSphereCoords, false}, // 11 "Textured Line - Env. Mapping"
-    {kWindow, VertexSetup::kPointsOnly, false},   // 12 "Textured Line"
-    {kWindow, VertexSetup::kPointsOnly, true},    // 13 "Simple line without z coord. interp."
-    {kWindow, VertexSetup::kNone, true},          // 14 "Nodes of object"
-    {kTiles, VertexSetup::kTileValues, true},     // 15 "Real Phongs Shading"
-    {kTiles, VertexSetup::kTileValues, true},     // 16 "Tex. with bilinear filtering + Phong"
-    {kTiles, VertexSetup::kTileValues, true},     // 17 "Glass like rendering"
-    {kTiles, VertexSetup::kTileValues, true},     // 18 "Glass + texture mapping rendering"
-    {kTiles, VertexSetup::kTileValues, true},     // 19 "Weighted transparency"
-    {kTiles, VertexSetup::kTileValues, true},     // 20 "Depth peeling transparency"
+    {kBands, VertexSetup::kSpotLight, false},    // 0 "Shadow + spot light"
+    {kBands, VertexSetup::kPointsOnly, false},   // 1 "Flat Shading"
+    {kBands, VertexSetup::kShadeColours, false}, // 2 "Gouraud Shading"
+    {kBands, VertexSetup::kSphereCoords, false}, // 3 "Spherical Environment Mapping"
+    {kBands, VertexSetup::kSphereCoords, false}, // 4 "Bump Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},   // 5 "Texture Maping"
+    {kBands, VertexSetup::kShadeColours, false}, // 6 "Gouraud Shading and Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false}, // 7 "Double Texture Mapping"
+    {kBands, VertexSetup::kSphereCoords, false}, // 8 "Bump and Texture Mapping Pararell"
+    {kBands, VertexSetup::kShadeColours, true},  // 9 "Gouraud Shaded Line"
+    {kBands, VertexSetup::kPointsOnly, true},    // 10 "Flat Shading with Float zBuffer"
+    {kBands, VertexSetup::kSphereCoords, false}, // 11 "Textured Line - Env. Mapping"
+    {kBands, VertexSetup::kPointsOnly, false},   // 12 "Textured Line"
+    {kBands, VertexSetup::kPointsOnly, true},    // 13 "Simple line without z coord. interp."
+    {kBands, VertexSetup::kNone, true},          // 14 "Nodes of object"
+    {kTiles, VertexSetup::kTileValues, true},    // 15 "Real Phongs Shading"
+    {kTiles, VertexSetup::kTileValues, true},    // 16 "Tex. with bilinear filtering + Phong"
+    {kTiles, VertexSetup::kTileValues, true},    // 17 "Glass like rendering"
+    {kTiles, VertexSetup::kTileValues, true},    // 18 "Glass + texture mapping rendering"
+    {kTiles, VertexSetup::kTileValues, true},    // 19 "Weighted transparency"
+    {kTiles, VertexSetup::kTileValues, true},    // 20 "Depth peeling transparency"
 };
 
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
@@ -98,15 +98,19 @@ void set_up_row_bands(std::vector<uint16_t>& row_bands, int bands, int height) {
 
 } // namespace
 
-void prepare_band_bins(Scene& scene, int workers) {
-    scene.workspace.band_faces.resize(size_t(workers * workers));
-    set_up_row_bands(scene.workspace.row_bands, workers, scene.render_height);
+int band_count(int workers, int height) {
+    return workers <= 1 ? 1 : std::clamp(4 * workers, 1, std::max(height, 1));
+}
+
+void prepare_band_bins(Scene& scene, int binners, int bands) {
+    scene.workspace.band_faces.resize(size_t(binners * bands));
+    set_up_row_bands(scene.workspace.row_bands, bands, scene.render_height);
 }
 
 void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
     const RasterBand band =
-        raster_band(info.split, k, context.workers, context.target.width, context.target.height);
+        raster_band(info.split, k, context.bands, context.target.width, context.target.height);
     switch (context.mode) {
     case 0:
         draw_spot_light_faces(context, k, band);
@@ -136,57 +140,70 @@ void render_worker(const RasterContext& context, int k) {
         draw_bump_texture_faces(context, k, band);
         break;
     case 9:
-        draw_gouraud_edges(context);
+        draw_gouraud_edges(context, k, band);
         break;
     case 10:
-        draw_flat_float_faces(context, k);
+        draw_flat_float_faces(context, k, band);
         break;
     case 11:
-        draw_environment_edges(context);
+        draw_environment_edges(context, k, band);
         break;
     case 12:
-        draw_textured_edges(context);
+        draw_textured_edges(context, k, band);
         break;
     case 13:
-        draw_green_edges(context);
+        draw_green_edges(context, k, band);
         break;
     case 14:
-        draw_nodes(context);
+        draw_nodes(context, k, band);
         break;
     default:
         LUMENORA_UNREACHABLE("modes 15 to 20 draw in run_tile_stage, not on row-band workers");
     }
 }
 
+namespace {
+
+constexpr int kFlatFloatMode = 10;
+constexpr int kNodeMode = 14;
+
+// Binning worker j's share of what the mode draws: the faces, the edges of the
+// line modes or the vertices of the node mode.
+void bin_mode_items(Scene& scene, int mode, int workers, int bands, int j) {
+    if (mode == kNodeMode) {
+        bin_by_rows(scene, workers, bands, j, scene.vertex_count, node_rows(scene));
+    } else if (mode >= 9 && mode <= 13 && mode != kFlatFloatMode) {
+        bin_by_rows(scene, workers, bands, j, line_edge_count(scene), edge_rows(scene));
+    } else {
+        bin_faces_by_rows(scene, workers, bands, j, raster_row(scene));
+    }
+}
+
+} // namespace
+
 void run_raster_stage(Scene& scene, int mode) {
     LUMENORA_ASSERT(mode >= 0 && mode < kRenderModeCount, "a render mode is 0 to 20");
-    const RenderModeInfo& info = kRenderModes[mode];
+    if (kRenderModes[mode].split == RasterSplit::kTiles) {
+        run_tile_stage(scene, mode);
+        return;
+    }
     const int workers = frame_workers(scene);
-    const bool binned = info.split == RasterSplit::kRowBands;
+    const int bands = band_count(workers, scene.render_height);
     const RasterContext context = {scene,
                                    mode,
                                    workers,
+                                   bands,
                                    {scene.frame_buffer.data(), scene.depth_buffer.data(),
-                                    scene.render_width, scene.render_height},
-                                   binned};
-    switch (info.split) {
-    case RasterSplit::kRowBands:
-        if (binned) {
-            prepare_band_bins(scene, workers);
-            const RasterVertex* vertices = scene.workspace.raster_vertices.data();
-            scene.workspace.pool.run(workers, [&](int j) {
-                bin_faces_by_rows(scene, workers, j,
-                                  [&](uint32_t v) { return point_y(vertices[v].point); });
-            });
-        }
-        scene.workspace.pool.run(workers, [&](int k) { render_worker(context, k); });
-        break;
-    case RasterSplit::kTiles:
-        run_tile_stage(scene, mode);
-        break;
-    case RasterSplit::kWindowThread:
-        // the line and node modes draw over the whole view on this thread
-        render_worker(context, 1);
-        break;
+                                    scene.render_width, scene.render_height}};
+    if (bands > 1) {
+        prepare_band_bins(scene, workers, bands);
+        scene.workspace.pool.run(workers,
+                                 [&](int j) { bin_mode_items(scene, mode, workers, bands, j); });
     }
+    // each band goes to the first worker free for it; none is drawn twice
+    std::atomic<int> next_band = 0;
+    scene.workspace.pool.run(workers, [&](int) {
+        for (int k; (k = next_band.fetch_add(1, std::memory_order_relaxed)) < bands;)
+            render_worker(context, k);
+    });
 }

@@ -15,9 +15,8 @@
 
 // How a mode's raster stage divides the view.
 enum class RasterSplit {
-    kRowBands,     // row bands, one a worker (modes 0 to 8)
-    kTiles,        // one tile a worker, the per-pixel passes (modes 15 to 20)
-    kWindowThread, // lines and nodes over the whole view on the window thread (9 to 14)
+    kRowBands, // row bands, one a worker (modes 0 to 14)
+    kTiles,    // one tile a worker, the per-pixel passes (modes 15 to 20)
 };
 
 // What the per-vertex pass builds into the workspace's raster_vertices.
@@ -43,72 +42,143 @@ extern const RenderModeInfo kRenderModes[kRenderModeCount];
 struct RasterContext {
     const Scene& scene;
     int mode;
-    int workers; // row bands in the kRowBands modes
+    int workers; // the binning workers
+    int bands;   // row bands in the kRowBands modes
     RasterTarget target;
-    bool binned; // band_faces holds this frame's faces by row band
 };
 
-// Makes the workspace's band_faces room for `workers` binning workers and as
-// many row bands, and its row_bands the band of every view row.
-void prepare_band_bins(Scene& scene, int workers);
+// The row bands of a frame on `workers` workers in a view of `height` rows: one
+// for a single worker, else four a worker (at most one a row), which the
+// workers take one after another, so that bands crowded with small faces (the
+// poles of a sphere) spread over all of them.
+int band_count(int workers, int height);
 
-// Sorts binning worker j's share of the faces, in face order, into the row
-// bands their rows meet; row_of(v) is the screen row of vertex v. Faces with an
-// index outside the vertices, or whose rows (top row to one above the bottom
-// row) miss the view, go nowhere. prepare_band_bins comes first.
-template <typename RowOf> void bin_faces_by_rows(Scene& scene, int workers, int j, RowOf row_of) {
+// Makes the workspace's band_faces room for `binners` binning workers and
+// `bands` row bands, and its row_bands the band of every view row.
+void prepare_band_bins(Scene& scene, int binners, int bands);
+
+// The rows first..last, both included, that one item may write; first > last
+// for an item that writes nothing.
+struct RowSpan {
+    int first, last;
+};
+
+// Sorts binning worker j's share of the items 0..count-1, in order, into the
+// row bands that their RowSpan rows_of(i), clipped to the view's rows, meets.
+// prepare_band_bins comes first.
+template <typename RowsOf>
+void bin_by_rows(Scene& scene, int binners, int bands, int j, int count, RowsOf rows_of) {
     auto& bins = scene.workspace.band_faces;
-    LUMENORA_ASSERT(bins.size() == size_t(workers * workers) &&
+    LUMENORA_ASSERT(bins.size() == size_t(binners * bands) &&
                         scene.workspace.row_bands.size() == size_t(scene.render_height),
                     "prepare_band_bins came first");
-    for (int b = 0; b < workers; ++b) bins[size_t(j * workers + b)].clear();
-    const IndexRange range = split_range(scene.face_count, workers, j);
-    const Face* faces = scene.faces.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
+    for (int b = 0; b < bands; ++b) bins[size_t(j * bands + b)].clear();
+    const IndexRange range = split_range(count, binners, j);
     const int height = scene.render_height;
     const std::vector<uint16_t>& row_bands = scene.workspace.row_bands;
-    for (int f = range.begin; f < range.end; ++f) {
-        const Face& face = faces[f];
-        if (face.a >= count || face.b >= count || face.c >= count) continue;
-        const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
-        const int first = std::max(std::min(ya, std::min(yb, yc)), 0);
-        const int last = std::min(std::max(ya, std::max(yb, yc)), height) - 1;
+    for (int i = range.begin; i < range.end; ++i) {
+        const RowSpan rows = rows_of(i);
+        const int first = std::max(rows.first, 0);
+        const int last = std::min(rows.last, height - 1);
         if (first > last) continue;
         const int b1 = row_bands[size_t(last)];
         for (int b = row_bands[size_t(first)]; b <= b1; ++b) {
-            bins[size_t(j * workers + b)].push_back(uint32_t(f));
+            bins[size_t(j * bands + b)].push_back(uint32_t(i));
         }
+    }
+}
+
+// The rows of face f, top row to one above the bottom row, row_of(v) the
+// screen row of vertex v; none for a face with an index outside the vertices.
+template <typename RowOf> auto face_rows(const Scene& scene, RowOf row_of) {
+    return [faces = scene.faces.data(), count = uint32_t(scene.vertex_count),
+            row_of](int f) -> RowSpan {
+        const Face& face = faces[f];
+        if (face.a >= count || face.b >= count || face.c >= count) return {1, 0};
+        const int ya = row_of(face.a), yb = row_of(face.b), yc = row_of(face.c);
+        return {std::min(ya, std::min(yb, yc)), std::max(ya, std::max(yb, yc)) - 1};
+    };
+}
+
+// The screen row of vertex v in this frame's raster_vertices.
+inline auto raster_row(const Scene& scene) {
+    return [vertices = scene.workspace.raster_vertices.data()](uint32_t v) {
+        return int(point_y(vertices[v].point));
+    };
+}
+
+// The rows of edge e, both end rows included; none for an index outside the
+// vertices.
+inline auto edge_rows(const Scene& scene) {
+    return [edges = scene.edges.data(), count = uint32_t(scene.vertex_count),
+            row_of = raster_row(scene)](int e) -> RowSpan {
+        const Edge& edge = edges[e];
+        if (edge.a >= count || edge.b >= count) return {1, 0};
+        const int ya = row_of(edge.a), yb = row_of(edge.b);
+        return {std::min(ya, yb), std::max(ya, yb)};
+    };
+}
+
+// The edges the line modes walk: all of them, none when the array is short.
+inline int line_edge_count(const Scene& scene) {
+    return scene.edges.capacity() >= size_t(scene.edge_count) ? scene.edge_count : 0;
+}
+
+// The row of vertex v's node: its view y to the nearest integer.
+inline auto node_rows(const Scene& scene) {
+    return [view = scene.view_vertices.data()](int v) -> RowSpan {
+        const int y = round_saturate_i16(view[v].y);
+        return {y, y};
+    };
+}
+
+// bin_by_rows over the faces (face_rows).
+template <typename RowOf>
+void bin_faces_by_rows(Scene& scene, int binners, int bands, int j, RowOf row_of) {
+    bin_by_rows(scene, binners, bands, j, scene.face_count, face_rows(scene, row_of));
+}
+
+// Calls draw(i) for the items binned into row band k, in order.
+template <typename Draw>
+void for_each_binned(const Scene& scene, int binners, int bands, int k, Draw&& draw) {
+    const auto& bins = scene.workspace.band_faces;
+    LUMENORA_ASSERT(bins.size() == size_t(binners * bands) && k >= 0 && k < bands,
+                    "the bins of this frame's bands");
+    for (int j = 0; j < binners; ++j) {
+        for (uint32_t i : bins[size_t(j * bands + k)]) draw(i);
     }
 }
 
 // Calls draw(face) for the faces binned into row band k, in face order.
 template <typename Draw>
-void for_each_binned_face(const Scene& scene, int workers, int k, Draw&& draw) {
+void for_each_binned_face(const Scene& scene, int binners, int bands, int k, Draw&& draw) {
     const Face* faces = scene.faces.data();
-    const auto& bins = scene.workspace.band_faces;
-    LUMENORA_ASSERT(bins.size() == size_t(workers * workers) && k >= 0 && k < workers,
-                    "the bins of this frame's workers");
-    for (int j = 0; j < workers; ++j) {
-        for (uint32_t f : bins[size_t(j * workers + k)]) draw(faces[f]);
+    for_each_binned(scene, binners, bands, k, [&](uint32_t f) { draw(faces[f]); });
+}
+
+// Calls draw(i), in order, for the items 0..count-1 whose rows_of(i) meet band
+// k: from the bins when the view has several bands; with one band straight from
+// the items, which spares the frame its binning pass.
+template <typename RowsOf, typename Draw>
+void for_each_band_item(const RasterContext& context, int k, int count, RowsOf rows_of,
+                        Draw&& draw) {
+    if (context.bands > 1) {
+        for_each_binned(context.scene, context.workers, context.bands, k, draw);
+        return;
+    }
+    const int height = context.scene.render_height;
+    for (int i = 0; i < count; ++i) {
+        const RowSpan rows = rows_of(i);
+        if (std::max(rows.first, 0) <= std::min(rows.last, height - 1)) draw(uint32_t(i));
     }
 }
 
-// Calls draw(face) for every face worker k must set up, in face order: in the
-// row-band modes those whose rows meet the worker's band (sorted out once a
-// frame by bin_faces_by_rows), otherwise every face whose indices are all below
-// vertex_count.
+// Calls draw(face) for every face whose rows meet band k, in face order.
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
     const Scene& scene = context.scene;
     const Face* faces = scene.faces.data();
-    if (context.binned) {
-        for_each_binned_face(scene, context.workers, k, draw);
-        return;
-    }
-    const uint32_t count = uint32_t(scene.vertex_count);
-    for (int32_t f = 0; f < scene.face_count; ++f) {
-        const Face& face = faces[f];
-        if (face.a < count && face.b < count && face.c < count) draw(face);
-    }
+    for_each_band_item(context, k, scene.face_count, face_rows(scene, raster_row(scene)),
+                       [&](uint32_t f) { draw(faces[f]); });
 }
 
 // The band of worker k of `workers` under `split` in a width x height view:
@@ -127,12 +197,13 @@ int frame_workers(const Scene& scene);
 // kTileValues fills tile_vertices instead (build_tile_vertices).
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 
-// Draws every face of the current mode that falls in worker k's band: the
-// mode's draw routine of mode_draw.h. The context's mode is one of 0 to 14:
-// modes 15 to 20 draw in run_tile_stage.
+// Draws every face (edge, vertex) of the current mode that falls in band k:
+// the mode's draw routine of mode_draw.h. The context's mode is one of 0 to
+// 14: modes 15 to 20 draw in run_tile_stage.
 void render_worker(const RasterContext& context, int k);
 
 // The whole raster stage of one frame for the mode (0 to 20, asserted): row
-// bands or tiles (run_tile_stage) on the pool, the line and node modes on this
-// thread. build_raster_vertices must have run for the frame.
+// bands or tiles (run_tile_stage) on the pool; in the row-band modes the
+// faces, edges or vertices binned first. build_raster_vertices must have run
+// for the frame.
 void run_raster_stage(Scene& scene, int mode);

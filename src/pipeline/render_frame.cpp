@@ -4,6 +4,7 @@
 
 #include "core/vector_ops.h"
 #include "core/view_placement.h"
+#include "edit/selection.h"
 #include "pipeline/control_net_view.h"
 #include "pipeline/drag_preview.h"
 #include "pipeline/motion_blur.h"
@@ -139,15 +140,26 @@ void render_frame(Scene& scene, const Panel& panel) {
     const FramePlan plan = plan_frame(scene, panel);
     if (panel.state(kBezierSurface) != kBezierOff) place_bezier_points(scene);
 
-    // clears and transform, each worker its share of both
+    const VertexSetup setup = kRenderModes[plan.mode].setup;
+    const bool draw = plan.has_object && raster_vertices_ready(scene, setup);
+    // placement reads only the worker's own vertices, so it joins the
+    // transform, except in mode 0, whose shadow needs the unplaced object, and
+    // while the drag preview moves an element between the two
+    uint32_t dragged[3];
+    const bool place_now = draw && plan.mode != 0 && selected_vertices(scene, dragged) == 0;
+
+    // clears, transform and placement, each worker its share of them
     scene.workspace.pool.run(plan.workers, [&](int k) {
         clear_buffers(scene, plan, k);
         if (plan.has_object) transform_object(scene, plan, k);
+        if (place_now) place_object(scene, plan, k);
     });
-    if (!plan.has_object || !raster_vertices_ready(scene, kRenderModes[plan.mode].setup)) return;
-    // mode 0: background and shadow, from the vertices before the placement
-    if (plan.mode == 0) draw_shadow_prepass(scene);
-    apply_drag_preview(scene);
-    scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
+    if (!draw) return;
+    if (!place_now) {
+        // mode 0: background and shadow, from the vertices before the placement
+        if (plan.mode == 0) draw_shadow_prepass(scene);
+        apply_drag_preview(scene);
+        scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
+    }
     run_raster_stage(scene, plan.mode);
 }

@@ -61,15 +61,16 @@ void draw_object_shadow(Scene& scene) {
     });
     // each worker darkens its own rows, from the faces whose shadows meet them;
     // the mask makes the order of no account
-    prepare_band_bins(scene, workers);
+    prepare_band_bins(scene, workers, workers);
     scene.workspace.pool.run(workers, [&](int j) {
-        bin_faces_by_rows(scene, workers, j, [&](uint32_t v) { return point_y(points[v]); });
+        bin_faces_by_rows(scene, workers, workers, j,
+                          [&](uint32_t v) { return point_y(points[v]); });
     });
     const RasterTarget target = scene_target(scene);
     scene.workspace.pool.run(workers, [&](int k) {
         const RasterBand band =
             raster_band(RasterSplit::kRowBands, k, workers, target.width, target.height);
-        for_each_binned_face(scene, workers, k, [&](const Face& f) {
+        for_each_binned_face(scene, workers, workers, k, [&](const Face& f) {
             draw_shadow_triangle_in_rows(points[f.a], points[f.b], points[f.c], band.top,
                                          band.bottom, target, scene.shadow_mask.data());
         });

@@ -1,6 +1,7 @@
 #include "raster/draw_primitives.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/contract.h"
 
@@ -17,16 +18,23 @@ void draw_span(Bitmap32 bitmap, int xa, int xb, int row, uint32_t colour) {
 }
 
 void draw_line(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t colour) {
+    draw_line_rows(bitmap, xa, ya, xb, yb, colour, INT_MIN, INT_MAX);
+}
+
+void draw_line_rows(Bitmap32 bitmap, int xa, int ya, int xb, int yb, uint32_t colour, int top,
+                    int bottom) {
     if (ya == yb) {
-        draw_span(bitmap, xa, xb, ya, colour);
+        if (ya >= top && ya < bottom) draw_span(bitmap, xa, xb, ya, colour);
         return;
     }
     const int xt = ya < yb ? xa : xb, yt = std::min(ya, yb);
     const int xd = ya < yb ? xb : xa, yd = std::max(ya, yb);
     // x in 16.16, starting just under half a pixel right of the upper end
     const int32_t slope = ((xd - xt) * 65536) / (yd - yt + 1);
-    uint32_t x = uint32_t(xt) * 65536u + 0x7FFFu;
-    for (int y = yt; y <= yd; ++y) {
+    const int first = std::max(yt, top), last = std::min(yd, bottom - 1);
+    // n steps of the slope wrap as n single additions would
+    uint32_t x = uint32_t(xt) * 65536u + 0x7FFFu + uint32_t(slope) * uint32_t(first - yt);
+    for (int y = first; y <= last; ++y) {
         const uint32_t next = x + uint32_t(slope);
         draw_span(bitmap, int(x >> 16), int(next >> 16), y, colour);
         x = next;

@@ -145,17 +145,18 @@ void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second
 }
 
 void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
-                              uint32_t colour, RasterTarget target) {
+                              uint32_t colour, RasterBand band, RasterTarget target) {
     FloatVertex va{point_x(a.point), point_y(a.point), a.depth};
     FloatVertex vb{point_x(b.point), point_y(b.point), b.depth};
     FloatVertex vc{point_x(c.point), point_y(c.point), c.depth};
     sort_by_row(va, vb, vc);
     if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0)) return;
-    // rows above the view are stepped one by one so that the float depths
+    // rows above the band are stepped one by one so that the float depths
     // accumulate exactly as a walk over every row would
+    const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, target.height);
     walk_triangle_rows(
-        va.y, vb.y, vc.y, 0, target.height, float_edge(va, vc), float_edge(va, vb),
-        float_edge(vb, vc), [&](int y, const FloatEdge& l, const FloatEdge& s) {
+        va.y, vb.y, vc.y, top, bottom, float_edge(va, vc), float_edge(va, vb), float_edge(vb, vc),
+        [&](int y, const FloatEdge& l, const FloatEdge& s) {
             fill_flat_span_float(y, {l.x >> 8, l.depth}, {s.x >> 8, s.depth}, colour, target);
         });
 }

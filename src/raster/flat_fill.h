@@ -1,7 +1,7 @@
 #pragma once
 // Flat shading: one colour per triangle, written where the depth test passes.
 // fill_flat_triangle keeps integer depth (24.8) and draws inside a band;
-// fill_flat_triangle_float keeps float depth and covers the whole view.
+// fill_flat_triangle_float keeps float depth (f32) and draws a band's rows.
 
 #include <cstdint>
 
@@ -39,11 +39,13 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target);
 
-// Fills the triangle with `colour` over the whole view, with float depths
-// (target.depth holds f32 bits). Triangles with all three x or all three y
-// negative are rejected before set-up; edge x is 24.8 fixed point.
+// Fills the triangle with `colour` in the band's rows of the view, all
+// columns, with float depths (target.depth holds f32 bits). Triangles with all
+// three x or all three y negative are rejected before set-up; edge x is 24.8
+// fixed point. Rows above the band step the depths as if drawn, so any band
+// split gives the same pixels.
 void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
-                              uint32_t colour, RasterTarget target);
+                              uint32_t colour, RasterBand band, RasterTarget target);
 
 // One row of fill_flat_triangle_float: rows outside 0 .. height - 1 are
 // skipped, columns clipped to 0 .. width - 1.

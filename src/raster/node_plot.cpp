@@ -1,12 +1,13 @@
 #include "raster/node_plot.h"
 
+#include <algorithm>
 #include <cstddef>
 
-void node_plot(const Vec3* view_vertices, int count, RasterTarget target) {
-    for (int i = 0; i < count; ++i) {
-        const int x = round_saturate_i16(view_vertices[i].x);
-        const int y = round_saturate_i16(view_vertices[i].y);
-        if (x >= 0 && x < target.width && y >= 0 && y < target.height)
-            target.frame[std::ptrdiff_t(y) * target.width + x] = kNodeColour;
-    }
+void plot_node(Vec3 view_position, RasterBand band, RasterTarget target) {
+    const int x = round_saturate_i16(view_position.x);
+    const int y = round_saturate_i16(view_position.y);
+    const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, target.height);
+    const int left = std::max<int>(band.left, 0), right = std::min<int>(band.right, target.width);
+    if (x >= left && x < right && y >= top && y < bottom)
+        target.frame[std::ptrdiff_t(y) * target.width + x] = kNodeColour;
 }

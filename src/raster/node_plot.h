@@ -8,7 +8,8 @@
 
 inline constexpr uint32_t kNodeColour = 0x00FFFFFF;
 
-// For each of the `count` view positions in order, sets pixel (x, y) of
-// target.frame to white, x and y the nearest integers of the position, if
-// 0 <= x < width and 0 <= y < height. Depth is neither tested nor written.
-void node_plot(const Vec3* view_vertices, int count, RasterTarget target);
+// Sets pixel (x, y) of target.frame to white, x and y the nearest integers of
+// the view position, if the pixel lies in the band (rows top <= y < bottom,
+// columns left <= x < right) and in the view. Depth is neither tested nor
+// written.
+void plot_node(Vec3 view_position, RasterBand band, RasterTarget target);

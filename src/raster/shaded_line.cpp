@@ -10,6 +10,14 @@ bool inside_view(const ShadedLineEnd& e, RasterTarget target) {
     return e.x >= 0 && e.x < target.width && e.y >= 0 && e.y < target.height;
 }
 
+// The colour after the |b - a| pixels (one when a = b) of a run that lies
+// outside the band: the same additions draw_gouraud_run makes, nothing written.
+F32x4 skip_gouraud_run(int a, int b, F32x4 colour, F32x4 step) {
+    const int count = a == b ? 1 : std::abs(b - a);
+    for (int i = 0; i < count; ++i) colour = colour + step;
+    return colour;
+}
+
 } // namespace
 
 F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarget target) {
@@ -26,7 +34,7 @@ F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarg
     return colour;
 }
 
-void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterTarget target) {
+void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, RasterTarget target) {
     if (!inside_view(p, target) || !inside_view(q, target)) return;
     if (q.y < p.y) std::swap(p, q);
     const int len = std::max(std::abs(q.x - p.x), q.y - p.y);
@@ -37,9 +45,12 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterTarget target) {
     const int32_t x_step = ((q.x - p.x) * 65536) / (q.y - p.y + 1);
     int32_t x = p.x * 65536 + 0x7FFF;
     F32x4 colour = p.colour;
-    for (int y = p.y; y <= q.y; ++y) {
+    const int last = std::min(q.y, band.bottom - 1);
+    for (int y = p.y; y <= last; ++y) {
         const int32_t next = x + x_step;
-        colour = draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
+        // rows above the band still step the colour, pixel by pixel as drawn
+        colour = y < band.top ? skip_gouraud_run(x >> 16, next >> 16, colour, step)
+                              : draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
         x = next;
     }
 }

@@ -17,8 +17,9 @@ struct ShadedLineEnd {
 // starts with its own colour, which steps by (colour L - colour U) / len per
 // pixel, len = max(|dx|, |dy|); each row gets one run from x to x + step, x in
 // 16.16. Nothing is drawn unless both ends lie inside the view; coinciding ends
-// draw one pixel of U's colour.
-void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterTarget target);
+// draw one pixel of U's colour. Only rows of the band are written; rows above
+// it step the colour as if drawn, so any band split gives the same pixels.
+void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, RasterTarget target);
 
 // Writes |b - a| pixels (one when a = b) of row y from min(a, b) rightwards,
 // each the running colour taken to the nearest integer and clamped to

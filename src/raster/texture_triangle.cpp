@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/span_start.h"
 #include "raster/triangle_walk.h"
@@ -40,25 +41,109 @@ TextureSpanEnd span_end(const FixedEdge<4>& e) {
 
 } // namespace
 
-void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
-                       RasterBand band, RasterTarget target) {
+namespace {
+
+// A clipped texture row: pixels x .. end - 1 of the rows' frame and depth,
+// with s, t and depth (24.8) at x and their steps per pixel.
+struct TextureRun {
+    int x, end;
+    int32_t s, t, depth;
+    int32_t s_step, t_step, depth_step;
+    uint32_t* frame;
+    int32_t* stored;
+};
+
+// The set-up and the pixel loop are inlined into the span: called per row of
+// a fine mesh, their struct arguments would cost more than the pixels.
+#define LUMENORA_INLINE [[gnu::always_inline]] inline
+
+// Orders, clips and steps the row (start_integer_span); false when nothing of
+// it is to be drawn.
+LUMENORA_INLINE bool set_up_texture_run(int y, TextureSpanEnd first, TextureSpanEnd second,
+                                        RasterBand band, RasterTarget target, TextureRun& run) {
     IntegerSpan<3> span;
     if (!start_integer_span<&TextureSpanEnd::s, &TextureSpanEnd::t, &TextureSpanEnd::depth>(
             y, first, second, band, target, span))
-        return;
-    const int32_t s_step = span.step[0], t_step = span.step[1], depth_step = span.step[2];
-    int32_t s = span.value[0], t = span.value[1], depth = span.value[2];
-    uint32_t* frame = span.columns.frame;
-    int32_t* stored = span.columns.depth;
-    for (int x = span.columns.x; x < span.columns.end; ++x) {
-        if (depth < stored[x]) {
-            stored[x] = depth;
-            frame[x] = map[map_index(s, t)];
+        return false;
+    run = {span.columns.x, span.columns.end, span.value[0], span.value[1],      span.value[2],
+           span.step[0],   span.step[1],     span.step[2],  span.columns.frame, span.columns.depth};
+    return true;
+}
+
+// Pixel by pixel from run.x to run.end.
+LUMENORA_INLINE void draw_texture_pixels(TextureRun run, const uint32_t* map) {
+    for (int x = run.x; x < run.end; ++x) {
+        if (run.depth < run.stored[x]) {
+            run.stored[x] = run.depth;
+            run.frame[x] = map[map_index(run.s, run.t)];
         }
-        s += s_step;
-        t += t_step;
-        depth += depth_step;
+        run.s += run.s_step;
+        run.t += run.t_step;
+        run.depth += run.depth_step;
     }
+}
+
+// The four lanes v, v + step, v + 2 step, v + 3 step, wrapping as single
+// additions would.
+I32x4 lanes_from(int32_t v, int32_t step) {
+    const uint32_t u = uint32_t(v), d = uint32_t(step);
+    return set4(int32_t(u), int32_t(u + d), int32_t(u + 2 * d), int32_t(u + 3 * d));
+}
+
+// Four pixels a group: the depth test in the lanes, then the texels of the
+// lanes that pass; the last one to three pixels one by one.
+void draw_texture_groups(TextureRun run, const uint32_t* map) {
+    I32x4 depth = lanes_from(run.depth, run.depth_step);
+    I32x4 s = lanes_from(run.s, run.s_step);
+    I32x4 t = lanes_from(run.t, run.t_step);
+    const I32x4 depth_step4 = splat4(int32_t(uint32_t(run.depth_step) * 4));
+    const I32x4 s_step4 = splat4(int32_t(uint32_t(run.s_step) * 4));
+    const I32x4 t_step4 = splat4(int32_t(uint32_t(run.t_step) * 4));
+    // map_index in the lanes: (t >> 8) x 512 is (t with its fraction cleared) x 2
+    const I32x4 row_bits = splat4(~0xFF);
+    const I32x4 index_mask = splat4(int32_t(kMapIndexMask));
+    int x = run.x;
+    for (; run.end - x >= 4; x += 4) {
+        const I32x4 old_depth = load4(run.stored + x);
+        const I32x4 pass = less4(depth, old_depth);
+        if (maskbits4(pass) != 0) {
+            store4(run.stored + x, select4(pass, depth, old_depth));
+            const I32x4 row = t & row_bits;
+            alignas(16) int32_t index[4];
+            store4(index, (row + row + shift_right4(s, 8)) & index_mask);
+            const I32x4 texels = set4(int32_t(map[index[0]]), int32_t(map[index[1]]),
+                                      int32_t(map[index[2]]), int32_t(map[index[3]]));
+            store4(run.frame + x, select4(pass, texels, load4(run.frame + x)));
+        }
+        depth = depth + depth_step4;
+        s = s + s_step4;
+        t = t + t_step4;
+    }
+    run.x = x;
+    run.s = lane(s, 0);
+    run.t = lane(t, 0);
+    run.depth = lane(depth, 0);
+    draw_texture_pixels(run, map);
+}
+
+} // namespace
+
+void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
+                       RasterBand band, RasterTarget target) {
+    TextureRun run;
+    if (!set_up_texture_run(y, first, second, band, target, run)) return;
+    // rows of fewer than four pixels, most rows of a fine mesh, skip the group set-up
+    if (run.end - run.x < 4) {
+        draw_texture_pixels(run, map);
+    } else {
+        draw_texture_groups(run, map);
+    }
+}
+
+void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second,
+                              const uint32_t* map, RasterBand band, RasterTarget target) {
+    TextureRun run;
+    if (set_up_texture_run(y, first, second, band, target, run)) draw_texture_pixels(run, map);
 }
 
 void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, RasterBand band,

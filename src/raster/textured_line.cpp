@@ -17,16 +17,19 @@ struct LineWalk {
     int32_t depth, s, t;
     int32_t depth_step, s_step, t_step;
     const uint32_t* map;
+    RasterBand band;
     RasterTarget target;
 
     LineWalk(const TexturedLineEnd& p, const TexturedLineEnd& q, int n, const uint32_t* m,
-             RasterTarget tg)
+             RasterBand b, RasterTarget tg)
         : depth(p.depth * 256), s(p.s * 256), t(p.t * 256),
           depth_step(((q.depth - p.depth) * 256) / n), s_step(((q.s - p.s) * 256) / n),
-          t_step(((q.t - p.t) * 256) / n), map(m), target(tg) {}
+          t_step(((q.t - p.t) * 256) / n), map(m), band(b), target(tg) {}
 
-    void plot(std::ptrdiff_t i) {
-        if (depth < target.depth[i]) {
+    // pixel (x, y), written only inside the band's rows; the values step either way
+    void plot(int x, int y) {
+        const std::ptrdiff_t i = std::ptrdiff_t(y) * target.width + x;
+        if (y >= band.top && y < band.bottom && depth < target.depth[i]) {
             target.depth[i] = depth;
             target.frame[i] = map[map_index(s, t)];
         }
@@ -38,7 +41,7 @@ struct LineWalk {
 
 } // namespace
 
-void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* map,
+void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* map, RasterBand band,
                         RasterTarget target) {
     if (!inside_view(p, target) || !inside_view(q, target)) return;
     const int adx = std::abs(q.x - p.x), ady = std::abs(q.y - p.y);
@@ -51,24 +54,19 @@ void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* ma
     if (y_major ? q.y < p.y : q.x < p.x) std::swap(p, q);
     const int n = y_major ? q.y - p.y : q.x - p.x;
     if (n == 0) return;
-    LineWalk walk(p, q, n, map, target);
-    const std::ptrdiff_t width = target.width;
-    const std::ptrdiff_t start = std::ptrdiff_t(p.y) * width + p.x;
+    LineWalk walk(p, q, n, map, band, target);
     if (vertical || horizontal || diagonal) {
-        // one pointer stepped by a constant: a row, a pixel, or both
-        const std::ptrdiff_t stride = vertical     ? width
-                                      : horizontal ? 1
-                                                   : (q.y > p.y ? width + 1 : 1 - width);
-        for (int k = 0; k < n; ++k) walk.plot(start + k * stride);
+        // a row, a pixel, or both a step
+        const int dx = vertical ? 0 : 1;
+        const int dy = horizontal ? 0 : (q.y > p.y ? 1 : -1);
+        for (int k = 0; k < n; ++k) walk.plot(p.x + k * dx, p.y + k * dy);
     } else if (steep) {
         const int32_t minor_step = ((q.x - p.x) * 256) / n;
         int32_t minor = p.x * 256;
-        for (int k = 0; k < n; ++k, minor += minor_step)
-            walk.plot(std::ptrdiff_t(p.y + k) * width + (minor >> 8));
+        for (int k = 0; k < n; ++k, minor += minor_step) walk.plot(minor >> 8, p.y + k);
     } else {
         const int32_t minor_step = ((q.y - p.y) * 256) / n;
         int32_t minor = p.y * 256;
-        for (int k = 0; k < n; ++k, minor += minor_step)
-            walk.plot(std::ptrdiff_t(minor >> 8) * width + p.x + k);
+        for (int k = 0; k < n; ++k, minor += minor_step) walk.plot(p.x + k, minor >> 8);
     }
 }

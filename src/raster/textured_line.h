@@ -17,6 +17,7 @@ struct TexturedLineEnd {
 // ((value at q - value at p) x 256) / n in 24.8. Nothing is drawn if an end
 // lies outside the view or the ends coincide. A pixel is written, with the
 // texel at ((t >> 8) x 512 + (s >> 8)) modulo 262144 copied unchanged, where
-// its depth is less than the stored one, which it then replaces.
-void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* map,
+// its depth is less than the stored one, which it then replaces, and only in
+// the band's rows; rows outside it step the values as if drawn.
+void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* map, RasterBand band,
                         RasterTarget target);

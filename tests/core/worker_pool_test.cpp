@@ -46,3 +46,17 @@ TEST(WorkerPool, ATaskThatThrowsIsThrownAgainOnTheCallerAfterTheOthersEnded) {
     }
     pool.run(8, [](int) {}); // the pool goes on
 }
+
+// Threads a call leaves out may still be waking when the next call starts;
+// none of them may run a call's task twice or run an index beyond its count.
+TEST(WorkerPool, CallsOfChangingCountsRunEachIndexOnce) {
+    WorkerPool pool;
+    std::vector<std::atomic<int>> runs(16);
+    for (int call = 0; call < 1000; ++call) {
+        const int count = (call % 3 == 0) ? 16 : 2 + call % 5;
+        for (auto& r : runs) r.store(0);
+        pool.run(count, [&](int k) { runs[size_t(k)].fetch_add(1); });
+        for (int k = 0; k < 16; ++k)
+            ASSERT_EQ(runs[size_t(k)].load(), k < count ? 1 : 0) << call << " " << k;
+    }
+}

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <random>
 
 #include "raster/bump_fill.h"
 #include "raster/double_texture_fill.h"
+#include "raster/draw_primitives.h"
 #include "raster/flat_fill.h"
 #include "raster/gouraud_triangle.h"
+#include "raster/node_plot.h"
+#include "raster/shaded_line.h"
 #include "raster/shaded_texture_fill.h"
 #include "raster/texture_triangle.h"
+#include "raster/textured_line.h"
 #include "raster_canvas.h"
 
 using namespace raster_test;
@@ -192,5 +197,103 @@ TEST(BandSplit, EveryFillerKeepsToTheTargetWhenTheBandIsTaller) {
         const auto untouched = [](uint32_t p) { return p == 0; };
         EXPECT_TRUE(std::all_of(frame.begin(), frame.begin() + offset, untouched)) << f.name;
         EXPECT_TRUE(std::all_of(frame.end() - offset, frame.end(), untouched)) << f.name;
+    }
+}
+
+namespace {
+
+// One primitive of the line and node modes, or a float-depth triangle: three
+// points around a 40 x 36 view, the first two the ends of a line.
+struct Shape {
+    int16_t x[3], y[3], z[3];
+    F32x4 colour[2];
+};
+
+using ShapeDrawer = std::function<void(const Shape&, RasterBand, const uint32_t*, RasterTarget)>;
+
+struct NamedShapeDrawer {
+    const char* name;
+    bool float_depth; // the depth buffer holds f32 bits
+    ShapeDrawer draw;
+};
+
+const NamedShapeDrawer kShapeDrawers[] = {
+    {"shaded line", false,
+     [](const Shape& s, RasterBand b, const uint32_t*, RasterTarget r) {
+         draw_gouraud_line({s.x[0], s.y[0], s.colour[0]}, {s.x[1], s.y[1], s.colour[1]}, b, r);
+     }},
+    {"textured line", false,
+     [](const Shape& s, RasterBand b, const uint32_t* map, RasterTarget r) {
+         draw_textured_line({s.x[0], s.y[0], s.z[0], int16_t(s.x[2] * 9), int16_t(s.y[2] * 7)},
+                            {s.x[1], s.y[1], s.z[1], int16_t(s.y[2] * 5), int16_t(s.x[2] * 3)}, map,
+                            b, r);
+     }},
+    {"green line", false,
+     [](const Shape& s, RasterBand b, const uint32_t*, RasterTarget r) {
+         if (s.x[0] < 0 || s.x[0] >= r.width || s.y[0] < 0 || s.y[0] >= r.height) return;
+         if (s.x[1] < 0 || s.x[1] >= r.width || s.y[1] < 0 || s.y[1] >= r.height) return;
+         draw_line_rows({r.frame, r.width}, s.x[0], s.y[0], s.x[1], s.y[1], 0x0000FF00, b.top,
+                        b.bottom);
+     }},
+    {"node", false,
+     [](const Shape& s, RasterBand b, const uint32_t*, RasterTarget r) {
+         plot_node({float(s.x[0]) + 0.3f, float(s.y[0]) - 0.4f, 0.0f}, b, r);
+     }},
+    {"float flat triangle", true,
+     [](const Shape& s, RasterBand b, const uint32_t*, RasterTarget r) {
+         fill_flat_triangle_float({pack_point(s.x[0], s.y[0]), float(s.z[0]) * 0.37f},
+                                  {pack_point(s.x[1], s.y[1]), float(s.z[1]) * 0.37f},
+                                  {pack_point(s.x[2], s.y[2]), float(s.z[2]) * 0.37f},
+                                  0xFF000000u | uint32_t(s.z[0] & 0xFFFF), b, r);
+     }},
+};
+
+// Ends mostly inside the view (the lines draw nothing otherwise), some
+// outside it and a few far off.
+Shape random_shape(std::mt19937& rng) {
+    auto coord = [&](int size) {
+        return rng() % 8 == 0 ? int16_t(int(rng() % 400) - 200)
+                              : int16_t(int(rng() % uint32_t(size + 4)) - 2);
+    };
+    auto colour = [&] {
+        return set4(float(rng() % 256), float(rng() % 256), float(rng() % 256), 1.0f);
+    };
+    Shape s{};
+    for (int k = 0; k < 3; ++k) {
+        s.x[k] = coord(40);
+        s.y[k] = coord(36);
+        s.z[k] = int16_t(int(rng() % 2000) - 1000);
+    }
+    s.colour[0] = colour();
+    s.colour[1] = colour();
+    return s;
+}
+
+} // namespace
+
+// The line, node and float-depth drawers of the line modes: any band split
+// gives the picture of one band, with long lines crossing many bands and
+// values that step through the rows above a band.
+TEST(BandSplit, LineNodeAndFloatDrawersDrawTheSamePictureForOneTwoThreeAndSixteenBands) {
+    std::mt19937 rng(5);
+    const std::vector<uint32_t> map = index_map();
+    std::vector<Shape> shapes;
+    for (int i = 0; i < 300; ++i) shapes.push_back(random_shape(rng));
+    for (const NamedShapeDrawer& d : kShapeDrawers) {
+        std::vector<Canvas> results;
+        for (int bands : {1, 2, 3, 16}) {
+            Canvas c(40, 36, d.float_depth ? std::bit_cast<int32_t>(1e30f) : kFarDepthFixed);
+            for (int k = 0; k < bands; ++k) {
+                const RasterBand band{int16_t(k * 36 / bands), int16_t((k + 1) * 36 / bands), 0,
+                                      40};
+                for (const Shape& s : shapes) d.draw(s, band, map.data(), c.target());
+            }
+            results.push_back(std::move(c));
+        }
+        EXPECT_GT(results[0].written(), 100) << d.name;
+        for (size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].frame, results[0].frame) << d.name << " split " << i;
+            EXPECT_EQ(results[i].depth, results[0].depth) << d.name << " split " << i;
+        }
     }
 }

@@ -79,7 +79,7 @@ TEST(FlatTriangle, EdgesUseTenFractionBits) {
 TEST(FlatFloatTriangle, DrawsTheInViewPartOfATriangleAboveAndLeftOfTheView) {
     Canvas c(8, 8, std::bit_cast<int32_t>(far_depth_float()));
     fill_flat_triangle_float({pack_point(-2, -2), 1.0f}, {pack_point(6, -2), 1.0f},
-                             {pack_point(-2, 6), 1.0f}, kColour, c.target());
+                             {pack_point(-2, 6), 1.0f}, kColour, c.whole(), c.target());
     // the edge b..c reaches x = 4 - y on row y
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -92,9 +92,9 @@ TEST(FlatFloatTriangle, DrawsTheInViewPartOfATriangleAboveAndLeftOfTheView) {
 TEST(FlatFloatTriangle, AllVerticesLeftOfOrAboveTheViewDrawNothing) {
     Canvas c(8, 8, std::bit_cast<int32_t>(far_depth_float()));
     fill_flat_triangle_float({pack_point(-1, 0), 1.0f}, {pack_point(-5, 7), 1.0f},
-                             {pack_point(-1, 7), 1.0f}, kColour, c.target());
+                             {pack_point(-1, 7), 1.0f}, kColour, c.whole(), c.target());
     fill_flat_triangle_float({pack_point(0, -1), 1.0f}, {pack_point(7, -5), 1.0f},
-                             {pack_point(7, -1), 1.0f}, kColour, c.target());
+                             {pack_point(7, -1), 1.0f}, kColour, c.whole(), c.target());
     EXPECT_EQ(c.written(), 0);
 }
 

@@ -31,18 +31,19 @@ const F32x4 kBlack = set4(0.0f, 0.0f, 0.0f, 1.0f), kWhite = set4(255.0f, 255.0f,
 
 TEST(GouraudLine, HorizontalLineStopsBeforeItsSecondEnd) {
     Canvas c(20, 20);
-    draw_gouraud_line({10, 10, kBlack}, {13, 10, set4(30.0f, 60.0f, 90.0f, 1.0f)}, c.target());
+    draw_gouraud_line({10, 10, kBlack}, {13, 10, set4(30.0f, 60.0f, 90.0f, 1.0f)}, c.whole(),
+                      c.target());
     EXPECT_EQ(c.pixel(10, 10), 0u); // U's colour, black
     EXPECT_EQ(c.pixel(11, 10), 0x001E140Au);
     EXPECT_EQ(c.pixel(12, 10), 0x003C2814u);
-    draw_gouraud_line({10, 12, kWhite}, {13, 12, kWhite}, c.target());
+    draw_gouraud_line({10, 12, kWhite}, {13, 12, kWhite}, c.whole(), c.target());
     EXPECT_EQ(written_pixels(c),
               (std::set<std::pair<int, int>>{{11, 10}, {12, 10}, {10, 12}, {11, 12}, {12, 12}}));
 }
 
 TEST(GouraudLine, CoincidingEndsDrawOnePixelOfTheUpperColour) {
     Canvas c(8, 8);
-    draw_gouraud_line({3, 4, set4(1.0f, 2.0f, 3.0f, 1.0f)}, {3, 4, kWhite}, c.target());
+    draw_gouraud_line({3, 4, set4(1.0f, 2.0f, 3.0f, 1.0f)}, {3, 4, kWhite}, c.whole(), c.target());
     EXPECT_EQ(c.pixel(3, 4), 0x00030201u);
     EXPECT_EQ(c.written(), 1);
 }
@@ -53,7 +54,7 @@ TEST(GouraudLine, RunsTakeTheShapeOfTheLineAndColourGoesLeftToRight) {
     // U is the upper end (9, 0), black; x steps by -9 x 65536 / 3 from 9.5, so
     // each row gets a run of three pixels, and the blue channel steps by
     // 90 / 9 = 10 per pixel, left to right within a run
-    draw_gouraud_line({0, 2, set4(90.0f, 0.0f, 0.0f, 1.0f)}, {9, 0, kBlack}, c.target());
+    draw_gouraud_line({0, 2, set4(90.0f, 0.0f, 0.0f, 1.0f)}, {9, 0, kBlack}, c.whole(), c.target());
     const int runs[3] = {6, 3, 0};
     int written = 0;
     for (int y = 0; y < 3; ++y)
@@ -69,9 +70,9 @@ TEST(LineModes, EndOnePixelOutsideTheViewDrawsNothing) {
     const std::pair<int, int> outside[] = {{8, 3}, {3, -1}, {-1, 3}, {3, 8}};
     for (auto [x, y] : outside) {
         Canvas c(8, 8);
-        draw_gouraud_line({2, 2, kWhite}, {x, y, kWhite}, c.target());
+        draw_gouraud_line({2, 2, kWhite}, {x, y, kWhite}, c.whole(), c.target());
         draw_textured_line({2, 2, 0, 1, 1}, {int16_t(x), int16_t(y), 0, 1, 1}, identity().data(),
-                           c.target());
+                           c.whole(), c.target());
         EXPECT_EQ(c.written(), 0) << x << "," << y;
         EXPECT_EQ(c.z(2, 2), kFarDepthFixed);
     }
@@ -93,14 +94,15 @@ TEST(TexturedLine, FiveDirectionsDrawFromTheLowerMajorEndUpToTheOther) {
     };
     for (const Case& k : cases) {
         Canvas c(16, 16);
-        draw_textured_line(k.p, k.q, identity().data(), c.target());
+        draw_textured_line(k.p, k.q, identity().data(), c.whole(), c.target());
         EXPECT_EQ(written_pixels(c), k.pixels) << k.p.x << "," << k.p.y;
     }
 }
 
 TEST(TexturedLine, TexelsAndDepthStepAlongTheLine) {
     Canvas c(16, 4);
-    draw_textured_line({10, 1, 40, 20, 5}, {2, 1, 0, 28, 9}, identity().data(), c.target());
+    draw_textured_line({10, 1, 40, 20, 5}, {2, 1, 0, 28, 9}, identity().data(), c.whole(),
+                       c.target());
     // from (2, 1): s 28 -> 20 and t 9 -> 5 over 8 pixels, depth 0 -> 40
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(c.pixel(2 + k, 1), texel_of(28 - k, 9 - (k + 1) / 2)) << k;
@@ -112,12 +114,14 @@ TEST(TexturedLine, SteepLineStoresItsDepthForLaterLines) {
     Canvas c(12, 12);
     // steep line x = 5 + k / 4 over rows 1 .. 8, depth 0 -> 80: at row 5 the
     // depth is 40 x 256 and the column 6
-    draw_textured_line({5, 1, 0, 7, 0}, {7, 9, 80, 7, 0}, identity().data(), c.target());
+    draw_textured_line({5, 1, 0, 7, 0}, {7, 9, 80, 7, 0}, identity().data(), c.whole(), c.target());
     ASSERT_EQ(c.z(6, 5), 40 * 256);
-    draw_textured_line({2, 5, 60, 9, 0}, {11, 5, 60, 9, 0}, identity().data(), c.target());
+    draw_textured_line({2, 5, 60, 9, 0}, {11, 5, 60, 9, 0}, identity().data(), c.whole(),
+                       c.target());
     EXPECT_EQ(c.pixel(6, 5), texel_of(7, 0)); // the farther line is hidden there
     EXPECT_EQ(c.pixel(7, 5), texel_of(9, 0));
-    draw_textured_line({2, 5, 30, 3, 0}, {11, 5, 30, 3, 0}, identity().data(), c.target());
+    draw_textured_line({2, 5, 30, 3, 0}, {11, 5, 30, 3, 0}, identity().data(), c.whole(),
+                       c.target());
     EXPECT_EQ(c.pixel(6, 5), texel_of(3, 0)); // the nearer one is not
 }
 
@@ -125,7 +129,7 @@ TEST(NodePlot, RoundedPositionsInsideTheViewBecomeWhite) {
     Canvas c(8, 6);
     const Vec3 nodes[] = {{2.4f, 1.6f, 0},  {8.0f, 2.0f, 0},  {7.4f, 6.0f, 0},
                           {-0.6f, 3.0f, 0}, {7.49f, 5.4f, 0}, {-0.4f, -0.5f, 0}};
-    node_plot(nodes, 6, c.target());
+    for (const Vec3& node : nodes) plot_node(node, c.whole(), c.target());
     EXPECT_EQ(written_pixels(c), (std::set<std::pair<int, int>>{{2, 2}, {7, 5}, {0, 0}}));
     EXPECT_EQ(c.pixel(2, 2), kNodeColour);
     EXPECT_EQ(c.z(2, 2), kFarDepthFixed);

@@ -65,7 +65,7 @@ class ModePicture : public testing::TestWithParam<int> {};
 } // namespace
 
 // Each mode draws the small object exactly as its
-// expected picture shows, and the same for 1, 2 and 16 bands.
+// expected picture shows, and the same for 1, 2, 3 and 16 bands.
 TEST_P(ModePicture, MatchesTheExpectedPictureForAnyBandCount) {
     const int mode = GetParam();
     Scene scene;
@@ -83,7 +83,7 @@ TEST_P(ModePicture, MatchesTheExpectedPictureForAnyBandCount) {
     scene.spot_light_position = {{-100.0f, -80.0f, -300.0f, 0.0f}};
 
     const Frame one = render(scene, mode, 1);
-    for (int bands : {2, 16}) {
+    for (int bands : {2, 3, 16}) {
         const Frame split = render(scene, mode, bands);
         EXPECT_EQ(split.pixels, one.pixels) << bands << " bands";
         EXPECT_EQ(split.depth, one.depth) << bands << " bands";

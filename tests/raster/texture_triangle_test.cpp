@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "raster/texture_triangle.h"
 #include "raster_canvas.h"
 
@@ -73,4 +76,28 @@ TEST(TextureSpan, NearerStoredDepthKeepsThePixel) {
     EXPECT_EQ(c.pixel(2, 0), 0u);
     EXPECT_EQ(c.z(1, 0), 256);
     EXPECT_EQ(c.pixel(3, 0), texel_of(3, 0));
+}
+
+// The four-pixel groups against the one-pixel twin: ends in either order,
+// clipped on both sides, coordinates beyond the map and a stored depth that
+// lets some lanes of a group pass and others not.
+TEST(TextureSpan, GroupsOfFourDrawWhatThePixelByPixelTwinDraws) {
+    std::mt19937 rng(17);
+    const std::vector<uint32_t> map = index_map();
+    for (int i = 0; i < 2000; ++i) {
+        auto end = [&] {
+            return TextureSpanEnd{int(rng() % 80) - 20, int32_t(rng() % 400000) - 100000,
+                                  int32_t(rng() % 400000) - 100000,
+                                  int32_t(rng() % 2000000) - 1000000};
+        };
+        const TextureSpanEnd a = end(), b = end();
+        Canvas vector_canvas(40, 2), scalar_canvas(40, 2);
+        for (size_t p = 0; p < vector_canvas.depth.size(); ++p)
+            vector_canvas.depth[p] = scalar_canvas.depth[p] = int32_t(rng() % 2000000) - 1000000;
+        fill_texture_span(1, a, b, map.data(), vector_canvas.whole(), vector_canvas.target());
+        fill_texture_span_scalar(1, a, b, map.data(), scalar_canvas.whole(),
+                                 scalar_canvas.target());
+        ASSERT_EQ(vector_canvas.frame, scalar_canvas.frame) << i;
+        ASSERT_EQ(vector_canvas.depth, scalar_canvas.depth) << i;
+    }
 }
