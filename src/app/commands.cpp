@@ -51,13 +51,13 @@ void randomize_light_set(Scene& s) {
 
 void change_render_mode(App& app) {
     app.platform->blank(0, 0, app.scene.render_width, kStripHeight);
-    if (app.panel.render_mode() == 1) build_shade_map(app.scene);
+    if (app.panel.render_mode() == kModeFlat) build_shade_map(app.scene);
 }
 
 void change_texture(Scene& s, int texture_state, int bumps_state) {
-    if (texture_state == 0) fill_texture_stripes(s);
-    if (texture_state == 1) fill_texture_xor(s);
-    if (texture_state == 2) fill_texture_white(s);
+    if (texture_state == kTextureStripes) fill_texture_stripes(s);
+    if (texture_state == kTextureXor) fill_texture_xor(s);
+    if (texture_state == kTextureNone) fill_texture_white(s);
     build_bump_map(s, bumps_state);
 }
 

@@ -47,6 +47,32 @@ enum ButtonId : int {
 inline constexpr int kButtonCount = 34;
 inline constexpr int kRenderModeCount = 21;
 
+// RenderMode: the states of "dr. model", in the order of the mode names.
+enum RenderMode : int {
+    kModeShadow,          // shadow and spot light
+    kModeFlat,            // flat shading
+    kModeGouraud,         // Gouraud shading
+    kModeEnvironment,     // spherical environment mapping
+    kModeBump,            // bump mapping
+    kModeTexture,         // texture mapping
+    kModeGouraudTexture,  // Gouraud shading and texture mapping
+    kModeDoubleTexture,   // double texture mapping
+    kModeBumpTexture,     // bump and texture mapping
+    kModeShadedLine,      // Gouraud-shaded lines
+    kModeFlatFloat,       // flat shading with float depths
+    kModeEnvironmentLine, // environment-textured lines
+    kModeTexturedLine,    // textured lines
+    kModeGreenLine,       // plain lines without depth
+    kModeNodes,           // the vertices as nodes
+    kModePhong,           // Phong shading
+    kModePhongTexture,    // filtered texture with Phong shading
+    kModeGlass,           // glass
+    kModeGlassTexture,    // glass with texture
+    kModeWeighted,        // weighted transparency
+    kModeDepthPeeling,    // depth peeling
+};
+static_assert(kModeDepthPeeling + 1 == kRenderModeCount);
+
 // The states of the buttons read as options, named by the texts they show.
 // "mot. blur", "set t.area", "b.der.edit" and "NextM edit" show "on  " first.
 inline constexpr uint8_t kOn = 0;
@@ -57,13 +83,14 @@ inline constexpr uint8_t kStopped = 0, kRunning = 1; // "run / stop"
 inline constexpr uint8_t kCurObjectFile = 0, kCurObjectHeart = 1, kCurObjectTetrahedron = 2;
 inline constexpr uint8_t kEditMeshOff = 0;                                       // "edit mesh."
 inline constexpr uint8_t kTexColourWhite = 0;                                    // "set t. col"
+inline constexpr uint8_t kTextureStripes = 0, kTextureXor = 1, kTextureNone = 2; // "texture"
 inline constexpr uint8_t kBezierOff = 0;                                         // "bezier sr."
 inline constexpr uint8_t kSpeedIdle = 0;                                         // "speed"
 inline constexpr uint8_t kLongPipeOff = 0, kLongPipeEdit = 1, kLongPipeCalc = 2; // "Long pipe"
 inline constexpr uint8_t kDrawNormalsTriangles = 1;             // "Draw norm." on "tri."
 inline constexpr uint8_t kWholeObject = 0, kPositiveOnly = 1;   // "t&d wh|pos"
 inline constexpr uint8_t kNormalCareOff = 0, kNormalCareOn = 1; // "Norm. care"
-inline constexpr uint8_t kDrawNormalsVertices = 2;            // "Draw norm." on "vert"
+inline constexpr uint8_t kDrawNormalsVertices = 2;              // "Draw norm." on "vert"
 // "edit mesh." on "vert", "face" and "edge"
 inline constexpr uint8_t kEditMeshVertex = 1, kEditMeshFace = 2, kEditMeshEdge = 3;
 

@@ -112,49 +112,49 @@ void render_worker(const RasterContext& context, int k) {
     const RasterBand band =
         raster_band(info.split, k, context.bands, context.target.width, context.target.height);
     switch (context.mode) {
-    case 0:
+    case kModeShadow:
         draw_spot_light_faces(context, k, band);
         break;
-    case 1:
+    case kModeFlat:
         draw_flat_faces(context, k, band);
         break;
-    case 2:
+    case kModeGouraud:
         draw_gouraud_faces(context, k, band);
         break;
-    case 3:
+    case kModeEnvironment:
         draw_environment_faces(context, k, band);
         break;
-    case 4:
+    case kModeBump:
         draw_bump_faces(context, k, band);
         break;
-    case 5:
+    case kModeTexture:
         draw_texture_faces(context, k, band);
         break;
-    case 6:
+    case kModeGouraudTexture:
         draw_gouraud_texture_faces(context, k, band);
         break;
-    case 7:
+    case kModeDoubleTexture:
         draw_double_texture_faces(context, k, band);
         break;
-    case 8:
+    case kModeBumpTexture:
         draw_bump_texture_faces(context, k, band);
         break;
-    case 9:
+    case kModeShadedLine:
         draw_gouraud_edges(context, k, band);
         break;
-    case 10:
+    case kModeFlatFloat:
         draw_flat_float_faces(context, k, band);
         break;
-    case 11:
+    case kModeEnvironmentLine:
         draw_environment_edges(context, k, band);
         break;
-    case 12:
+    case kModeTexturedLine:
         draw_textured_edges(context, k, band);
         break;
-    case 13:
+    case kModeGreenLine:
         draw_green_edges(context, k, band);
         break;
-    case 14:
+    case kModeNodes:
         draw_nodes(context, k, band);
         break;
     default:
@@ -164,15 +164,12 @@ void render_worker(const RasterContext& context, int k) {
 
 namespace {
 
-constexpr int kFlatFloatMode = 10;
-constexpr int kNodeMode = 14;
-
 // Binning worker j's share of what the mode draws: the faces, the edges of the
 // line modes or the vertices of the node mode.
 void bin_mode_items(Scene& scene, int mode, int workers, int bands, int j) {
-    if (mode == kNodeMode) {
+    if (mode == kModeNodes) {
         bin_by_rows(scene, workers, bands, j, scene.vertex_count, node_rows(scene));
-    } else if (mode >= 9 && mode <= 13 && mode != kFlatFloatMode) {
+    } else if (mode >= kModeShadedLine && mode <= kModeGreenLine && mode != kModeFlatFloat) {
         bin_by_rows(scene, workers, bands, j, line_edge_count(scene), edge_rows(scene));
     } else {
         bin_faces_by_rows(scene, workers, bands, j, raster_row(scene));

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kWeightedTransparency = 19;
-
 // The frame's fixed inputs to the parallel steps.
 struct FramePlan {
     int mode;
@@ -60,7 +58,7 @@ void clear_buffers(Scene& scene, const FramePlan& plan, int k) {
     }
     const bool float_depth = kRenderModes[plan.mode].float_depth;
     const uint32_t far = float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
-    const int words = plan.mode == kWeightedTransparency ? 4 * pixels : pixels;
+    const int words = plan.mode == kModeWeighted ? 4 * pixels : pixels;
     const IndexRange r = split_range(words, plan.workers, k);
     fill_words(reinterpret_cast<uint32_t*>(scene.depth_buffer.data()) + r.begin, far,
                size_t(r.end - r.begin));
@@ -146,7 +144,8 @@ void render_frame(Scene& scene, const Panel& panel) {
     // transform, except in mode 0, whose shadow needs the unplaced object, and
     // while the drag preview moves an element between the two
     uint32_t dragged[3];
-    const bool place_now = draw && plan.mode != 0 && selected_vertices(scene, dragged) == 0;
+    const bool place_now =
+        draw && plan.mode != kModeShadow && selected_vertices(scene, dragged) == 0;
 
     // clears, transform and placement, each worker its share of them
     scene.workspace.pool.run(plan.workers, [&](int k) {
@@ -157,7 +156,7 @@ void render_frame(Scene& scene, const Panel& panel) {
     if (!draw) return;
     if (!place_now) {
         // mode 0: background and shadow, from the vertices before the placement
-        if (plan.mode == 0) draw_shadow_prepass(scene);
+        if (plan.mode == kModeShadow) draw_shadow_prepass(scene);
         apply_drag_preview(scene);
         scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/contract.h"
 #include "pipeline/raster_stage.h"
 #include "pipeline/screen_vertex.h"
 #include "raster/glass_fill.h"
@@ -13,12 +14,6 @@
 #include "raster/weighted_fill.h"
 
 namespace {
-
-constexpr int kPhong = 15;
-constexpr int kPhongTexture = 16;
-constexpr int kGlass = 17;
-constexpr int kGlassTexture = 18;
-constexpr int kWeighted = 19;
 
 // What every tile worker of a frame reads.
 struct TileFrame {
@@ -114,28 +109,28 @@ void draw_tile(const TileFrame& frame, int k) {
             [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) { fill(a, b, c); });
     };
     switch (frame.mode) {
-    case kPhong:
+    case kModePhong:
         pass([&](auto& a, auto& b, auto& c) { fill_phong_triangle(a, b, c, tile, in); });
         break;
-    case kPhongTexture:
+    case kModePhongTexture:
         pass([&](auto& a, auto& b, auto& c) { fill_phong_texture_triangle(a, b, c, tile, in); });
         break;
-    case kGlass:
-    case kGlassTexture:
+    case kModeGlass:
+    case kModeGlassTexture:
         pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in.target); });
-        if (frame.mode == kGlass) {
+        if (frame.mode == kModeGlass) {
             pass([&](auto& a, auto& b, auto& c) { fill_glass_triangle(a, b, c, tile, in); });
         } else {
             pass(
                 [&](auto& a, auto& b, auto& c) { fill_glass_texture_triangle(a, b, c, tile, in); });
         }
         break;
-    case kWeighted:
+    case kModeWeighted:
         pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in.target); });
         pass([&](auto& a, auto& b, auto& c) { fill_weighted_triangle(a, b, c, tile, in); });
         break;
     default:
-        break;
+        LUMENORA_UNREACHABLE("a tile is drawn in modes 15 to 19; mode 20 peels its layers");
     }
 }
 
@@ -221,7 +216,7 @@ void run_depth_peeling(TileFrame& frame) {
 }
 
 bool textured(int mode) {
-    return mode != kPhong && mode != kGlass;
+    return mode != kModePhong && mode != kModeGlass;
 }
 
 } // namespace
@@ -274,7 +269,7 @@ void run_tile_stage(Scene& scene, int mode) {
         (!scene_has_maps(scene) || scene.tex_coords.capacity() < size_t(scene.vertex_count))) {
         return;
     }
-    if (mode == 20 &&
+    if (mode == kModeDepthPeeling &&
         (scene.layer_counts.capacity() < pixels || scene.aux_depth_buffer.capacity() < pixels)) {
         return;
     }
@@ -292,7 +287,7 @@ void run_tile_stage(Scene& scene, int mode) {
     scene.workspace.band_faces.resize(size_t(workers * tiles));
     set_up_tile_tables(scene, frame.grid);
     scene.workspace.pool.run(workers, [&](int j) { bin_faces_by_tiles(scene, frame, j); });
-    if (mode == 20) {
+    if (mode == kModeDepthPeeling) {
         run_depth_peeling(frame);
         return;
     }

@@ -39,10 +39,6 @@ TextureSpanEnd span_end(const FixedEdge<4>& e) {
     return {e.value[0] >> 8, e.value[1], e.value[2], e.value[3]};
 }
 
-} // namespace
-
-namespace {
-
 // A clipped texture row: pixels x .. end - 1 of the rows' frame and depth,
 // with s, t and depth (24.8) at x and their steps per pixel.
 struct TextureRun {
@@ -53,14 +49,13 @@ struct TextureRun {
     int32_t* stored;
 };
 
-// The set-up and the pixel loop are inlined into the span: called per row of
-// a fine mesh, their struct arguments would cost more than the pixels.
-#define LUMENORA_INLINE [[gnu::always_inline]] inline
-
 // Orders, clips and steps the row (start_integer_span); false when nothing of
-// it is to be drawn.
-LUMENORA_INLINE bool set_up_texture_run(int y, TextureSpanEnd first, TextureSpanEnd second,
-                                        RasterBand band, RasterTarget target, TextureRun& run) {
+// it is to be drawn. The set-up and the pixel loop are inlined into the span:
+// called per row of a fine mesh, their struct arguments would cost more than
+// the pixels.
+[[gnu::always_inline]] inline bool set_up_texture_run(int y, TextureSpanEnd first,
+                                                      TextureSpanEnd second, RasterBand band,
+                                                      RasterTarget target, TextureRun& run) {
     IntegerSpan<3> span;
     if (!start_integer_span<&TextureSpanEnd::s, &TextureSpanEnd::t, &TextureSpanEnd::depth>(
             y, first, second, band, target, span))
@@ -71,7 +66,7 @@ LUMENORA_INLINE bool set_up_texture_run(int y, TextureSpanEnd first, TextureSpan
 }
 
 // Pixel by pixel from run.x to run.end.
-LUMENORA_INLINE void draw_texture_pixels(TextureRun run, const uint32_t* map) {
+[[gnu::always_inline]] inline void draw_texture_pixels(TextureRun run, const uint32_t* map) {
     for (int x = run.x; x < run.end; ++x) {
         if (run.depth < run.stored[x]) {
             run.stored[x] = run.depth;

@@ -5,17 +5,8 @@
 set -uo pipefail
 program=$1
 source_dir=$2
-object="$source_dir/data/octahedron.asc"
-check="$source_dir/tests/e2e/picture_check.py"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/lib/run.bash"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # mode 2, zoomed out once; "set ap tol" on "4" builds the surfaces unmerged
 cat >script.txt <<'SCRIPT'
@@ -77,5 +68,4 @@ markers=$(python3 "$check" count edit.png 0 30 400 500 FFFF00)
 polygon=$(python3 "$check" count edit.png 0 30 400 500 00FF00)
 [ "$polygon" -gt 300 ] || fail "editor: $polygon polygon pixels"
 
-[ "$failures" -eq 0 ] && echo "built objects: all passed"
-exit $((failures > 0))
+finish "built objects"

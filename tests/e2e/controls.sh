@@ -4,16 +4,8 @@
 set -uo pipefail
 program=$1
 source_dir=$2
-object="$source_dir/data/octahedron.asc"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/lib/run.bash"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 run_script() { # script file: runs headless on the octahedron, output in $work/out
     timeout 120 "$program" --headless --screen 800x600 --seed 7 --threads 2 --script "$1" \
@@ -59,5 +51,4 @@ else
     fail "merge and replace: status $? ($(cat "$work/err"))"
 fi
 
-[ "$failures" -eq 0 ] && echo "controls: all passed"
-exit $((failures > 0))
+finish controls

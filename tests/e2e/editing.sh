@@ -6,17 +6,9 @@
 set -uo pipefail
 program=$1
 source_dir=$2
-check="$source_dir/tests/e2e/picture_check.py"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/lib/run.bash"
 cd "$work" || exit 1
 cp "$source_dir/data/octahedron.asc" .
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The octahedron in mode 2 at zoom 160, turned one step about y (the first
 # frame turns it before V stops it): vertex 2 is drawn at view (200, 410), the
@@ -113,5 +105,4 @@ else
     fail "overlays: status $? ($(cat "$work/err"))"
 fi
 
-[ "$failures" -eq 0 ] && echo "editing: all passed"
-exit $((failures > 0))
+finish editing

@@ -4,14 +4,7 @@
 set -uo pipefail
 program=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$source_dir/tests/e2e/lib/run.bash"
 
 # a strip of 1000 triangles: its object.asc and object.3ds pass 4 KiB
 awk 'BEGIN {
@@ -42,5 +35,4 @@ cmp -s object.asc "$work/object.asc" || fail "object.asc changed"
 cmp -s object.3ds "$work/object.3ds" || fail "object.3ds changed"
 [ "$(ls -A | wc -l)" -eq 2 ] || fail "files left behind: $(ls -A)"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "full-disk save passed"
+finish "full-disk save"

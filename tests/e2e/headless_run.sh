@@ -4,16 +4,7 @@
 set -uo pipefail
 program=$1
 source_dir=$2
-object="$source_dir/data/octahedron.asc"
-check="$source_dir/tests/e2e/picture_check.py"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$source_dir/tests/e2e/lib/run.bash"
 
 expect_status() { # expected, description, command...
     local expected=$1 what=$2
@@ -95,5 +86,4 @@ fi
 expect_status 1 "unwritable snapshot" timeout 60 "$program" --headless --screen 640x480 \
     --snapshot "$work/no/such/dir/x.png" "$object"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "headless runs passed"
+finish "headless runs"

@@ -5,15 +5,8 @@
 set -uo pipefail
 program=$1
 source_dir=$2
+source "$source_dir/tests/e2e/lib/run.bash"
 meshes="$source_dir/tests/data/meshes"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 stats_of() { # file: "V F" as the program reads it, or "refused"
     printf 'stats\n' >"$work/stats.txt"
@@ -92,5 +85,4 @@ printf 'solid nothing\n' >"$work/junk.stl"
 [ $? -eq 1 ] || fail "junk start-up file did not end with status 1"
 grep -qx "Not an 3d object file or read error." "$work/err" || fail "junk file message missing"
 
-[ "$failures" -eq 0 ] && echo "mesh formats: all passed"
-exit $((failures > 0))
+finish "mesh formats"

@@ -11,12 +11,6 @@ source "$source_dir/tests/e2e/lib/xvfb.bash"
 start_x_server
 cd "$work" || exit 1
 start_program --screen 800x600 "$object"
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 # save NAME: F8, then object.asc is kept as NAME
 save() {
     rm -f object.asc

@@ -1,12 +1,16 @@
 # Sourced by the window tests after they set $program and $source_dir: starts
 # a virtual X server and the program in a real SDL window on it. Sets $object
 # (the octahedron that ships), $check (the picture checker), $failures (0, the
-# tests count their failures in it), $work, $app (the program's pid) and
-# $window. Every test that sources it needs these tools;
+# tests count their failures in it, fail MESSAGE prints one and counts it),
+# $work, $app (the program's pid) and $window. Every test that sources it needs these tools;
 # without one it skips.
 object="$source_dir/data/octahedron.asc"
 check="$source_dir/tests/e2e/picture_check.py"
 failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
 for tool in Xvfb xdotool xwd python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (tools/install-packages.sh installs it)"
