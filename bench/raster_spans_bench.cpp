@@ -1,9 +1,12 @@
-// Pixels per second of the span routines on one 1520-pixel row. Every pixel
-// passes the depth test: the span's depths are reset before each draw, and the
-// figures include that reset (a block store, far cheaper than the span).
+// Pixels per second of the span routines on one 1520-pixel row and on short
+// rows. Every pixel passes the depth test: the span's depths are reset before
+// each draw, and the figures include that reset (a block copy from a far row,
+// far cheaper than the span; a store loop would cost about one cycle a pixel,
+// as much as the flat span itself).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -21,20 +24,22 @@ constexpr int kWidth = 1520;
 struct Row {
     std::vector<uint32_t> frame = std::vector<uint32_t>(kWidth, 0);
     std::vector<int32_t> depth = std::vector<int32_t>(kWidth, kFarDepthFixed);
+    std::vector<int32_t> far_row = std::vector<int32_t>(kWidth, 0);
     std::vector<uint32_t> map = std::vector<uint32_t>(size_t(kMapEntries), 0x00808080);
     std::vector<uint8_t> bump = std::vector<uint8_t>(size_t(kMapEntries), 7);
     RasterTarget target() { return {frame.data(), depth.data(), kWidth, 1}; }
     BumpMaps maps() const { return {bump.data(), map.data(), map.data()}; }
-    void reset(int32_t far, int n) { std::fill_n(depth.begin(), n, far); }
+    void reset(int n) { std::copy_n(far_row.begin(), n, depth.begin()); }
 };
 
 const RasterBand kBand{0, 1, 0, kWidth};
 
 template <typename Draw> void run_span(benchmark::State& state, int32_t far, Draw draw) {
     Row row;
+    std::fill(row.far_row.begin(), row.far_row.end(), far);
     const int length = int(state.range(0));
     for (auto _ : state) {
-        row.reset(far, length);
+        row.reset(length);
         draw(row, length);
         benchmark::DoNotOptimize(row.frame.data());
     }
@@ -96,12 +101,12 @@ void double_texture_span(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(flat_span)->Arg(3)->Arg(64)->Arg(kWidth);
+BENCHMARK(flat_span)->Arg(3)->Arg(7)->Arg(64)->Arg(kWidth);
 BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
 BENCHMARK(texture_span)->Arg(3)->Arg(64)->Arg(kWidth);
-BENCHMARK(bump_span)->Arg(64)->Arg(kWidth);
-BENCHMARK(bump_texture_span)->Arg(64)->Arg(kWidth);
-BENCHMARK(gouraud_texture_span)->Arg(64)->Arg(kWidth);
-BENCHMARK(double_texture_span)->Arg(64)->Arg(kWidth);
+BENCHMARK(bump_span)->Arg(7)->Arg(64)->Arg(kWidth);
+BENCHMARK(bump_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
+BENCHMARK(gouraud_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
+BENCHMARK(double_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
 
 BENCHMARK_MAIN();

@@ -96,6 +96,10 @@ inline I32x4 less4(I32x4 a, I32x4 b) {
 inline I32x4 shift_right4(I32x4 a, int bits) {
     return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(bits))};
 }
+// Each lane shifted left, the bits above 32 dropped.
+inline I32x4 shift_left4(I32x4 a, int bits) {
+    return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(bits))};
+}
 // Per lane: mask ? a : b.
 inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
     return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
@@ -159,6 +163,33 @@ inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
     const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t, factor), 8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
 }
+// Lanes of all ones where a == b, zero elsewhere.
+inline I32x4 equal4(I32x4 a, I32x4 b) {
+    return {_mm_cmpeq_epi32(a.v, b.v)};
+}
+// multiply_bytes lane by lane: four pixel blends.
+inline I32x4 multiply_bytes4(I32x4 a, I32x4 b) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(a.v, zero), _mm_unpacklo_epi8(b.v, zero));
+    const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(a.v, zero), _mm_unpackhi_epi8(b.v, zero));
+    return {_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8))};
+}
+// scale_bytes lane by lane: lane i is texel i lit by the 24.8 channels
+// (blue i, green i, red i, 0), so its top byte is 0.
+inline I32x4 scale_bytes4(I32x4 texels, I32x4 blue, I32x4 green, I32x4 red) {
+    const __m128i zero = _mm_setzero_si128();
+    // b0..b3 g0..g3 and r0..r3 0000 as i16, then two interleaves give the
+    // factors b g r 0 of pixels 0 and 1, and of pixels 2 and 3
+    const __m128i bg = _mm_packs_epi32(_mm_srai_epi32(blue.v, 8), _mm_srai_epi32(green.v, 8));
+    const __m128i r = _mm_packs_epi32(_mm_srai_epi32(red.v, 8), zero);
+    const __m128i br = _mm_unpacklo_epi16(bg, r);
+    const __m128i g = _mm_unpackhi_epi16(bg, zero);
+    const __m128i lo =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(texels.v, zero), _mm_unpacklo_epi16(br, g));
+    const __m128i hi =
+        _mm_mullo_epi16(_mm_unpackhi_epi8(texels.v, zero), _mm_unpackhi_epi16(br, g));
+    return {_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8))};
+}
 // Byte by byte a - b, stopping at 0.
 inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
     return uint32_t(
@@ -221,6 +252,7 @@ using scalar::as_float4;
 using scalar::as_int4;
 using scalar::avg16;
 using scalar::decrement16;
+using scalar::equal4;
 using scalar::F32x4;
 using scalar::I32x4;
 using scalar::lane;
@@ -231,12 +263,15 @@ using scalar::maskbits4;
 using scalar::max4;
 using scalar::min4;
 using scalar::multiply_bytes;
+using scalar::multiply_bytes4;
 using scalar::pack_bytes4;
 using scalar::pack_pixels4;
 using scalar::round4;
 using scalar::scale_bytes;
+using scalar::scale_bytes4;
 using scalar::select4;
 using scalar::set4;
+using scalar::shift_left4;
 using scalar::shift_right4;
 using scalar::splat4;
 using scalar::store16;
@@ -336,6 +371,22 @@ using scalar::truncate4;
 // lanes.
 inline F32x4 normalize3_fast(F32x4 n) {
     return n * rsqrt_fast4(dot3(n, n));
+}
+
+// The four lanes v, v + step, v + 2 step, v + 3 step, wrapping as single
+// additions would.
+inline I32x4 ramp4(int32_t v, int32_t step) {
+    const uint32_t u = uint32_t(v), d = uint32_t(step);
+    return set4(int32_t(u), int32_t(u + d), int32_t(u + 2 * d), int32_t(u + 3 * d));
+}
+
+// Lane i is table[index lane i]: four loads, for the map reads of four
+// pixels. Every index must lie inside the table.
+inline I32x4 gather4(const uint32_t* table, I32x4 index) {
+    alignas(16) int32_t i[4];
+    store4(i, index);
+    return set4(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
+                int32_t(table[i[3]]));
 }
 
 // Sixteen bytes from or to any address (one unaligned vector move).

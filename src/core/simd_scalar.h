@@ -87,6 +87,9 @@ inline I32x4 less4(I32x4 a, I32x4 b) {
 inline I32x4 shift_right4(I32x4 a, int bits) {
     LUMENORA_LANES_I(a.v[i] >> bits);
 }
+inline I32x4 shift_left4(I32x4 a, int bits) {
+    LUMENORA_LANES_I(int32_t(uint32_t(a.v[i]) << bits));
+}
 inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
     LUMENORA_LANES_I((mask.v[i] & a.v[i]) | (~mask.v[i] & b.v[i]));
 }
@@ -151,6 +154,18 @@ inline uint32_t scale_bytes(uint32_t texel, I32x4 channels) {
     }
     return r;
 }
+inline I32x4 equal4(I32x4 a, I32x4 b) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] == b.v[i] ? -1 : 0;
+    return r;
+}
+inline I32x4 scale_bytes4(I32x4 texels, I32x4 blue, I32x4 green, I32x4 red) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] =
+            int32_t(scale_bytes(uint32_t(texels.v[i]), {{blue.v[i], green.v[i], red.v[i], 0}}));
+    return r;
+}
 inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
     uint32_t r = 0;
     for (int i = 0; i < 32; i += 8) {
@@ -159,11 +174,17 @@ inline uint32_t subtract_bytes_saturate(uint32_t a, uint32_t b) {
     }
     return r;
 }
-inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
+// f of the 32 bits of a and b, lane by lane.
+template <typename Words> inline I32x4 lane_words(I32x4 a, I32x4 b, Words f) {
     I32x4 r;
-    for (int i = 0; i < 4; ++i)
-        r.v[i] = int32_t(subtract_bytes_saturate(uint32_t(a.v[i]), uint32_t(b.v[i])));
+    for (int i = 0; i < 4; ++i) r.v[i] = int32_t(f(uint32_t(a.v[i]), uint32_t(b.v[i])));
     return r;
+}
+inline I32x4 subtract_bytes_saturate4(I32x4 a, I32x4 b) {
+    return lane_words(a, b, subtract_bytes_saturate);
+}
+inline I32x4 multiply_bytes4(I32x4 a, I32x4 b) {
+    return lane_words(a, b, multiply_bytes);
 }
 
 inline void store3(float* p, F32x4 a) {

@@ -41,7 +41,7 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 // 0 is the last byte of the row above, the row above row 0 is row 511. The
 // environment axes are swapped against the plain environment mode: its t
 // gives the column and its s the row.
-uint32_t bumped_env_texel(BumpMaps maps, const int32_t c[4]) {
+[[gnu::always_inline]] inline uint32_t bumped_env_texel(BumpMaps maps, const int32_t c[4]) {
     const uint32_t i = uint32_t(c[1] >> 8) * 512u + uint32_t(c[0] >> 8);
     const uint8_t* h = maps.bump;
     const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
@@ -52,40 +52,72 @@ uint32_t bumped_env_texel(BumpMaps maps, const int32_t c[4]) {
     return maps.env[row * 512 + column];
 }
 
-} // namespace
-
-void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band, BumpMaps maps,
-                    RasterTarget target) {
-    fill_coord_span(y, first, other, band, target,
-                    [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
+// bumped_env_texel in the lanes, from the lanes of texture s, t and
+// environment s, t; the heights are read pixel by pixel.
+[[gnu::always_inline]] inline I32x4 bumped_env_texels(BumpMaps maps, const I32x4* c) {
+    // (t >> 8) x 512 + (s >> 8), wrapping as the single-pixel index does
+    const I32x4 row_bits = c[1] & splat4(~0xFF);
+    alignas(16) int32_t index[4];
+    store4(index, row_bits + row_bits + shift_right4(c[0], 8));
+    const uint8_t* h = maps.bump;
+    // both slopes of a pixel in one word, gy above gx (each -255 .. 255):
+    // four words go into the lanes at once, rather than eight
+    auto slopes = [&](int k) {
+        const uint32_t i = uint32_t(index[k]);
+        const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
+        const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
+        return int32_t(uint32_t(gy) << 16 | (uint32_t(gx) & 0xFFFFu));
+    };
+    const I32x4 g = set4(slopes(0), slopes(1), slopes(2), slopes(3));
+    const I32x4 column = shift_right4(c[3], 8) + shift_right4(shift_left4(g, 16), 16);
+    const I32x4 row = shift_right4(c[2], 8) + shift_right4(g, 16);
+    // inside the map where neither has a bit above the nine of 0 .. 511
+    const I32x4 inside = equal4((column | row) & splat4(~kMapLast), splat4(0));
+    const I32x4 texel = inside & (shift_left4(row, 9) + column);
+    return inside & gather4(maps.env, texel);
 }
 
-void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
-                            BumpMaps maps, RasterTarget target) {
-    SpanColumns span;
-    if (!start_span(y, first, other, band, target, span)) return;
-    I32x4 coord = load4(first.coord);
-    const I32x4 coord_step = span_steps(coord, load4(other.coord), span.dx);
-    // second s, t and the depth step by rounded float steps as well
+// bumped_env_texel times the texture texel at the second s, t; black where
+// the moved position left the map, with no texture read.
+[[gnu::always_inline]] inline uint32_t bumped_texture_texel(BumpMaps maps, const int32_t c[4],
+                                                            int32_t s, int32_t t) {
+    const uint32_t env = bumped_env_texel(maps, c);
+    return env == 0 ? 0 : multiply_bytes(env, maps.texture[map_index(s, t)]);
+}
+
+// start_coord_run, then the second s, t and the depth stepped by rounded float
+// steps as the coordinates are.
+[[gnu::always_inline]] inline bool start_bump_texture_run(int y, CoordSpanEnd first,
+                                                          CoordSpanEnd other, RasterBand band,
+                                                          const RasterTarget& target,
+                                                          CoordRun& run) {
+    if (!start_coord_run(y, first, other, band, target, run)) return false;
     I32x4 rest = set4(first.second[0], first.second[1], first.depth, 0);
     const I32x4 rest_step =
-        span_steps(rest, set4(other.second[0], other.second[1], other.depth, 0), span.dx);
-    if (span.skipped > 0) {
-        coord = advance_lanes(coord, coord_step, span.skipped);
-        rest = advance_lanes(rest, rest_step, span.skipped);
-    }
-    const int32_t s_step = lane(rest_step, 0), t_step = lane(rest_step, 1);
-    const int32_t depth_step = lane(rest_step, 2);
-    int32_t s = lane(rest, 0), t = lane(rest, 1), depth = lane(rest, 2);
-    uint32_t* frame = span.frame;
-    int32_t* stored = span.depth;
-    for (int x = span.x; x < span.end; ++x) {
+        span_steps(rest, set4(other.second[0], other.second[1], other.depth, 0), run.columns.dx);
+    if (run.columns.skipped > 0) rest = advance_lanes(rest, rest_step, run.columns.skipped);
+    run.value[5] = lane(rest, 0);
+    run.value[6] = lane(rest, 1);
+    run.value[4] = lane(rest, 2);
+    run.step[5] = lane(rest_step, 0);
+    run.step[6] = lane(rest_step, 1);
+    run.step[4] = lane(rest_step, 2);
+    return true;
+}
+
+// Pixel by pixel, the second s, t stepped beside the coordinates.
+[[gnu::always_inline]] inline void draw_bump_texture_pixels(const CoordRun& run, BumpMaps maps) {
+    I32x4 coord = load4(run.value);
+    const I32x4 coord_step = load4(run.step);
+    const int32_t s_step = run.step[5], t_step = run.step[6], depth_step = run.step[4];
+    int32_t s = run.value[5], t = run.value[6], depth = run.value[4];
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    for (int x = run.columns.x; x < run.columns.end; ++x) {
         if (depth < stored[x]) {
             alignas(16) int32_t c[4];
             store4(c, coord);
-            const uint32_t env = bumped_env_texel(maps, c);
-            // black where the moved position left the map: no texture read
-            frame[x] = env == 0 ? 0 : multiply_bytes(env, maps.texture[map_index(s, t)]);
+            frame[x] = bumped_texture_texel(maps, c, s, t);
             stored[x] = depth;
         }
         coord = coord + coord_step;
@@ -93,6 +125,50 @@ void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Raste
         t += t_step;
         depth += depth_step;
     }
+}
+
+} // namespace
+
+void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band, BumpMaps maps,
+                    RasterTarget target) {
+    CoordRun run;
+    if (!start_coord_run(y, first, other, band, target, run)) return;
+    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+        draw_coord_pixels(run, [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
+    } else {
+        draw_coord_groups<5>(run,
+                             [&](const I32x4* lanes) { return bumped_env_texels(maps, lanes); });
+    }
+}
+
+void fill_bump_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                           BumpMaps maps, RasterTarget target) {
+    CoordRun run;
+    if (!start_coord_run(y, first, other, band, target, run)) return;
+    draw_coord_pixels(run, [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
+}
+
+void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                            BumpMaps maps, RasterTarget target) {
+    CoordRun run;
+    if (!start_bump_texture_run(y, first, other, band, target, run)) return;
+    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+        draw_bump_texture_pixels(run, maps);
+        return;
+    }
+    // a texel of 0 where the position left the map blends to black, as the
+    // single pixel's skipped read gives
+    draw_coord_groups<7>(run, [&](const I32x4* lanes) {
+        const I32x4 env = bumped_env_texels(maps, lanes);
+        return multiply_bytes4(env, gather4(maps.texture, map_index4(lanes[5], lanes[6])));
+    });
+}
+
+void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                                   BumpMaps maps, RasterTarget target) {
+    CoordRun run;
+    if (start_bump_texture_run(y, first, other, band, target, run))
+        draw_bump_texture_pixels(run, maps);
 }
 
 void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,

@@ -26,8 +26,13 @@ void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBa
                         BumpMaps maps, RasterTarget target);
 
 // One row of fill_bump_triangle, ends in either order; `second` is unused.
+// Four pixels at a time where the row has four or more.
 void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band, BumpMaps maps,
                     RasterTarget target);
+
+// The same row one pixel at a time: the reference for fill_bump_span.
+void fill_bump_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                           BumpMaps maps, RasterTarget target);
 
 // One corner of a bump-and-texture triangle: a MappedCorner (tex addressing
 // maps.bump) and the coordinates `texture` into maps.texture.
@@ -43,6 +48,11 @@ struct BumpTextureCorner {
 void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTextureCorner c,
                                 RasterBand band, BumpMaps maps, RasterTarget target);
 
-// One row of fill_bump_texture_triangle, ends in either order.
+// One row of fill_bump_texture_triangle, ends in either order. Four pixels at
+// a time where the row has four or more.
 void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
                             BumpMaps maps, RasterTarget target);
+
+// The same row one pixel at a time: the reference for fill_bump_texture_span.
+void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                                   BumpMaps maps, RasterTarget target);

@@ -8,6 +8,7 @@
 
 #include "core/raster_types.h"
 #include "core/simd.h"
+#include "raster/span_groups.h"
 #include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
@@ -88,26 +89,53 @@ inline I32x4 span_steps(I32x4 left, I32x4 right, int dx) {
     return round4(to_float4(right - left) / splat4(float(dx)));
 }
 
-// One span with the four coordinates stepped by rounded float steps and the
-// depth by an integer step truncated toward zero, clipped when x1 < 0.
-// `pixel(c)` gives the colour of a pixel that passes the depth test from the
-// four running coordinates c (24.8); its depth is stored as well.
-template <typename Pixel>
-void fill_coord_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
-                     RasterTarget target, Pixel pixel) {
-    SpanColumns span;
-    if (!start_span(y, first, other, band, target, span)) return;
+// A started coordinate row: pixels columns.x .. columns.end - 1 and, at
+// columns.x, the values texture s, t, environment s, t, depth and second s, t
+// (all 24.8) with their steps per pixel.
+struct CoordRun {
+    SpanColumns columns;
+    int32_t value[7];
+    int32_t step[7];
+};
+
+// start_span, then the coordinates stepped by rounded float steps and the depth
+// by an integer step truncated toward zero, all advanced past the columns left
+// of the view; the second s, t are left 0. False when nothing is to be drawn.
+// The ends are left in their drawing order, as start_span leaves them.
+[[gnu::always_inline]] inline bool start_coord_run(int y, CoordSpanEnd& first, CoordSpanEnd& other,
+                                                   RasterBand band, const RasterTarget& target,
+                                                   CoordRun& run) {
+    if (!start_span(y, first, other, band, target, run.columns)) return false;
+    const int dx = run.columns.dx;
     I32x4 coord = load4(first.coord);
-    const I32x4 coord_step = span_steps(coord, load4(other.coord), span.dx);
-    const int32_t depth_step = (other.depth - first.depth) / span.dx;
+    const I32x4 coord_step = span_steps(coord, load4(other.coord), dx);
+    const int32_t depth_step = (other.depth - first.depth) / dx;
     int32_t depth = first.depth;
-    if (span.skipped > 0) {
-        coord = advance_lanes(coord, coord_step, span.skipped);
-        depth = int32_t(uint32_t(depth) + uint32_t(depth_step) * uint32_t(span.skipped));
+    const int skipped = run.columns.skipped;
+    if (skipped > 0) {
+        coord = advance_lanes(coord, coord_step, skipped);
+        depth = int32_t(uint32_t(depth) + uint32_t(depth_step) * uint32_t(skipped));
     }
-    uint32_t* frame = span.frame;
-    int32_t* stored = span.depth;
-    for (int x = span.x; x < span.end; ++x) {
+    store4(run.value, coord);
+    store4(run.step, coord_step);
+    run.value[4] = depth;
+    run.step[4] = depth_step;
+    run.value[5] = run.value[6] = run.step[5] = run.step[6] = 0;
+    return true;
+}
+
+// Pixel by pixel: `pixel(c)` gives the colour of a pixel that passes the depth
+// test from the four running coordinates c (24.8); its depth is stored as
+// well.
+template <typename Pixel>
+[[gnu::always_inline]] inline void draw_coord_pixels(const CoordRun& run, Pixel pixel) {
+    I32x4 coord = load4(run.value);
+    const I32x4 coord_step = load4(run.step);
+    const int32_t depth_step = run.step[4];
+    int32_t depth = run.value[4];
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    for (int x = run.columns.x; x < run.columns.end; ++x) {
         if (depth < stored[x]) {
             alignas(16) int32_t c[4];
             store4(c, coord);
@@ -117,4 +145,30 @@ void fill_coord_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand b
         coord = coord + coord_step;
         depth += depth_step;
     }
+}
+
+// Four pixels a group over the run's first N values (walk_span_groups):
+// `pixels(lanes)` gives the colours of four pixels from the lanes of those
+// values, in the order of CoordRun::value, and is called when any of the four
+// passes the depth test; the lanes that pass take its colour and their depth.
+template <int N, typename Pixels> void draw_coord_groups(const CoordRun& run, Pixels pixels) {
+    static_assert(N == 5 || N == 7, "the coordinates and depth, with or without the second pair");
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    int32_t values[N], steps[N];
+#pragma GCC unroll 8
+    for (int i = 0; i < N; ++i) {
+        values[i] = run.value[i];
+        steps[i] = run.step[i];
+    }
+    walk_span_groups(
+        run.columns.x, run.columns.end, SpanLanes<N>(values, steps),
+        [&](int x, const SpanLanes<N>& l) __attribute__((always_inline)) {
+            prefetch_ahead(stored, frame, x);
+            const I32x4 old_depth = load4(stored + x);
+            const I32x4 pass = less4(l.value[4], old_depth);
+            if (maskbits4(pass) == 0) return;
+            store4(stored + x, select4(pass, l.value[4], old_depth));
+            store4(frame + x, select4(pass, pixels(l.value), load4(frame + x)));
+        });
 }

@@ -4,13 +4,39 @@
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
 
+namespace {
+
+// The blend of the env texel and the texture texel, opaque.
+uint32_t double_texel(const uint32_t* env, const uint32_t* texture, const int32_t c[4]) {
+    const uint32_t e = env[map_index(c[2], c[3])];
+    const uint32_t t = texture[map_index(c[0], c[1])];
+    return multiply_bytes(e, t) | 0xFF000000u;
+}
+
+} // namespace
+
 void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
                               const uint32_t* env, const uint32_t* texture, RasterTarget target) {
-    fill_coord_span(y, first, other, band, target, [&](const int32_t c[4]) {
-        const uint32_t e = env[map_index(c[2], c[3])];
-        const uint32_t t = texture[map_index(c[0], c[1])];
-        return multiply_bytes(e, t) | 0xFF000000u;
+    CoordRun run;
+    if (!start_coord_run(y, first, other, band, target, run)) return;
+    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+        draw_coord_pixels(run, [&](const int32_t c[4]) { return double_texel(env, texture, c); });
+        return;
+    }
+    const I32x4 opaque = splat4(int32_t(0xFF000000u));
+    draw_coord_groups<5>(run, [&](const I32x4* lanes) {
+        const I32x4 e = gather4(env, map_index4(lanes[2], lanes[3]));
+        const I32x4 t = gather4(texture, map_index4(lanes[0], lanes[1]));
+        return multiply_bytes4(e, t) | opaque;
     });
+}
+
+void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                                     const uint32_t* env, const uint32_t* texture,
+                                     RasterTarget target) {
+    CoordRun run;
+    if (!start_coord_run(y, first, other, band, target, run)) return;
+    draw_coord_pixels(run, [&](const int32_t c[4]) { return double_texel(env, texture, c); });
 }
 
 void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,

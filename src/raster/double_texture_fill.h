@@ -19,5 +19,11 @@ void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c
                                   RasterTarget target);
 
 // One row, ends in either order: coord holds texture s, t and environment s, t.
+// Four pixels at a time where the row has four or more.
 void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
                               const uint32_t* env, const uint32_t* texture, RasterTarget target);
+
+// The same row one pixel at a time: the reference for fill_double_texture_span.
+void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
+                                     const uint32_t* env, const uint32_t* texture,
+                                     RasterTarget target);

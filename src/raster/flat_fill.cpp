@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/simd.h"
+#include "raster/span_groups.h"
 #include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
@@ -48,6 +50,54 @@ FloatEdge float_edge(const FloatVertex& p, const FloatVertex& q) {
             dy == 0 ? 0.0f : (q.depth - p.depth) / float(dy)};
 }
 
+// A clipped flat row: pixels x .. end - 1 of the rows' frame and depth, with
+// the depth (24.8) at x and its step per pixel.
+struct FlatRun {
+    int x, end;
+    int32_t depth, depth_step;
+    uint32_t* frame;
+    int32_t* stored;
+};
+
+// Orders, clips and steps the row (start_integer_span); false when nothing of
+// it is to be drawn. Inlined into the span, as the texture span's set-up is.
+[[gnu::always_inline]] inline bool set_up_flat_run(int y, FlatSpanEnd first, FlatSpanEnd second,
+                                                   RasterBand band, const RasterTarget& target,
+                                                   FlatRun& run) {
+    IntegerSpan<1> span;
+    if (!start_integer_span<&FlatSpanEnd::depth>(y, first, second, band, target, span))
+        return false;
+    run = {span.columns.x, span.columns.end,   span.value[0],
+           span.step[0],   span.columns.frame, span.columns.depth};
+    return true;
+}
+
+// Pixel by pixel from run.x to run.end.
+[[gnu::always_inline]] inline void draw_flat_pixels(FlatRun run, uint32_t colour) {
+    for (int x = run.x; x < run.end; ++x) {
+        if (run.depth < run.stored[x]) {
+            run.stored[x] = run.depth;
+            run.frame[x] = colour;
+        }
+        run.depth = int32_t(uint32_t(run.depth) + uint32_t(run.depth_step));
+    }
+}
+
+// Four pixels a group over a run of four or more (walk_span_groups).
+void draw_flat_groups(const FlatRun& run, uint32_t colour) {
+    const I32x4 fill = splat4(int32_t(colour));
+    const SpanLanes<1> lanes({run.depth}, {run.depth_step});
+    walk_span_groups(
+        run.x, run.end, lanes, [&](int x, const SpanLanes<1>& l) __attribute__((always_inline)) {
+            const I32x4 old_depth = load4(run.stored + x);
+            const I32x4 pass = less4(l.value[0], old_depth);
+            if (maskbits4(pass) != 0) {
+                store4(run.stored + x, select4(pass, l.value[0], old_depth));
+                store4(run.frame + x, select4(pass, fill, load4(run.frame + x)));
+            }
+        });
+}
+
 // The float-depth filler covers the whole view.
 RasterBand whole_target(const RasterTarget& target) {
     return {0, int16_t(target.height), 0, int16_t(target.width)};
@@ -57,41 +107,19 @@ RasterBand whole_target(const RasterTarget& target) {
 
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target) {
-    IntegerSpan<1> span;
-    if (!start_integer_span<&FlatSpanEnd::depth>(y, first, second, band, target, span)) return;
-    const int32_t step = span.step[0];
-    int32_t depth = span.value[0];
-    int x = span.columns.x;
-    const int end = span.columns.end;
-    uint32_t* frame = span.columns.frame;
-    int32_t* stored = span.columns.depth;
-    auto single = [&] {
-        if (depth < stored[x]) {
-            stored[x] = depth;
-            frame[x] = colour;
-        }
-        depth += step;
-        ++x;
-    };
-    if (end - x >= 4) {
-        // single pixels up to a 16-byte boundary, then groups of four
-        while (x < end && (reinterpret_cast<std::uintptr_t>(stored + x) & 15) != 0) single();
-        I32x4 group = set4(depth, depth + step, depth + 2 * step, depth + 3 * step);
-        const I32x4 group_step = splat4(int32_t(uint32_t(step) * 4u));
-        const I32x4 fill = splat4(int32_t(colour));
-        int32_t* frame_words = reinterpret_cast<int32_t*>(frame);
-        for (; end - x >= 4; x += 4) {
-            const I32x4 old_depth = load4(stored + x);
-            const I32x4 pass = less4(group, old_depth);
-            if (maskbits4(pass) != 0) {
-                store4(stored + x, select4(pass, group, old_depth));
-                store4(frame_words + x, select4(pass, fill, load4(frame_words + x)));
-            }
-            group = group + group_step;
-        }
-        depth = lane(group, 0);
+    FlatRun run;
+    if (!set_up_flat_run(y, first, second, band, target, run)) return;
+    if (run.end - run.x < kShortestGroupedRow) {
+        draw_flat_pixels(run, colour);
+    } else {
+        draw_flat_groups(run, colour);
     }
-    while (x < end) single();
+}
+
+void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour,
+                           RasterBand band, RasterTarget target) {
+    FlatRun run;
+    if (set_up_flat_run(y, first, second, band, target, run)) draw_flat_pixels(run, colour);
 }
 
 void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t colour,

@@ -39,6 +39,10 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target);
 
+// The same span one pixel at a time: the reference for fill_flat_span.
+void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour,
+                           RasterBand band, RasterTarget target);
+
 // Fills the triangle with `colour` in the band's rows of the view, all
 // columns, with float depths (target.depth holds f32 bits). Triangles with all
 // three x or all three y negative are rejected before set-up; edge x is 24.8

@@ -5,6 +5,7 @@
 
 #include "core/simd.h"
 #include "raster/map_index.h"
+#include "raster/span_groups.h"
 #include "raster/span_start.h"
 #include "raster/triangle_walk.h"
 
@@ -37,23 +38,32 @@ ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
             e.value[4],      e.value[5], e.value[6]};
 }
 
-} // namespace
+// A started lit-texture row; values and steps: blue, green, red, s, t (24.8)
+// and depth (25.7).
+using ShadedTextureRun = IntegerSpan<6>;
 
-void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
-                               RasterBand band, const uint32_t* texture, RasterTarget target) {
+// Orders, clips and steps the row (start_integer_span); false when nothing of
+// it is to be drawn. Inlined into the span, as the texture span's set-up is.
+[[gnu::always_inline]] inline bool set_up_shaded_run(int y, ShadedTextureSpanEnd first,
+                                                     ShadedTextureSpanEnd second, RasterBand band,
+                                                     const RasterTarget& target,
+                                                     ShadedTextureRun& run) {
     using End = ShadedTextureSpanEnd;
-    IntegerSpan<6> span;
-    if (!start_integer_span<&End::blue, &End::green, &End::red, &End::s, &End::t, &End::depth>(
-            y, first, second, band, target, span))
-        return;
+    return start_integer_span<&End::blue, &End::green, &End::red, &End::s, &End::t, &End::depth>(
+        y, first, second, band, target, run);
+}
+
+// Pixel by pixel.
+[[gnu::always_inline]] inline void draw_shaded_pixels(const ShadedTextureRun& run,
+                                                      const uint32_t* texture) {
     // blue, green, red in lanes 0 to 2, so that the packed pixel is 0x00RRGGBB
-    I32x4 colour = set4(span.value[0], span.value[1], span.value[2], 0);
-    const I32x4 colour_step = set4(span.step[0], span.step[1], span.step[2], 0);
-    const int32_t s_step = span.step[3], t_step = span.step[4], depth_step = span.step[5];
-    int32_t s = span.value[3], t = span.value[4], depth = span.value[5];
-    uint32_t* frame = span.columns.frame;
-    int32_t* stored = span.columns.depth;
-    for (int x = span.columns.x; x < span.columns.end; ++x) {
+    I32x4 colour = set4(run.value[0], run.value[1], run.value[2], 0);
+    const I32x4 colour_step = set4(run.step[0], run.step[1], run.step[2], 0);
+    const int32_t s_step = run.step[3], t_step = run.step[4], depth_step = run.step[5];
+    int32_t s = run.value[3], t = run.value[4], depth = run.value[5];
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    for (int x = run.columns.x; x < run.columns.end; ++x) {
         if (depth < stored[x]) {
             stored[x] = depth;
             frame[x] = scale_bytes(texture[map_index(s, t)], colour);
@@ -63,6 +73,46 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
         t += t_step;
         depth += depth_step;
     }
+}
+
+// Four pixels a group (walk_span_groups): the depth test in the lanes, then
+// the lit texels of the lanes that pass.
+void draw_shaded_groups(const ShadedTextureRun& run, const uint32_t* texture) {
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    const SpanLanes<6> lanes(run.value, run.step);
+    walk_span_groups(
+        run.columns.x, run.columns.end,
+        lanes, [&](int x, const SpanLanes<6>& l) __attribute__((always_inline)) {
+            prefetch_ahead(stored, frame, x);
+            const I32x4 old_depth = load4(stored + x);
+            const I32x4 pass = less4(l.value[5], old_depth);
+            if (maskbits4(pass) == 0) return;
+            store4(stored + x, select4(pass, l.value[5], old_depth));
+            const I32x4 texels = gather4(texture, map_index4(l.value[3], l.value[4]));
+            const I32x4 lit = scale_bytes4(texels, l.value[0], l.value[1], l.value[2]);
+            store4(frame + x, select4(pass, lit, load4(frame + x)));
+        });
+}
+
+} // namespace
+
+void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
+                               RasterBand band, const uint32_t* texture, RasterTarget target) {
+    ShadedTextureRun run;
+    if (!set_up_shaded_run(y, first, second, band, target, run)) return;
+    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+        draw_shaded_pixels(run, texture);
+    } else {
+        draw_shaded_groups(run, texture);
+    }
+}
+
+void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
+                                      ShadedTextureSpanEnd second, RasterBand band,
+                                      const uint32_t* texture, RasterTarget target) {
+    ShadedTextureRun run;
+    if (set_up_shaded_run(y, first, second, band, target, run)) draw_shaded_pixels(run, texture);
 }
 
 void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,

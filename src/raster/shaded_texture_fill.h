@@ -31,6 +31,13 @@ void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
                                    RasterTarget target);
 
 // One row between two edge points in either order, clipped to the band's rows
-// and columns 0 .. width - 1; a row of the band must lie in the target.
+// and columns 0 .. width - 1; a row of the band must lie in the target. Four
+// pixels at a time where the row has four or more.
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
                                RasterBand band, const uint32_t* texture, RasterTarget target);
+
+// The same span one pixel at a time: the reference for
+// fill_gouraud_texture_span.
+void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
+                                      ShadedTextureSpanEnd second, RasterBand band,
+                                      const uint32_t* texture, RasterTarget target);

@@ -130,6 +130,7 @@ TEST_F(SimdTwins, IntegerLanesWrapShiftSelectAndConvertAlike) {
         ASSERT_EQ(maskbits4(vm), scalar::maskbits4(sm));
         ASSERT_EQ(lanes_of(select4(vm, va, vb)), lanes_of(scalar::select4(sm, sa, sb)));
         ASSERT_EQ(lanes_of(shift_right4(va, shift)), lanes_of(scalar::shift_right4(sa, shift)));
+        ASSERT_EQ(lanes_of(shift_left4(va, shift)), lanes_of(scalar::shift_left4(sa, shift)));
         ASSERT_EQ(lanes_of(to_float4(va)), lanes_of(scalar::to_float4(sa)));
         ASSERT_EQ(lanes_of(as_float4(va)), lanes_of(scalar::as_float4(sa)));
         ASSERT_EQ(lanes_of(subtract_bytes_saturate4(va, vb)),
@@ -137,6 +138,10 @@ TEST_F(SimdTwins, IntegerLanesWrapShiftSelectAndConvertAlike) {
         ASSERT_EQ(lanes_of(set4(a[0], a[1], a[2], a[3])),
                   lanes_of(scalar::set4(a[0], a[1], a[2], a[3])));
         ASSERT_EQ(lanes_of(splat4(a[1])), lanes_of(scalar::splat4(a[1])));
+        // lanes of a against lanes of a or b: some equal, some not
+        const I32x4 vab = select4(vm, va, vb);
+        const scalar::I32x4 sab = scalar::select4(sm, sa, sb);
+        ASSERT_EQ(lanes_of(equal4(va, vab)), lanes_of(scalar::equal4(sa, sab)));
     }
 }
 
@@ -152,6 +157,12 @@ TEST_F(SimdTwins, PixelAndByteHelpersGiveTheSameBytes) {
         ASSERT_EQ(subtract_bytes_saturate(x, y), scalar::subtract_bytes_saturate(x, y));
         ASSERT_EQ(scale_bytes(x, va), scalar::scale_bytes(x, sa));
         ASSERT_EQ(lanes_of(pack_pixels4(va, vb, vc)), lanes_of(scalar::pack_pixels4(sa, sb, sc)));
+        ASSERT_EQ(lanes_of(multiply_bytes4(va, vb)), lanes_of(scalar::multiply_bytes4(sa, sb)));
+        const Ints t = ints();
+        const I32x4 vt = load4(t.data());
+        const scalar::I32x4 st = scalar::load4(t.data());
+        ASSERT_EQ(lanes_of(scale_bytes4(vt, va, vb, vc)),
+                  lanes_of(scalar::scale_bytes4(st, sa, sb, sc)));
         // bytes that are 0 now and then
         const uint32_t sparse = x & y & word();
         ASSERT_EQ(lanes_of(zero_byte_lanes4(sparse)), lanes_of(scalar::zero_byte_lanes4(sparse)));
