@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -33,36 +34,78 @@ int edge_pixel(const ShadowEdge& e) {
     return int(e.x >> 16);
 }
 
+// Four and eight marks of 1, as one word.
+constexpr uint32_t kFourMarked = 0x01010101u;
+constexpr uint64_t kEightMarked = 0x0101010101010101u;
+
+// A clipped shadow row: pixels x .. end - 1 of the row's frame and marks.
+struct ShadowRun {
+    int x, end;
+    uint32_t* frame;
+    uint8_t* marks;
+};
+
+// Orders and clips the row; false when nothing of it is drawn.
+[[gnu::always_inline]] inline bool
+start_shadow_run(int y, int x1, int x2, const RasterTarget& target, uint8_t* mask, ShadowRun& run) {
+    if (y <= 0 || y >= target.height) return false;
+    if (x1 == x2) return false;
+    if (x1 > x2) std::swap(x1, x2);
+    if (x1 >= target.width || x2 <= 0) return false;
+    run = {std::max(x1, 0), std::min(x2, target.width),
+           target.frame + std::ptrdiff_t(y) * target.width,
+           mask + std::ptrdiff_t(y) * target.width};
+    return true;
+}
+
+// Darkens the unmarked ones of pixels x .. x + 3, whose marks are the bytes
+// of `four_marks`; the caller marks them. A marked lane subtracts 0.
+[[gnu::always_inline]] inline void darken_four(const ShadowRun& run, int x, uint32_t four_marks) {
+    if (four_marks == kFourMarked) return;
+    const I32x4 darkening = splat4(int32_t(kShadowDarkening)) & zero_byte_lanes4(four_marks);
+    store4(run.frame + x, subtract_bytes_saturate4(load4(run.frame + x), darkening));
+}
+
+// Pixel by pixel from run.x to run.end.
+[[gnu::always_inline]] inline void darken_pixels(const ShadowRun& run) {
+    for (int x = run.x; x < run.end; ++x) {
+        if (run.marks[x] == 0) {
+            run.frame[x] = subtract_bytes_saturate(run.frame[x], kShadowDarkening);
+            run.marks[x] = 1;
+        }
+    }
+}
+
 } // namespace
 
 void draw_shadow_span(int y, int x1, int x2, RasterTarget target, uint8_t* mask) {
-    if (y <= 0 || y >= target.height) return;
-    if (x1 == x2) return;
-    if (x1 > x2) std::swap(x1, x2);
-    if (x1 >= target.width || x2 <= 0) return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, target.width);
-    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
-    uint8_t* marks = mask + std::ptrdiff_t(y) * target.width;
-    int x = x1;
-    // four pixels at a time: darken those whose mark is 0, then mark all four
-    const I32x4 darkening = splat4(int32_t(kShadowDarkening));
-    int32_t* words = reinterpret_cast<int32_t*>(frame);
-    for (; x2 - x >= 4; x += 4) {
+    ShadowRun run;
+    if (!start_shadow_run(y, x1, x2, target, mask, run)) return;
+    int x = run.x;
+    // sixteen marks at a time: the shadow of a closed object covers most of
+    // its pixels twice, and the second pass finds them all marked
+    for (; run.end - x >= 16; x += 16) {
+        uint64_t marks[2];
+        std::memcpy(marks, run.marks + x, 16);
+        if (marks[0] == kEightMarked && marks[1] == kEightMarked) continue;
+        uint32_t words[4];
+        std::memcpy(words, marks, 16);
+        for (int k = 0; k < 4; ++k) darken_four(run, x + 4 * k, words[k]);
+        std::memset(run.marks + x, 1, 16);
+    }
+    for (; run.end - x >= 4; x += 4) {
         uint32_t four_marks;
-        std::memcpy(&four_marks, marks + x, 4);
-        if (four_marks == 0x01010101u) continue;
-        const I32x4 pixels = load4(words + x);
-        const I32x4 darkened = subtract_bytes_saturate4(pixels, darkening);
-        store4(words + x, select4(zero_byte_lanes4(four_marks), darkened, pixels));
-        std::memcpy(marks + x, "\1\1\1\1", 4);
+        std::memcpy(&four_marks, run.marks + x, 4);
+        darken_four(run, x, four_marks);
+        std::memset(run.marks + x, 1, 4);
     }
-    for (; x < x2; ++x) {
-        if (marks[x] == 0) {
-            frame[x] = subtract_bytes_saturate(frame[x], kShadowDarkening);
-            marks[x] = 1;
-        }
-    }
+    run.x = x;
+    darken_pixels(run);
+}
+
+void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t* mask) {
+    ShadowRun run;
+    if (start_shadow_run(y, x1, x2, target, mask, run)) darken_pixels(run);
 }
 
 void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, int top, int bottom,

@@ -26,5 +26,8 @@ void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, i
                                   RasterTarget target, uint8_t* mask);
 
 // One row: pixels x1 .. x2 - 1 (ends in either order), clipped to the view;
-// nothing for y <= 0 or y >= height.
+// nothing for y <= 0 or y >= height. Sixteen marks and four pixels at a time.
 void draw_shadow_span(int y, int x1, int x2, RasterTarget target, uint8_t* mask);
+
+// The same row one pixel at a time: the reference for draw_shadow_span.
+void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t* mask);

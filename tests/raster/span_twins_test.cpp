@@ -9,6 +9,7 @@
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
 #include "raster/shaded_texture_fill.h"
+#include "raster/shadow_fill.h"
 #include "raster_canvas.h"
 
 using namespace raster_test;
@@ -112,4 +113,25 @@ TEST_F(SpanTwins, BumpSpans) {
         fill_bump_texture_span(1, b, a, v.whole(), maps, v.target());
         fill_bump_texture_span_scalar(1, b, a, s.whole(), maps, s.target());
     });
+}
+
+// Marks in runs of 0 and 1 of up to 40 pixels, so that blocks of sixteen are
+// now all marked, now all clear and now mixed; rows past 16 pixels wide.
+TEST_F(SpanTwins, ShadowSpan) {
+    for (int i = 0; i < 3000; ++i) {
+        Canvas vector_canvas(72, 3), scalar_canvas(72, 3);
+        std::vector<uint8_t> vector_mask(vector_canvas.frame.size()), scalar_mask;
+        uint8_t mark = 0;
+        for (size_t p = 0; p < vector_mask.size(); ++p) {
+            if (random() % 40 == 0) mark ^= 1;
+            vector_mask[p] = mark;
+            vector_canvas.frame[p] = scalar_canvas.frame[p] = uint32_t(random());
+        }
+        scalar_mask = vector_mask;
+        const int x1 = int(random() % 110) - 20, x2 = int(random() % 110) - 20;
+        draw_shadow_span(1, x1, x2, vector_canvas.target(), vector_mask.data());
+        draw_shadow_span_scalar(1, x1, x2, scalar_canvas.target(), scalar_mask.data());
+        ASSERT_EQ(vector_canvas.frame, scalar_canvas.frame) << i;
+        ASSERT_EQ(vector_mask, scalar_mask) << i;
+    }
 }
