@@ -96,7 +96,7 @@ inline I32x4 less4(I32x4 a, I32x4 b) {
 inline I32x4 shift_right4(I32x4 a, int bits) {
     return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(bits))};
 }
-// Each lane shifted left, the bits above 32 dropped.
+// Each lane shifted left, the bits shifted out lost.
 inline I32x4 shift_left4(I32x4 a, int bits) {
     return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(bits))};
 }
