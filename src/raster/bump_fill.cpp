@@ -9,6 +9,11 @@
 
 namespace {
 
+// The bump groups read their heights pixel by pixel and save a few
+// instructions a pixel: their lanes pay from about 24 pixels on (instruction
+// counts of rows of 8 to 48 pixels against the one-pixel form).
+constexpr int kShortestBumpGroupedRow = 24;
+
 // Edge lanes: x, depth, four coordinates, two second coordinates (all 24.8).
 using BumpTextureEdge = FixedEdge<8>;
 
@@ -133,7 +138,7 @@ void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand ba
                     RasterTarget target) {
     CoordRun run;
     if (!start_coord_run(y, first, other, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+    if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
         draw_coord_pixels(run, [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
     } else {
         draw_coord_groups<5>(run,
@@ -152,7 +157,7 @@ void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Raste
                             BumpMaps maps, RasterTarget target) {
     CoordRun run;
     if (!start_bump_texture_run(y, first, other, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+    if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
         draw_bump_texture_pixels(run, maps);
         return;
     }

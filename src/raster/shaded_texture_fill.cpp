@@ -38,6 +38,11 @@ ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
             e.value[4],      e.value[5], e.value[6]};
 }
 
+// The one-pixel form already lights a texel in the lanes, so the groups save
+// about two instructions a pixel: their six lanes pay from about 64 pixels on
+// (instruction counts of rows of 8 to 48 pixels against the one-pixel form).
+constexpr int kShortestLitGroupedRow = 64;
+
 // A started lit-texture row; values and steps: blue, green, red, s, t (24.8)
 // and depth (25.7).
 using ShadedTextureRun = IntegerSpan<6>;
@@ -101,7 +106,7 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
                                RasterBand band, const uint32_t* texture, RasterTarget target) {
     ShadedTextureRun run;
     if (!set_up_shaded_run(y, first, second, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestGroupedRow) {
+    if (run.columns.end - run.columns.x < kShortestLitGroupedRow) {
         draw_shaded_pixels(run, texture);
     } else {
         draw_shaded_groups(run, texture);

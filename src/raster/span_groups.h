@@ -8,6 +8,7 @@
 
 // Rows shorter than this are drawn pixel by pixel: below two groups, setting
 // up the lanes costs more than the groups save (raster_spans_bench, rows of 7).
+// Spans whose groups save less a pixel set a longer row of their own.
 inline constexpr int kShortestGroupedRow = 8;
 
 // N values in the lanes of pixels x .. x + 3, each lane v + k step wrapping as

@@ -25,12 +25,13 @@ class SpanTwins : public ::testing::Test {
         if (random() % 2 == 0) return int32_t(random());
         return int32_t(random() % 400000) - 200000;
     }
-    // Ends from 20 pixels left of a 40-pixel row to 20 right of it: spans
-    // clipped on either side, and half of them 0 to 5 pixels wide.
+    // Ends from 30 pixels left of a 120-pixel row to 30 right of it: spans
+    // clipped on either side, long enough for every span's groups, and a
+    // third of them 0 to 9 pixels wide.
     std::pair<int, int> columns() {
-        const int x = int(random() % 80) - 20;
-        if (random() % 2 == 0) return {x, int(random() % 80) - 20};
-        return {x, x + int(random() % 6)};
+        const int x = int(random() % 180) - 30;
+        if (random() % 3 != 0) return {x, int(random() % 180) - 30};
+        return {x, x + int(random() % 10)};
     }
     // Draws random rows with draw(vector, scalar), which draws one row with
     // the same ends on row 1 of each canvas, and compares the canvases: both
@@ -38,7 +39,7 @@ class SpanTwins : public ::testing::Test {
     // group pass and others not.
     template <typename Draw> void expect_same_rows(Draw draw) {
         for (int i = 0; i < 3000; ++i) {
-            Canvas vector_canvas(40, 3), scalar_canvas(40, 3);
+            Canvas vector_canvas(120, 3), scalar_canvas(120, 3);
             const bool small = random() % 2 == 0;
             for (size_t p = 0; p < vector_canvas.depth.size(); ++p) {
                 vector_canvas.depth[p] = scalar_canvas.depth[p] =
