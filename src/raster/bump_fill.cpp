@@ -126,9 +126,9 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
             stored[x] = depth;
         }
         coord = coord + coord_step;
-        s += s_step;
-        t += t_step;
-        depth += depth_step;
+        s = add_wrapping(s, s_step);
+        t = add_wrapping(t, t_step);
+        depth = add_wrapping(depth, depth_step);
     }
 }
 

@@ -143,7 +143,7 @@ template <typename Pixel>
             stored[x] = depth;
         }
         coord = coord + coord_step;
-        depth += depth_step;
+        depth = add_wrapping(depth, depth_step);
     }
 }
 

@@ -79,7 +79,7 @@ struct FlatRun {
             run.stored[x] = run.depth;
             run.frame[x] = colour;
         }
-        run.depth = int32_t(uint32_t(run.depth) + uint32_t(run.depth_step));
+        run.depth = add_wrapping(run.depth, run.depth_step);
     }
 }
 

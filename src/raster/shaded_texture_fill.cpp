@@ -74,9 +74,9 @@ using ShadedTextureRun = IntegerSpan<6>;
             frame[x] = scale_bytes(texture[map_index(s, t)], colour);
         }
         colour = colour + colour_step;
-        s += s_step;
-        t += t_step;
-        depth += depth_step;
+        s = add_wrapping(s, s_step);
+        t = add_wrapping(t, t_step);
+        depth = add_wrapping(depth, depth_step);
     }
 }
 

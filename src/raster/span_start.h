@@ -49,6 +49,12 @@ template <typename End>
     return true;
 }
 
+// a + b wrapping through unsigned arithmetic, as the four-lane sums do: a
+// value advanced past far-left columns may lie anywhere in the i32 range.
+inline int32_t add_wrapping(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+
 // A started span whose N values step by whole steps: each step is
 // (other - first) / dx truncated toward zero, each value the one at
 // columns.x, advanced from first by `skipped` steps through unsigned

@@ -20,16 +20,17 @@ class SpanTwins : public ::testing::Test {
   protected:
     std::mt19937 random{4242};
 
-    // Now a small value, now any 32-bit pattern, whose steps wrap.
+    // Now a small value, now any 24.8 value of an i16, as the edges give.
     int32_t value() {
-        if (random() % 2 == 0) return int32_t(random());
+        if (random() % 2 == 0) return int32_t(random() % (1u << 24)) - (1 << 23);
         return int32_t(random() % 400000) - 200000;
     }
-    // Ends from 30 pixels left of a 120-pixel row to 30 right of it: spans
+    // Ends from 30 pixels left of a 120-pixel row to 30 right of it, now and
+    // then far left, where the advance past the clipped columns wraps: spans
     // clipped on either side, long enough for every span's groups, and a
     // third of them 0 to 9 pixels wide.
     std::pair<int, int> columns() {
-        const int x = int(random() % 180) - 30;
+        const int x = random() % 8 == 0 ? -int(random() % 32768) : int(random() % 180) - 30;
         if (random() % 3 != 0) return {x, int(random() % 180) - 30};
         return {x, x + int(random() % 10)};
     }
