@@ -100,7 +100,8 @@ struct CoordRun {
 
 // start_span, then the coordinates stepped by rounded float steps and the depth
 // by an integer step truncated toward zero, all advanced past the columns left
-// of the view; the second s, t are left 0. False when nothing is to be drawn.
+// of the view; the second s, t are left unset (start_bump_texture_run sets
+// them). False when nothing is to be drawn.
 // The ends are left in their drawing order, as start_span leaves them.
 [[gnu::always_inline]] inline bool start_coord_run(int y, CoordSpanEnd& first, CoordSpanEnd& other,
                                                    RasterBand band, const RasterTarget& target,
@@ -120,7 +121,6 @@ struct CoordRun {
     store4(run.step, coord_step);
     run.value[4] = depth;
     run.step[4] = depth_step;
-    run.value[5] = run.value[6] = run.step[5] = run.step[6] = 0;
     return true;
 }
 
