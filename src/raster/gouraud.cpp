@@ -9,6 +9,7 @@
 #include "core/contract.h"
 #include "core/simd.h"
 #include "raster/gouraud_reciprocal.h"
+#include "raster/triangle_walk.h"
 
 // The walk, the set-up and the row are inlined into one loop: set up per call,
 // their struct arguments would cost more than the work on small triangles.
@@ -257,16 +258,17 @@ void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc,
     // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
     const int top = std::max<int>(band.top, 0);
     const int bottom = std::min<int>(band.bottom, target.height);
-    if (c.y <= top || a.y >= bottom || a.y == c.y) return;
+    if (c.y <= top || a.y >= bottom || !has_drawable_rows(a.y, b.y, c.y)) return;
 
     const EdgeValues long_step = steps_of(a, c);
     const EdgeValues upper_step = steps_of(a, b);
     const EdgeValues lower_step = steps_of(b, c);
     const EdgeValues from_a = start_at(a);
-    // upper half: the long edge against a to b; lower half: the short edge
+    // upper half, from the row below its empty first one (both edges start at
+    // a there): the long edge against a to b; lower half: the short edge
     // restarts exactly at b while the long edge runs on
-    walk_rows(std::max<int>(a.y, top), std::min<int>(b.y, bottom), from_a, long_step, a.y, from_a,
-              upper_step, a.y, band, target);
+    walk_rows(std::max<int>(a.y + 1, top), std::min<int>(b.y, bottom), from_a, long_step, a.y,
+              from_a, upper_step, a.y, band, target);
     walk_rows(std::max<int>(b.y, top), std::min<int>(c.y, bottom), from_a, long_step, a.y,
               start_at(b), lower_step, b.y, band, target);
 }
