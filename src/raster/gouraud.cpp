@@ -85,7 +85,7 @@ uint32_t clamp_channel(int32_t c24_8) {
     return uint32_t(c < 0 ? 0 : (c > 255 ? 255 : c));
 }
 
-void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
+LUMENORA_INLINE void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
     int32_t depth = s.depth;
     int32_t red = s.channel[0], green = s.channel[1], blue = s.channel[2];
     for (int x = s.x1; x < s.x2; ++x) {
