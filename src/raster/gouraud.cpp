@@ -103,9 +103,8 @@ LUMENORA_INLINE void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row,
 
 // Lane j of a group starting at column x0 holds value + (x0 + j - x1) steps.
 I32x4 lanes_from(int32_t value, int32_t step, int offset) {
-    return set4(
-        wrap_add(value, wrap_mul(step, offset)), wrap_add(value, wrap_mul(step, offset + 1)),
-        wrap_add(value, wrap_mul(step, offset + 2)), wrap_add(value, wrap_mul(step, offset + 3)));
+    return splat4(wrap_add(value, wrap_mul(step, offset))) +
+           set4(0, step, wrap_add(step, step), wrap_mul(step, 3));
 }
 
 // Groups of four pixels aligned to multiples of 4 columns. Rows are a multiple
