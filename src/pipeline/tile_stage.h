@@ -9,6 +9,7 @@
 #include "core/raster_types.h"
 #include "core/scene.h"
 #include "core/worker_pool.h"
+#include "pipeline/view_clear.h"
 
 // The tiles of a frame with `workers` workers in a view of `height` rows:
 // one a worker up to four (four give the quadrants); beyond that four a
@@ -42,5 +43,7 @@ void build_tile_vertices(Scene& scene, IndexRange range);
 // from frame to frame; "Memory fail." and nothing drawn when it cannot grow;
 // an empty frame needs none), fills them and shades them. The textured modes
 // draw nothing without the maps or texture coordinates. build_tile_vertices
-// must have run for the frame; the frame and depth clears are the caller's.
-void run_tile_stage(Scene& scene, int mode);
+// must have run for the frame. Each tile is cleared as `clear` says just
+// before it is drawn (the whole view when no tile is drawn): depths to the
+// float far value, four a pixel in mode 19.
+void run_tile_stage(Scene& scene, int mode, ViewClear clear = {});
