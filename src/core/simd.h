@@ -178,15 +178,19 @@ inline I32x4 operator&(I32x4 a, I32x4 b) {
 inline I32x4 operator|(I32x4 a, I32x4 b) {
     return {_mm_or_si128(a.v, b.v)};
 }
-// Pixels 0x00RRGGBB from three lanes of whole channel values, each clamped to
+// Pixels 0xTTRRGGBB from four lanes of whole channel values, each clamped to
 // 0..255 (saturating packs: to i16, then to u8).
-inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue, I32x4 top) {
     const __m128i blue_green = _mm_packs_epi32(blue.v, green.v);
-    const __m128i red_zero = _mm_packs_epi32(red.v, _mm_setzero_si128());
-    // bytes b0..b3 g0..g3 r0..r3 0000, then two interleaves give b g r 0 a pixel
-    const __m128i planes = _mm_packus_epi16(blue_green, red_zero);
+    const __m128i red_top = _mm_packs_epi32(red.v, top.v);
+    // bytes b0..b3 g0..g3 r0..r3 t0..t3, then two interleaves give b g r t a pixel
+    const __m128i planes = _mm_packus_epi16(blue_green, red_top);
     const __m128i br = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
     return {_mm_unpacklo_epi8(br, _mm_srli_si128(br, 8))};
+}
+// The same with the top byte 0: pixels 0x00RRGGBB.
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    return pack_pixels4(red, green, blue, {_mm_setzero_si128()});
 }
 inline I32x4 load4(const uint32_t* p) {
     return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
@@ -314,11 +318,16 @@ inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
 inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     return {_mm_adds_epu8(a.v, b.v)};
 }
+// add_bytes_saturate of four pixels, lane by lane.
+inline I32x4 add_bytes_saturate4(I32x4 a, I32x4 b) {
+    return {_mm_adds_epu8(a.v, b.v)};
+}
 
 #else
 
 using scalar::add_bytes_saturate;
 using scalar::add_bytes_saturate16;
+using scalar::add_bytes_saturate4;
 using scalar::broadcast_lane;
 using scalar::bytes_to_float4;
 using scalar::dot3;

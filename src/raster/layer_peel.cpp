@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/tile_shading4.h"
 #include "raster/tile_walk.h"
 
 namespace {
@@ -59,13 +60,12 @@ void insert_layers_triangle(const TileVertex& a, const TileVertex& b, const Tile
         const int i = y * lists.width + x;
         const int n = lists.counts[i];
         float* slots = lists.store + lists.first_slot[i];
-        for (int k = 0; k < n; ++k) {
-            if (z < slots[k]) {
-                std::copy_backward(slots + k, slots + n - 1, slots + n);
-                slots[k] = z;
-                return;
-            }
-        }
+        // the list is sorted: z goes in only when the last slot is greater,
+        // and the slots greater than z, all at the end, move back one
+        if (n == 0 || !(z < slots[n - 1])) return;
+        int k = n - 1;
+        for (; k > 0 && z < slots[k - 1]; --k) slots[k] = slots[k - 1];
+        slots[k] = z;
     });
 }
 
@@ -77,18 +77,57 @@ int layer_position(const float* slots, int count, float z) {
     return count > 0 && count < kMaxLayers ? count : -1;
 }
 
+namespace {
+
+// The one-pixel kernel: the reference peel_four is held to.
+auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
+    return [&in, &lists](int y, int x, const TexNormal& v) {
+        const int i = y * lists.width + x;
+        const int k =
+            layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
+        if (k < 0) return;
+        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), k == 0);
+        const F32x4 texel = bilinear_texel(in.texture, v.tex);
+        const float weight = float(kMaxLayers - k) * 0.1f;
+        uint32_t* frame = in.target.frame;
+        frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
+    };
+}
+
+// Four pixels of mode 20 from index i, lane k the pixel i + k: each pixel's
+// list position found alone, then the light, texel and weight lane by lane;
+// the lanes without a position keep their pixels.
+void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNormal* run) {
+    const TexNormal4 v = tex_normal_lanes(run);
+    float z[4], weight[4];
+    store4(z, v.depth);
+    int drawn = 0, highlight = 0;
+    for (int p = 0; p < 4; ++p) {
+        const int k =
+            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], z[p]);
+        drawn |= int(k >= 0) << p;
+        highlight |= int(k == 0) << p;
+        weight[p] = float(kMaxLayers - k) * 0.1f;
+    }
+    if (drawn == 0) return;
+    F32x4 c[3];
+    lit_texels4(in, v, highlight, c);
+    add_pixels4(in.target.frame + i, weighted_texel_pixels4(c, load4(weight)),
+                lanes_of_bits(drawn));
+}
+
+} // namespace
+
 void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists) {
-    uint32_t* frame = inputs.target.frame;
-    fill_tile_triangle(
-        a, b, c, without_row_zero(tile), tex_normal_values, [&](int y, int x, const TexNormal& v) {
-            const int i = y * lists.width + x;
-            const int k = layer_position(lists.store + lists.first_slot[i], lists.counts[i],
-                                         lane_at<2>(v.tex));
-            if (k < 0) return;
-            const F32x4 light = light_textured(inputs.lights, normalize3_fast(v.normal), k == 0);
-            const F32x4 texel = bilinear_texel(inputs.texture, v.tex);
-            const float weight = float(kMaxLayers - k) * 0.1f;
-            frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
-        });
+    fill_tile_triangle_fours(
+        a, b, c, without_row_zero(tile), tex_normal_values, lists.width, peel_pixel(inputs, lists),
+        [&](int i, const TexNormal* run) { peel_four(inputs, lists, i, run); });
+}
+
+void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                  RasterBand tile, const TileInputs& inputs,
+                                  const LayerLists& lists) {
+    fill_tile_triangle(a, b, c, without_row_zero(tile), tex_normal_values,
+                       peel_pixel(inputs, lists));
 }

@@ -53,6 +53,11 @@ int layer_position(const float* slots, int count, float z);
 // Shades the triangle's fragments inside `tile` (never row 0): light_textured
 // (highlight at position 0) times the bilinear texel times (10 - k) x 0.1,
 // limited to 65535, rounded and shifted right by 8 into bytes 0..2, added to
-// the frame pixel with saturation. No depth buffer.
+// the frame pixel with saturation. No depth buffer. Four pixels at a time.
 void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists);
+
+// The same one pixel at a time: the reference the four-pixel form is held to.
+void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                  RasterBand tile, const TileInputs& inputs,
+                                  const LayerLists& lists);

@@ -1,5 +1,6 @@
 #include "raster/phong_fill.h"
 
+#include "raster/tile_shading4.h"
 #include "raster/tile_walk.h"
 
 namespace {
@@ -47,20 +48,18 @@ I32x4 depth_test4(int32_t* depth, F32x4 z) {
 // Four pixels of mode 15 from index i, lane k the pixel i + k: the depth test
 // and phong_colour with the same operations lane by lane.
 void phong_four(const TileInputs& in, int i, const F32x4* values) {
-    F32x4 nx = values[0], ny = values[1], nz = values[2], z = values[3];
-    transpose4(nx, ny, nz, z);
-    const I32x4 pass = depth_test4(in.target.depth + i, z);
+    const NormalDepth4 p = normal_depth_lanes(values);
+    const I32x4 pass = depth_test4(in.target.depth + i, p.depth);
     if (maskbits4(pass) == 0) return;
-    const Normals4 n = unit_normals4(nx, ny, nz);
+    const Normals4 n = unit_normals4(p.x, p.y, p.z);
     const F32x4 limit = splat4(65535.0f);
     F32x4 c[3] = {splat4(0.0f), splat4(0.0f), splat4(0.0f)};
-    for (const TileLights::Scalars& l : in.lights.each) {
+    for (const TileLights::Splats& l : in.lights.splats) {
         const F32x4 d = light_dot4(l, n);
         const F32x4 d8 = power8(d);
         for (int k = 0; k < 3; ++k) {
             const F32x4 v =
-                ((d * splat4(l.diffuse[k]) + splat4(l.ambient[k])) + d8 * splat4(l.specular[k])) *
-                splat4(kObjectColor[k]);
+                ((d * l.diffuse[k] + l.ambient[k]) + d8 * l.specular[k]) * splat4(kObjectColor[k]);
             c[k] = max4(c[k], min4(v, limit));
         }
     }
@@ -71,24 +70,19 @@ void phong_four(const TileInputs& in, int i, const F32x4* values) {
 // Four pixels of mode 16 from index i: the depth test, phong_texture_light
 // and bilinear_texel with the same operations lane by lane.
 void phong_texture_four(const TileInputs& in, int i, const TexNormal* values) {
-    F32x4 s = values[0].tex, t = values[1].tex, z = values[2].tex, unused = values[3].tex;
-    transpose4(s, t, z, unused);
-    F32x4 nx = values[0].normal, ny = values[1].normal, nz = values[2].normal, w = values[3].normal;
-    transpose4(nx, ny, nz, w);
-    const I32x4 pass = depth_test4(in.target.depth + i, z);
+    const TexNormal4 v = tex_normal_lanes(values);
+    const I32x4 pass = depth_test4(in.target.depth + i, v.depth);
     if (maskbits4(pass) == 0) return;
-    const Normals4 n = unit_normals4(nx, ny, nz);
+    const Normals4 n = unit_normals4(v.x, v.y, v.z);
     const F32x4 zero = splat4(0.0f);
     F32x4 c[3] = {zero, zero, zero};
-    for (const TileLights::Scalars& l : in.lights.each) {
+    for (const TileLights::Splats& l : in.lights.splats) {
         const F32x4 d = max4(light_dot4(l, n), zero);
         const F32x4 d16 = power16(d);
-        for (int k = 0; k < 3; ++k) {
-            c[k] = max4(c[k], d * splat4(l.diffuse[k]) + d16 * splat4(l.specular[k]));
-        }
+        for (int k = 0; k < 3; ++k) c[k] = max4(c[k], d * l.diffuse[k] + d16 * l.specular[k]);
     }
     F32x4 texel[3];
-    bilinear_texels4(in.texture, s, t, texel);
+    bilinear_texels4(in.texture, v.s, v.t, texel);
     for (int k = 0; k < 3; ++k) c[k] = min4(c[k], splat4(255.0f)) * texel[k];
     uint32_t* frame = in.target.frame + i;
     store4(frame, select4(pass, scaled_colour_pixels4(c), load4(frame)));

@@ -1,26 +1,7 @@
 #include "raster/weighted_fill.h"
 
+#include "raster/tile_shading4.h"
 #include "raster/tile_walk.h"
-
-void insert_layer_depth(float list[4], float z) {
-    const F32x4 layers = load4(list);
-    switch (maskbits4(less4(splat4(z), layers))) {
-    case 0b1111:
-        store4(list, set4(z, list[0], list[1], list[2]));
-        break;
-    case 0b1110:
-        store4(list, set4(list[0], z, list[1], list[2]));
-        break;
-    case 0b1100:
-        store4(list, set4(list[0], list[1], z, list[2]));
-        break;
-    case 0b1000:
-        list[3] = z;
-        break;
-    default:
-        break;
-    }
-}
 
 void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, RasterTarget target) {
@@ -33,33 +14,73 @@ void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const Tile
 float layer_weight(int matched) {
     switch (matched) {
     case 0b0001:
-        return 0.8f;
+        return kLayerWeights[0];
     case 0b0010:
-        return 0.5f;
+        return kLayerWeights[1];
     case 0b0100:
-        return 0.3f;
+        return kLayerWeights[2];
     case 0b1000:
-        return 0.2f;
+        return kLayerWeights[3];
     default:
-        return 0.1f;
+        return kManyLayersWeight;
     }
 }
 
+namespace {
+
+// The one-pixel kernel: the reference weighted_four is held to.
+auto weighted_pixel(const TileInputs& in) {
+    return [&in](int y, int x, const TexNormal& v) {
+        const RasterTarget target = in.target;
+        const int i = y * target.width + x;
+        const F32x4 tolerance = splat4(kFrontTolerance);
+        const F32x4 layers = as_float4(load4(target.depth + 4 * i));
+        const F32x4 z = broadcast_lane<2>(v.tex);
+        const int matched =
+            maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
+        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), matched == 0b0001);
+        const F32x4 texel = bilinear_texel(in.texture, v.tex);
+        const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
+        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+    };
+}
+
+// Four pixels of mode 19 from index i, lane k the pixel i + k: the layer
+// match, light_textured, bilinear_texel and the weight lane by lane.
+void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal4 v = tex_normal_lanes(run);
+    // the four pixels' lists turned so that layer[j] holds every pixel's Lj
+    const int32_t* lists = in.target.depth + 4 * i;
+    F32x4 layer[4];
+    for (int k = 0; k < 4; ++k) layer[k] = as_float4(load4(lists + 4 * k));
+    transpose4(layer[0], layer[1], layer[2], layer[3]);
+    const I32x4 m0 = matches_depth4(v.depth, layer[0]), m1 = matches_depth4(v.depth, layer[1]),
+                m2 = matches_depth4(v.depth, layer[2]), m3 = matches_depth4(v.depth, layer[3]);
+    // layer_weight lane by lane: the weight of Lj where Lj alone matches
+    const I32x4 none = splat4(0);
+    const I32x4 alone0 = select4(m1 | m2 | m3, none, m0), alone1 = select4(m0 | m2 | m3, none, m1),
+                alone2 = select4(m0 | m1 | m3, none, m2), alone3 = select4(m0 | m1 | m2, none, m3);
+    F32x4 weight = splat4(kManyLayersWeight);
+    weight = select4(alone0, splat4(kLayerWeights[0]), weight);
+    weight = select4(alone1, splat4(kLayerWeights[1]), weight);
+    weight = select4(alone2, splat4(kLayerWeights[2]), weight);
+    weight = select4(alone3, splat4(kLayerWeights[3]), weight);
+    const int highlight = maskbits4(alone0);
+    F32x4 c[3];
+    lit_texels4(in, v, highlight, c);
+    add_pixels4(in.target.frame + i, weighted_texel_pixels4(c, weight));
+}
+
+} // namespace
+
 void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand tile, const TileInputs& inputs) {
-    const RasterTarget target = inputs.target;
-    const F32x4 tolerance = splat4(kFrontTolerance);
-    fill_tile_triangle(
-        a, b, c, without_row_zero(tile), tex_normal_values, [&](int y, int x, const TexNormal& v) {
-            const int i = y * target.width + x;
-            const F32x4 layers = as_float4(load4(target.depth + 4 * i));
-            const F32x4 z = broadcast_lane<2>(v.tex);
-            const int matched =
-                maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
-            const F32x4 light =
-                light_textured(inputs.lights, normalize3_fast(v.normal), matched == 0b0001);
-            const F32x4 texel = bilinear_texel(inputs.texture, v.tex);
-            const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
-            target.frame[i] = add_bytes_saturate(target.frame[i], colour);
-        });
+    fill_tile_triangle_fours(a, b, c, without_row_zero(tile), tex_normal_values,
+                             inputs.target.width, weighted_pixel(inputs),
+                             [&](int i, const TexNormal* run) { weighted_four(inputs, i, run); });
+}
+
+void fill_weighted_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, without_row_zero(tile), tex_normal_values, weighted_pixel(inputs));
 }
