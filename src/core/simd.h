@@ -383,6 +383,15 @@ struct I32x8 {
 LUMENORA_WIDE inline F32x8 splat8(float a) {
     return {_mm256_set1_ps(a)};
 }
+LUMENORA_WIDE inline I32x8 splat8(int32_t a) {
+    return {_mm256_set1_epi32(a)};
+}
+LUMENORA_WIDE inline F32x8 load8(const float* p) {
+    return {_mm256_loadu_ps(p)};
+}
+LUMENORA_WIDE inline void store8(float* p, F32x8 a) {
+    _mm256_storeu_ps(p, a.v);
+}
 LUMENORA_WIDE inline F32x8 operator+(F32x8 a, F32x8 b) {
     return {_mm256_add_ps(a.v, b.v)};
 }
@@ -406,6 +415,20 @@ LUMENORA_WIDE inline F32x8 rsqrt_fast8(F32x8 a) {
 // Lanes of all ones where a < b (ordered, as less4).
 LUMENORA_WIDE inline I32x8 less8(F32x8 a, F32x8 b) {
     return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LT_OS))};
+}
+// Lanes of all ones where a <= b (as less_equal4).
+LUMENORA_WIDE inline I32x8 less_equal8(F32x8 a, F32x8 b) {
+    return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LE_OS))};
+}
+LUMENORA_WIDE inline I32x8 operator&(I32x8 a, I32x8 b) {
+    return {_mm256_and_si256(a.v, b.v)};
+}
+LUMENORA_WIDE inline I32x8 operator|(I32x8 a, I32x8 b) {
+    return {_mm256_or_si256(a.v, b.v)};
+}
+// add_bytes_saturate of eight pixels.
+LUMENORA_WIDE inline I32x8 add_bytes_saturate8(I32x8 a, I32x8 b) {
+    return {_mm256_adds_epu8(a.v, b.v)};
 }
 LUMENORA_WIDE inline int maskbits8(I32x8 mask) {
     return _mm256_movemask_ps(_mm256_castsi256_ps(mask.v));
@@ -436,6 +459,14 @@ LUMENORA_WIDE inline I32x8 as_int8(F32x8 a) {
 LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
     return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo.v), hi.v, 1)};
 }
+// Four lanes of lo, then four of hi.
+LUMENORA_WIDE inline I32x8 join8(I32x4 lo, I32x4 hi) {
+    return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
+}
+// Each lane rounded to nearest (ties to even), as round4.
+LUMENORA_WIDE inline I32x8 round8(F32x8 a) {
+    return {_mm256_cvtps_epi32(a.v)};
+}
 // Each lane rounded to nearest (ties to even) and shifted right by 8 with
 // sign: round4 and shift_right4 lane for lane.
 LUMENORA_WIDE inline I32x8 round_shift8(F32x8 a) {
@@ -454,14 +485,17 @@ LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
     return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
 }
 // pack_pixels4 of each half.
-LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue, I32x8 top) {
     const I32x4 lo =
         pack_pixels4({_mm256_castsi256_si128(red.v)}, {_mm256_castsi256_si128(green.v)},
-                     {_mm256_castsi256_si128(blue.v)});
+                     {_mm256_castsi256_si128(blue.v)}, {_mm256_castsi256_si128(top.v)});
     const I32x4 hi =
         pack_pixels4({_mm256_extracti128_si256(red.v, 1)}, {_mm256_extracti128_si256(green.v, 1)},
-                     {_mm256_extracti128_si256(blue.v, 1)});
-    return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
+                     {_mm256_extracti128_si256(blue.v, 1)}, {_mm256_extracti128_si256(top.v, 1)});
+    return join8(lo, hi);
+}
+LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+    return pack_pixels8(red, green, blue, {_mm256_setzero_si256()});
 }
 #else
 inline bool cpu_has_wide_lanes() {

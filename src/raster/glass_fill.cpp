@@ -1,6 +1,7 @@
 #include "raster/glass_fill.h"
 
 #include "raster/tile_shading4.h"
+#include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
 
 namespace {
@@ -103,13 +104,48 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
     add_pixels4(in.target.frame + i, scaled_colour_pixels4(c));
 }
 
+#if !defined(LUMENORA_SCALAR)
+// glass_four with eight lanes.
+LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
+    const NormalDepth8 v = normal_depth_lanes8(run);
+    const I32x8 front = matches_depth8(v.depth, as_float8(load8(in.target.depth + i)));
+    Normals8 n = unit_normals8(v.x, v.y, v.z);
+    n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
+    const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
+    F32x8 c[4] = {zero, zero, zero, zero};
+#pragma GCC unroll 3
+    for (const TileLights::Scalars& l : in.lights.each) {
+        const F32x8 d = light_dot8(l, n);
+        const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            const F32x8 h = select8(front, d8 * splat8(l.specular[k]), zero);
+            c[k] = max8(c[k], min8((d * splat8(l.diffuse[k]) + h) + splat8(l.ambient[k]), limit));
+        }
+    }
+    add_pixels8(in.target.frame + i,
+                pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3])));
+}
+
+// glass_texture_four with eight lanes.
+LUMENORA_WIDE void glass_texture_eight(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal8 v = tex_normal_lanes8(run);
+    const int front = maskbits8(matches_depth8(v.depth, as_float8(load8(in.target.depth + i))));
+    F32x8 c[3];
+    lit_texels8(in, v, front, c);
+    add_pixels8(in.target.frame + i, scaled_colour_pixels8(c));
+}
+#endif
+
 } // namespace
 
 void depth_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, RasterTarget target) {
-    fill_tile_triangle_fours(a, b, c, without_row_zero(clip), depth_value, target.width,
-                             depth_pixel(target),
-                             [&](int i, const float* run) { depth_four(target, i, run); });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            depth_pixel(target), [&](int i, const float* run, int groups) {
+                                for (int g = 0; g < groups; ++g)
+                                    depth_four(target, i + 4 * g, run + 4 * g);
+                            });
 }
 
 void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
@@ -119,9 +155,14 @@ void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, con
 
 void fill_glass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                          RasterBand tile, const TileInputs& inputs) {
-    fill_tile_triangle_fours(a, b, c, tile, normal_depth_values, inputs.target.width,
-                             glass_pixel(inputs),
-                             [&](int i, const F32x4* run) { glass_four(inputs, i, run); });
+    fill_tile_triangle_runs(a, b, c, tile, normal_depth_values, inputs.target.width,
+                            glass_pixel(inputs), [&](int i, const F32x4* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide) return glass_eight(inputs, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    glass_four(inputs, i + 4 * g, run + 4 * g);
+                            });
 }
 
 void fill_glass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
@@ -131,9 +172,16 @@ void fill_glass_triangle_scalar(const TileVertex& a, const TileVertex& b, const 
 
 void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs) {
-    fill_tile_triangle_fours(
-        a, b, c, tile, tex_normal_values, inputs.target.width, glass_texture_pixel(inputs),
-        [&](int i, const TexNormal* run) { glass_texture_four(inputs, i, run); });
+    fill_tile_triangle_runs(a, b, c, tile, tex_normal_values, inputs.target.width,
+                            glass_texture_pixel(inputs),
+                            [&](int i, const TexNormal* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return glass_texture_eight(inputs, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    glass_texture_four(inputs, i + 4 * g, run + 4 * g);
+                            });
 }
 
 void fill_glass_texture_triangle_scalar(const TileVertex& a, const TileVertex& b,

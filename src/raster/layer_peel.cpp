@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "raster/tile_shading4.h"
+#include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
 
 namespace {
@@ -97,18 +98,28 @@ auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
 // Four pixels of mode 20 from index i, lane k the pixel i + k: each pixel's
 // list position found alone, then the light, texel and weight lane by lane;
 // the lanes without a position keep their pixels.
-void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNormal* run) {
-    const TexNormal4 v = tex_normal_lanes(run);
-    float z[4], weight[4];
-    store4(z, v.depth);
-    int drawn = 0, highlight = 0;
-    for (int p = 0; p < 4; ++p) {
+// The list positions of n pixels from index i at depths z: the weights
+// (10 - k) x 0.1 in weight, the bits of the pixels with a position in `drawn`
+// and of those at position 0 in `highlight`.
+template <int N>
+void peel_positions(const LayerLists& lists, int i, const float* z, float* weight, int& drawn,
+                    int& highlight) {
+    drawn = highlight = 0;
+    for (int p = 0; p < N; ++p) {
         const int k =
             layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], z[p]);
         drawn |= int(k >= 0) << p;
         highlight |= int(k == 0) << p;
         weight[p] = float(kMaxLayers - k) * 0.1f;
     }
+}
+
+void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNormal* run) {
+    const TexNormal4 v = tex_normal_lanes(run);
+    float z[4], weight[4];
+    store4(z, v.depth);
+    int drawn, highlight;
+    peel_positions<4>(lists, i, z, weight, drawn, highlight);
     if (drawn == 0) return;
     F32x4 c[3];
     lit_texels4(in, v, highlight, c);
@@ -116,13 +127,37 @@ void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNo
                 lanes_of_bits(drawn));
 }
 
+#if !defined(LUMENORA_SCALAR)
+// peel_four with eight lanes.
+LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
+                              const TexNormal* run) {
+    const TexNormal8 v = tex_normal_lanes8(run);
+    float z[8], weight[8];
+    store8(z, v.depth);
+    int drawn, highlight;
+    peel_positions<8>(lists, i, z, weight, drawn, highlight);
+    if (drawn == 0) return;
+    F32x8 c[3];
+    lit_texels8(in, v, highlight, c);
+    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, load8(weight)),
+                lanes_of_bits8(drawn));
+}
+#endif
+
 } // namespace
 
 void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists) {
-    fill_tile_triangle_fours(
-        a, b, c, without_row_zero(tile), tex_normal_values, lists.width, peel_pixel(inputs, lists),
-        [&](int i, const TexNormal* run) { peel_four(inputs, lists, i, run); });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
+                            peel_pixel(inputs, lists),
+                            [&](int i, const TexNormal* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return peel_eight(inputs, lists, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    peel_four(inputs, lists, i + 4 * g, run + 4 * g);
+                            });
 }
 
 void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

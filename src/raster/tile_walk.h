@@ -236,18 +236,16 @@ void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVert
                         });
 }
 
-// fill_tile_triangle4 with every run of four going to four(i, its four
-// values), i = y x width + x the index of its first pixel.
-template <typename ValuesOf, typename Pixel, typename Four>
-void fill_tile_triangle_fours(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                              RasterBand clip, ValuesOf values_of, int width, Pixel&& pixel,
-                              Four&& four) {
+// fill_tile_triangle4 with every run of 4 x groups pixels going to run(i,
+// its values, groups), i = y x width + x the index of its first pixel.
+template <typename ValuesOf, typename Pixel, typename Run>
+void fill_tile_triangle_runs(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                             RasterBand clip, ValuesOf values_of, int width, Pixel&& pixel,
+                             Run&& run) {
     using V = decltype(values_of(a));
-    fill_tile_triangle4(a, b, c, clip, values_of, pixel,
-                        [&](int y, int x, const V* run, int groups) {
-                            for (int g = 0; g < groups; ++g)
-                                four(y * width + x + 4 * g, run + 4 * g);
-                        });
+    fill_tile_triangle4(
+        a, b, c, clip, values_of, pixel,
+        [&](int y, int x, const V* values, int groups) { run(y * width + x, values, groups); });
 }
 
 // The clip of the spans that never draw row 0 (the pre-passes, weighted

@@ -1,6 +1,7 @@
 #include "raster/weighted_fill.h"
 
 #include "raster/tile_shading4.h"
+#include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
 
 void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
@@ -45,18 +46,17 @@ auto weighted_pixel(const TileInputs& in) {
     };
 }
 
-// Four pixels of mode 19 from index i, lane k the pixel i + k: the layer
-// match, light_textured, bilinear_texel and the weight lane by lane.
-void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
-    const TexNormal4 v = tex_normal_lanes(run);
-    // the four pixels' lists turned so that layer[j] holds every pixel's Lj
-    const int32_t* lists = in.target.depth + 4 * i;
+// layer_weight of four pixels from index i, lane k the pixel i + k, their
+// lists at `lists` (four entries a pixel) and their depths z: the weight of
+// Lj where Lj alone matches, else kManyLayersWeight. Sets the bits of the
+// pixels where L0 alone matches (the highlighted ones) in `highlight`.
+F32x4 layer_weights4(const int32_t* lists, F32x4 z, int& highlight) {
+    // the lists turned so that layer[j] holds every pixel's Lj
     F32x4 layer[4];
     for (int k = 0; k < 4; ++k) layer[k] = as_float4(load4(lists + 4 * k));
     transpose4(layer[0], layer[1], layer[2], layer[3]);
-    const I32x4 m0 = matches_depth4(v.depth, layer[0]), m1 = matches_depth4(v.depth, layer[1]),
-                m2 = matches_depth4(v.depth, layer[2]), m3 = matches_depth4(v.depth, layer[3]);
-    // layer_weight lane by lane: the weight of Lj where Lj alone matches
+    const I32x4 m0 = matches_depth4(z, layer[0]), m1 = matches_depth4(z, layer[1]),
+                m2 = matches_depth4(z, layer[2]), m3 = matches_depth4(z, layer[3]);
     const I32x4 none = splat4(0);
     const I32x4 alone0 = select4(m1 | m2 | m3, none, m0), alone1 = select4(m0 | m2 | m3, none, m1),
                 alone2 = select4(m0 | m1 | m3, none, m2), alone3 = select4(m0 | m1 | m2, none, m3);
@@ -65,19 +65,49 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
     weight = select4(alone1, splat4(kLayerWeights[1]), weight);
     weight = select4(alone2, splat4(kLayerWeights[2]), weight);
     weight = select4(alone3, splat4(kLayerWeights[3]), weight);
-    const int highlight = maskbits4(alone0);
+    highlight = maskbits4(alone0);
+    return weight;
+}
+
+// Four pixels of mode 19 from index i, lane k the pixel i + k: the layer
+// match, light_textured, bilinear_texel and the weight lane by lane.
+void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal4 v = tex_normal_lanes(run);
+    int highlight;
+    const F32x4 weight = layer_weights4(in.target.depth + 4 * i, v.depth, highlight);
     F32x4 c[3];
     lit_texels4(in, v, highlight, c);
     add_pixels4(in.target.frame + i, weighted_texel_pixels4(c, weight));
 }
 
+#if !defined(LUMENORA_SCALAR)
+// weighted_four with eight lanes; the weights found four at a time.
+LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal4 low = tex_normal_lanes(run), high = tex_normal_lanes(run + 4);
+    int highlight_low, highlight_high;
+    const F32x4 weight_low = layer_weights4(in.target.depth + 4 * i, low.depth, highlight_low);
+    const F32x4 weight_high =
+        layer_weights4(in.target.depth + 4 * (i + 4), high.depth, highlight_high);
+    const TexNormal8 v = tex_normal_lanes8(run);
+    F32x8 c[3];
+    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
+    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(weight_low, weight_high)));
+}
+#endif
+
 } // namespace
 
 void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand tile, const TileInputs& inputs) {
-    fill_tile_triangle_fours(a, b, c, without_row_zero(tile), tex_normal_values,
-                             inputs.target.width, weighted_pixel(inputs),
-                             [&](int i, const TexNormal* run) { weighted_four(inputs, i, run); });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
+                            weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return weighted_eight(inputs, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    weighted_four(inputs, i + 4 * g, run + 4 * g);
+                            });
 }
 
 void fill_weighted_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

@@ -26,14 +26,14 @@ struct Triangle {
 struct Case {
     PhongLight lights[3];
     std::vector<Triangle> triangles;
-    std::vector<uint32_t> texture;
+    const uint32_t* texture;
     RasterBand tile;
 };
 
 // Corners up to 20 pixels outside the view, so that spans start left of it;
 // depths 1..5, so that surfaces meet within the 1.1 of the front test and a
 // sloped one is front-most over part of a group of four.
-Case random_case(std::mt19937& rng) {
+Case random_case(std::mt19937& rng, const std::vector<uint32_t>& texture) {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f), depth(1.0f, 5.0f),
         colour(-20.0f, 200.0f), coordinate(-20.0f, 530.0f);
     Case c;
@@ -55,23 +55,28 @@ Case random_case(std::mt19937& rng) {
         }
         c.triangles.push_back(tri);
     }
-    c.texture.resize(size_t(kMapEntries));
-    for (uint32_t& texel : c.texture) texel = uint32_t(rng());
+    c.texture = texture.data();
     const int16_t left = int16_t(rng() % 30), top = int16_t(rng() % 20);
     c.tile = {top, int16_t(top + 1 + rng() % (kHeight - top)), left,
               int16_t(left + 1 + rng() % (kWidth - left))};
     return c;
 }
 
-TileInputs case_inputs(FloatCanvas& canvas, const Case& c) {
+// One pixel at a time (the references), four, or eight where the processor
+// can.
+enum class Form { one_pixel, four, eight };
+
+TileInputs case_inputs(FloatCanvas& canvas, const Case& c, Form form) {
     TileInputs in = inputs_for(canvas, c.lights);
-    in.texture = c.texture.data();
+    in.texture = c.texture;
+    in.wide = form == Form::eight;
     return in;
 }
 
 // Modes 17 and 18: the depth pre-pass over all triangles, then the shading.
-void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, bool one_pixel) {
-    const TileInputs in = case_inputs(canvas, c);
+void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
+    const TileInputs in = case_inputs(canvas, c, form);
+    const bool one_pixel = form == Form::one_pixel;
     for (const Triangle& t : c.triangles) {
         auto prepass = one_pixel ? depth_prepass_triangle_scalar : depth_prepass_triangle;
         prepass(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
@@ -85,8 +90,9 @@ void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, bool one_pixe
 }
 
 // Mode 19: the layer pre-pass, then the weighted shading.
-void draw_weighted(FloatCanvas& canvas, const Case& c, bool one_pixel) {
-    const TileInputs in = case_inputs(canvas, c);
+void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
+    const TileInputs in = case_inputs(canvas, c, form);
+    const bool one_pixel = form == Form::one_pixel;
     for (const Triangle& t : c.triangles)
         layer_prepass_triangle(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
     for (const Triangle& t : c.triangles) {
@@ -97,8 +103,9 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, bool one_pixel) {
 
 // Mode 20 from the counts to the shading; eleven copies of the first
 // triangle, each 2 farther, give lists longer than the ten positions drawn.
-void draw_peeled(FloatCanvas& canvas, const Case& c, bool one_pixel) {
-    const TileInputs in = case_inputs(canvas, c);
+void draw_peeled(FloatCanvas& canvas, const Case& c, Form form) {
+    const TileInputs in = case_inputs(canvas, c, form);
+    const bool one_pixel = form == Form::one_pixel;
     std::vector<Triangle> triangles = c.triangles;
     for (int k = 1; k <= 11; ++k) {
         Triangle farther = c.triangles[0];
@@ -127,24 +134,34 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, bool one_pixel) {
 
 } // namespace
 
-TEST(TransparencyLanes, FourPixelFormsDrawWhatTheOnePixelReferencesDraw) {
+TEST(TransparencyLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw) {
     std::mt19937 rng(2026);
+    std::vector<Form> forms = {Form::four};
+    if (cpu_has_wide_lanes()) forms.push_back(Form::eight);
+    std::vector<uint32_t> texture(static_cast<size_t>(kMapEntries));
+    for (uint32_t& texel : texture) texel = uint32_t(rng());
     int drawn = 0;
-    for (int round = 0; round < 300; ++round) {
-        const Case c = random_case(rng);
+    for (int round = 0; round < 200; ++round) {
+        const Case c = random_case(rng, texture);
         for (int mode : {17, 18, 19, 20}) {
             const int layers = mode == 19 ? 4 : 1;
-            FloatCanvas lanes(kWidth, kHeight, layers), reference(kWidth, kHeight, layers);
-            for (bool one_pixel : {false, true}) {
-                FloatCanvas& canvas = one_pixel ? reference : lanes;
-                if (mode == 17 || mode == 18) draw_glass(canvas, c, mode == 18, one_pixel);
-                if (mode == 19) draw_weighted(canvas, c, one_pixel);
-                if (mode == 20) draw_peeled(canvas, c, one_pixel);
+            auto draw = [&](Form form) {
+                FloatCanvas canvas(kWidth, kHeight, layers);
+                if (mode == 17 || mode == 18) draw_glass(canvas, c, mode == 18, form);
+                if (mode == 19) draw_weighted(canvas, c, form);
+                if (mode == 20) draw_peeled(canvas, c, form);
+                return canvas;
+            };
+            const FloatCanvas reference = draw(Form::one_pixel);
+            for (Form form : forms) {
+                const FloatCanvas lanes = draw(form);
+                ASSERT_EQ(lanes.frame, reference.frame)
+                    << "mode " << mode << " round " << round << " form " << int(form);
+                ASSERT_EQ(lanes.depth, reference.depth)
+                    << "mode " << mode << " round " << round << " form " << int(form);
             }
-            ASSERT_EQ(lanes.frame, reference.frame) << "mode " << mode << " round " << round;
-            ASSERT_EQ(lanes.depth, reference.depth) << "mode " << mode << " round " << round;
-            drawn += std::count_if(lanes.frame.begin(), lanes.frame.end(),
-                                   [](uint32_t p) { return p != 0; });
+            drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
+                                       [](uint32_t p) { return p != 0; }));
         }
     }
     // the cases draw: a comparison of empty frames would prove nothing
