@@ -318,6 +318,11 @@ inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
 inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     return {_mm_adds_epu8(a.v, b.v)};
 }
+// The sum of the sixteen bytes.
+inline uint32_t sum_bytes16(U8x16 a) {
+    const __m128i sums = _mm_sad_epu8(a.v, _mm_setzero_si128());
+    return uint32_t(_mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_srli_si128(sums, 8))));
+}
 // add_bytes_saturate of four pixels, lane by lane.
 inline I32x4 add_bytes_saturate4(I32x4 a, I32x4 b) {
     return {_mm_adds_epu8(a.v, b.v)};
@@ -335,6 +340,7 @@ using scalar::dot3_rows;
 using scalar::lane_at;
 using scalar::less_equal4;
 using scalar::rsqrt_fast4;
+using scalar::sum_bytes16;
 using scalar::transpose4;
 using scalar::truncate4;
 

@@ -276,6 +276,11 @@ inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     for (int i = 0; i < 16; ++i) r.v[i] = uint8_t(std::min(a.v[i] + b.v[i], 255));
     return r;
 }
+inline uint32_t sum_bytes16(U8x16 a) {
+    uint32_t sum = 0;
+    for (uint8_t b : a.v) sum += b;
+    return sum;
+}
 inline I32x4 add_bytes_saturate4(I32x4 a, I32x4 b) {
     I32x4 r;
     for (int i = 0; i < 4; ++i)

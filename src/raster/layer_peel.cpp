@@ -36,7 +36,9 @@ void count_layers_triangle(const TileVertex& a, const TileVertex& b, const TileV
 
 uint64_t sum_layer_counts(const uint8_t* counts, size_t n) {
     uint64_t total = 0;
-    for (size_t i = 0; i < n; ++i) total += counts[i];
+    size_t i = 0;
+    for (; n - i >= 16; i += 16) total += sum_bytes16(load16(counts + i));
+    for (; i < n; ++i) total += counts[i];
     return total;
 }
 
@@ -50,9 +52,12 @@ uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot,
 }
 
 void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t n, float* store) {
-    for (size_t i = 0; i < n; ++i) {
-        if (counts[i]) std::fill_n(store + first_slot[i], counts[i], kLayerFarDepth);
-    }
+    // build_layer_pointers gave the pixels one run of slots, from the first
+    // slot of the first pixel with any
+    size_t i = 0;
+    while (i < n && counts[i] == 0) ++i;
+    if (i == n) return;
+    std::fill_n(store + first_slot[i], sum_layer_counts(counts + i, n - i), kLayerFarDepth);
 }
 
 void insert_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
@@ -95,36 +100,41 @@ auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     };
 }
 
+// layer_position of the n pixels from index i at depths z.
+template <int N>
+void peel_positions(const LayerLists& lists, int i, const float* z, int32_t* position) {
+    for (int p = 0; p < N; ++p)
+        position[p] =
+            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], z[p]);
+}
+
+// The weights (10 - k) x 0.1 of four list positions k, lane by lane; the bits
+// of the lanes drawn (k >= 0) in `drawn` and of those highlighted (k = 0) in
+// `highlight`.
+F32x4 position_weights4(const int32_t* position, int& drawn, int& highlight) {
+    const I32x4 k = load4(position);
+    const I32x4 none = splat4(0);
+    const I32x4 hidden = less4(k, none);
+    drawn = maskbits4(hidden) ^ 0b1111;
+    highlight = maskbits4(select4(hidden, none, less4(k, splat4(1))));
+    return to_float4(splat4(kMaxLayers) - k) * splat4(0.1f);
+}
+
 // Four pixels of mode 20 from index i, lane k the pixel i + k: each pixel's
 // list position found alone, then the light, texel and weight lane by lane;
 // the lanes without a position keep their pixels.
-// The list positions of n pixels from index i at depths z: the weights
-// (10 - k) x 0.1 in weight, the bits of the pixels with a position in `drawn`
-// and of those at position 0 in `highlight`.
-template <int N>
-void peel_positions(const LayerLists& lists, int i, const float* z, float* weight, int& drawn,
-                    int& highlight) {
-    drawn = highlight = 0;
-    for (int p = 0; p < N; ++p) {
-        const int k =
-            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], z[p]);
-        drawn |= int(k >= 0) << p;
-        highlight |= int(k == 0) << p;
-        weight[p] = float(kMaxLayers - k) * 0.1f;
-    }
-}
-
 void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNormal* run) {
     const TexNormal4 v = tex_normal_lanes(run);
-    float z[4], weight[4];
+    float z[4];
+    int32_t position[4];
     store4(z, v.depth);
+    peel_positions<4>(lists, i, z, position);
     int drawn, highlight;
-    peel_positions<4>(lists, i, z, weight, drawn, highlight);
+    const F32x4 weight = position_weights4(position, drawn, highlight);
     if (drawn == 0) return;
     F32x4 c[3];
     lit_texels4(in, v, highlight, c);
-    add_pixels4(in.target.frame + i, weighted_texel_pixels4(c, load4(weight)),
-                lanes_of_bits(drawn));
+    add_pixels4(in.target.frame + i, weighted_texel_pixels4(c, weight), lanes_of_bits(drawn));
 }
 
 #if !defined(LUMENORA_SCALAR)
@@ -132,14 +142,18 @@ void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNo
 LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
                               const TexNormal* run) {
     const TexNormal8 v = tex_normal_lanes8(run);
-    float z[8], weight[8];
+    float z[8];
+    int32_t position[8];
     store8(z, v.depth);
-    int drawn, highlight;
-    peel_positions<8>(lists, i, z, weight, drawn, highlight);
+    peel_positions<8>(lists, i, z, position);
+    int drawn_low, drawn_high, highlight_low, highlight_high;
+    const F32x4 low = position_weights4(position, drawn_low, highlight_low);
+    const F32x4 high = position_weights4(position + 4, drawn_high, highlight_high);
+    const int drawn = drawn_low | drawn_high << 4;
     if (drawn == 0) return;
     F32x8 c[3];
-    lit_texels8(in, v, highlight, c);
-    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, load8(weight)),
+    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
+    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(low, high)),
                 lanes_of_bits8(drawn));
 }
 #endif

@@ -36,7 +36,8 @@ uint64_t sum_layer_counts(const uint8_t* counts, size_t n);
 // Returns the running slot after the last pixel.
 uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot, uint32_t* first_slot);
 
-// Fills the slots of the n pixels from counts[0] with kLayerFarDepth.
+// Fills the slots of the n pixels from counts[0] with kLayerFarDepth; the
+// slots are those build_layer_pointers gave them, one run.
 void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t n, float* store);
 
 // Inserts the triangle's depth into the list of each of its pixels inside

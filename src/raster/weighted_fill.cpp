@@ -4,12 +4,56 @@
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
 
+namespace {
+
+// insert_layer_depth of four pixels from index i, lane k the pixel i + k,
+// their lists turned so that layer[j] holds every pixel's Lj: the same
+// comparisons and choices lane by lane, a list out of order kept as it is.
+void insert_layer_depths4(float* lists, int i, F32x4 z) {
+    float* list = lists + 4 * i;
+    F32x4 layer[4];
+    for (int k = 0; k < 4; ++k) layer[k] = load4(list + 4 * k);
+    transpose4(layer[0], layer[1], layer[2], layer[3]);
+    const I32x4 none = splat4(0);
+    I32x4 greater[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = less4(z, layer[j]);
+    // out of order: an entry greater than z before one that is not
+    const I32x4 unsorted = select4(greater[1], none, greater[0]) |
+                           select4(greater[2], none, greater[1]) |
+                           select4(greater[3], none, greater[2]);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = select4(unsorted, none, greater[j]);
+    F32x4 out[4];
+    out[0] = select4(greater[0], z, layer[0]);
+#pragma GCC unroll 3
+    for (int j = 1; j < 4; ++j)
+        out[j] = select4(greater[j], select4(greater[j - 1], layer[j - 1], z), layer[j]);
+    transpose4(out[0], out[1], out[2], out[3]);
+    for (int k = 0; k < 4; ++k) store4(list + 4 * k, out[k]);
+}
+
+auto layer_pixel(RasterTarget target) {
+    return [target](int y, int x, float z) {
+        insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * (y * target.width + x), z);
+    };
+}
+
+} // namespace
+
 void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, RasterTarget target) {
     float* lists = reinterpret_cast<float*>(target.depth);
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, [&](int y, int x, float z) {
-        insert_layer_depth(lists + 4 * (y * target.width + x), z);
-    });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            layer_pixel(target), [&](int i, const float* run, int groups) {
+                                for (int g = 0; g < groups; ++g)
+                                    insert_layer_depths4(lists, i + 4 * g, load4(run + 4 * g));
+                            });
+}
+
+void layer_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, RasterTarget target) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, layer_pixel(target));
 }
 
 float layer_weight(int matched) {

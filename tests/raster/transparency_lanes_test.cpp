@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Case {
     std::vector<Triangle> triangles;
     const uint32_t* texture;
     RasterBand tile;
+    std::vector<int32_t> layers; // mode 19's starting lists
 };
 
 // Corners up to 20 pixels outside the view, so that spans start left of it;
@@ -56,6 +58,14 @@ Case random_case(std::mt19937& rng, const std::vector<uint32_t>& texture) {
         c.triangles.push_back(tri);
     }
     c.texture = texture.data();
+    // four-entry lists of depths 1..8 or far, sorted but for one in eight
+    c.layers.resize(size_t(4 * kWidth * kHeight));
+    for (size_t p = 0; p < c.layers.size(); p += 4) {
+        float list[4];
+        for (float& z : list) z = rng() % 3 ? 6000.1f : float(1 + rng() % 8);
+        if (rng() % 8) std::sort(list, list + 4);
+        for (int k = 0; k < 4; ++k) c.layers[p + size_t(k)] = std::bit_cast<int32_t>(list[k]);
+    }
     const int16_t left = int16_t(rng() % 30), top = int16_t(rng() % 20);
     c.tile = {top, int16_t(top + 1 + rng() % (kHeight - top)), left,
               int16_t(left + 1 + rng() % (kWidth - left))};
@@ -89,12 +99,16 @@ void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     }
 }
 
-// Mode 19: the layer pre-pass, then the weighted shading.
+// Mode 19 over lists already part filled: the layer pre-pass, then the
+// weighted shading.
 void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
+    canvas.depth = c.layers;
     const TileInputs in = case_inputs(canvas, c, form);
     const bool one_pixel = form == Form::one_pixel;
-    for (const Triangle& t : c.triangles)
-        layer_prepass_triangle(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
+    for (const Triangle& t : c.triangles) {
+        auto prepass = one_pixel ? layer_prepass_triangle_scalar : layer_prepass_triangle;
+        prepass(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
+    }
     for (const Triangle& t : c.triangles) {
         auto fill = one_pixel ? fill_weighted_triangle_scalar : fill_weighted_triangle;
         fill(t.v[0], t.v[1], t.v[2], c.tile, in);
