@@ -33,9 +33,13 @@ void relax() {
 #endif
 }
 
-// Polls ready() until it holds or the polls run out.
-template <typename Ready> void spin_until(Ready ready) {
-    for (int i = 0; i < kSpinPolls && !ready(); ++i) relax();
+// Polls ready() until it holds or the polls run out; returns ready().
+template <typename Ready> bool spin_until(Ready ready) {
+    for (int i = 0; i < kSpinPolls; ++i) {
+        if (ready()) return true;
+        relax();
+    }
+    return ready();
 }
 
 // Runs task(k) for k = first, first + step, ... below count; stops at the
@@ -50,46 +54,65 @@ std::exception_ptr run_indices(const std::function<void(int)>& task, int first, 
     return nullptr;
 }
 
+// A call as the pool threads see it: a call number in the high half and the
+// call's stride in the low half. Pool threads 1 .. stride - 1 take part, so a
+// thread can tell from this one word whether it does.
+uint64_t call_word(uint32_t number, int stride) {
+    return uint64_t(number) << 32 | uint32_t(stride);
+}
+int stride_of(uint64_t word) {
+    return int(uint32_t(word));
+}
+
 } // namespace
 
-// Pool threads wait for a new generation number, first polling it, then
-// asleep on `start`; each then runs its index of the current task (if it is
-// below the task's count) and reports done. The caller polls `pending` before
-// it sleeps on `finished`. Every field is read and written under the mutex;
-// the polls only decide when to take it.
+// Pool threads wait for a new call word, first polling it, then asleep on
+// `start`. A thread whose index is below the call's stride runs its indices
+// and counts itself off `pending`; the others go back to waiting, having read
+// nothing else of the call. The caller writes task and stride before it
+// publishes the word and changes them only after `pending` reaches zero, so
+// the threads taking part read them unchanged without a lock. The mutex
+// serves only sleeping, waking and the first exception.
 struct WorkerPool::Threads {
     std::mutex mutex;
     std::condition_variable start;
     std::condition_variable finished;
     std::vector<std::thread> threads;
     const std::function<void(int)>* task = nullptr;
-    int count = 0;
-    int stride = 1; // each thread runs indices index, index + stride, ...
+    int count = 0; // the call's indices 0 .. count - 1
+    std::atomic<uint64_t> call = 0;
     std::atomic<int> pending = 0;
+    std::atomic<bool> stopping = false;
     bool start_failed = false; // no more threads are tried once one failed
     std::exception_ptr error;  // the first exception of a pool thread's task
-    std::atomic<unsigned> generation = 0;
-    std::atomic<bool> stopping = false;
 
-    void work(int index) {
-        unsigned seen = 0;
-        for (;;) {
-            spin_until([&] {
-                return stopping.load(std::memory_order_relaxed) ||
-                       generation.load(std::memory_order_relaxed) != seen;
-            });
+    // Waits for a call word other than `seen`; false when the pool stops.
+    bool wait_for_call(uint64_t seen) {
+        auto ready = [&] {
+            return stopping.load(std::memory_order_acquire) ||
+                   call.load(std::memory_order_acquire) != seen;
+        };
+        if (!spin_until(ready)) {
             std::unique_lock lock(mutex);
-            start.wait(lock, [&] { return stopping || generation != seen; });
-            if (stopping) return;
-            seen = generation;
-            if (index >= count) continue;
-            const std::function<void(int)>* current = task;
-            const int step = stride;
-            lock.unlock();
-            const std::exception_ptr caught = run_indices(*current, index, count, step);
-            lock.lock();
-            if (caught && !error) error = caught;
-            if (--pending == 0) finished.notify_one();
+            start.wait(lock, ready);
+        }
+        return !stopping.load(std::memory_order_acquire);
+    }
+
+    void work(int index, uint64_t seen) {
+        while (wait_for_call(seen)) {
+            seen = call.load(std::memory_order_acquire);
+            const int stride = stride_of(seen);
+            if (index >= stride) continue;
+            const std::exception_ptr caught = run_indices(*task, index, count, stride);
+            if (caught) {
+                std::lock_guard lock(mutex);
+                if (!error) error = caught;
+            }
+            if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard lock(mutex);
+                finished.notify_one();
+            }
         }
     }
 
@@ -108,15 +131,17 @@ WorkerPool::~WorkerPool() = default;
 WorkerPool::WorkerPool(WorkerPool&&) noexcept = default;
 WorkerPool& WorkerPool::operator=(WorkerPool&&) noexcept = default;
 
-// Starts pool threads up to `wanted`; stops at the first that cannot start.
+// Starts pool threads up to `wanted`; stops at the first that cannot start. A
+// new thread waits for the call after the current one.
 void WorkerPool::start_threads(int wanted) {
     Threads& t = *threads_;
+    const uint64_t current = t.call.load(std::memory_order_relaxed);
     while (!t.start_failed && int(t.threads.size()) < wanted) {
         const int index = int(t.threads.size()) + 1; // pool thread i runs index i + 1
         try {
             if (!thread_start_allowed(index))
                 throw std::system_error(EAGAIN, std::generic_category());
-            t.threads.emplace_back([&t, index] { t.work(index); });
+            t.threads.emplace_back([&t, index, current] { t.work(index, current); });
         } catch (const std::system_error&) {
             t.start_failed = true;
             start_failure_pending_ = true;
@@ -131,26 +156,29 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
     }
     if (!threads_) threads_ = std::make_unique<Threads>();
     Threads& t = *threads_;
-    int stride = 0;
+    start_threads(count - 1);
+    const int helpers = std::min(int(t.threads.size()), count - 1);
+    const int stride = helpers + 1;
+    t.task = &task;
+    t.count = count;
+    t.pending.store(helpers, std::memory_order_relaxed);
+    const uint32_t number = uint32_t(t.call.load(std::memory_order_relaxed) >> 32) + 1;
+    t.call.store(call_word(number, stride), std::memory_order_release);
     {
+        // a thread about to sleep holds the mutex from its last look at the
+        // word until it waits, so taking it here means none misses the call
         std::lock_guard lock(t.mutex);
-        start_threads(count - 1);
-        stride = std::min(int(t.threads.size()), count - 1) + 1;
-        t.task = &task;
-        t.count = count;
-        t.stride = stride;
-        t.pending = stride - 1;
-        ++t.generation;
     }
     t.start.notify_all();
     std::exception_ptr caught = run_indices(task, 0, count, stride);
-    spin_until([&] { return t.pending.load(std::memory_order_relaxed) == 0; });
-    std::unique_lock lock(t.mutex);
-    t.finished.wait(lock, [&] { return t.pending == 0; });
+    if (!spin_until([&] { return t.pending.load(std::memory_order_acquire) == 0; })) {
+        std::unique_lock lock(t.mutex);
+        t.finished.wait(lock, [&] { return t.pending.load(std::memory_order_acquire) == 0; });
+    }
+    std::lock_guard lock(t.mutex);
     t.task = nullptr;
     if (!caught) caught = t.error;
     t.error = nullptr;
-    lock.unlock();
     if (caught) std::rethrow_exception(caught);
 }
 

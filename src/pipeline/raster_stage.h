@@ -38,6 +38,15 @@ struct RenderModeInfo {
 // What each render mode runs, indexed by the mode (0 to 20).
 extern const RenderModeInfo kRenderModes[kRenderModeCount];
 
+// What a row-band worker clears of its band just before it draws it, while
+// those rows sit in its cache: nothing (the frame's clears ran before), the
+// depth buffer to the mode's far value, or the depth buffer and the picture
+// (to black).
+struct BandClear {
+    bool depth = false;
+    bool frame = false;
+};
+
 // Everything a raster worker reads; fixed for the frame.
 struct RasterContext {
     const Scene& scene;
@@ -45,6 +54,7 @@ struct RasterContext {
     int workers; // the binning workers
     int bands;   // row bands in the kRowBands modes
     RasterTarget target;
+    BandClear clear;
 };
 
 // The row bands of a frame on `workers` workers in a view of `height` rows: one
@@ -197,13 +207,14 @@ int frame_workers(const Scene& scene);
 // kTileValues fills tile_vertices instead (build_tile_vertices).
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range);
 
-// Draws every face (edge, vertex) of the current mode that falls in band k:
-// the mode's draw routine of mode_draw.h. The context's mode is one of 0 to
-// 14: modes 15 to 20 draw in run_tile_stage.
+// Clears band k's rows as context.clear says, then draws every face (edge,
+// vertex) of the current mode that falls in band k: the mode's draw routine
+// of mode_draw.h. The context's mode is one of 0 to 14: modes 15 to 20 draw
+// in run_tile_stage.
 void render_worker(const RasterContext& context, int k);
 
 // The whole raster stage of one frame for the mode (0 to 20, asserted): row
 // bands or tiles (run_tile_stage) on the pool; in the row-band modes the
 // faces, edges or vertices binned first. build_raster_vertices must have run
-// for the frame.
-void run_raster_stage(Scene& scene, int mode);
+// for the frame. `clear` applies to the row-band modes only (asserted).
+void run_raster_stage(Scene& scene, int mode, BandClear clear = {});

@@ -55,7 +55,7 @@ struct TextureRun {
 // the pixels.
 [[gnu::always_inline]] inline bool set_up_texture_run(int y, TextureSpanEnd first,
                                                       TextureSpanEnd second, RasterBand band,
-                                                      RasterTarget target, TextureRun& run) {
+                                                      const RasterTarget& target, TextureRun& run) {
     IntegerSpan<3> span;
     if (!start_integer_span<&TextureSpanEnd::s, &TextureSpanEnd::t, &TextureSpanEnd::depth>(
             y, first, second, band, target, span))
@@ -121,10 +121,11 @@ void draw_texture_groups(TextureRun run, const uint32_t* map) {
     draw_texture_pixels(run, map);
 }
 
-} // namespace
-
-void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
-                       RasterBand band, RasterTarget target) {
+// One row between two edge points in either order; inlined into the
+// triangle walk, which calls it for every row of a fine mesh.
+[[gnu::always_inline]] inline void draw_texture_row(int y, TextureSpanEnd first,
+                                                    TextureSpanEnd second, const uint32_t* map,
+                                                    RasterBand band, const RasterTarget& target) {
     TextureRun run;
     if (!set_up_texture_run(y, first, second, band, target, run)) return;
     // rows of fewer than four pixels, most rows of a fine mesh, skip the group set-up
@@ -135,14 +136,22 @@ void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const
     }
 }
 
+} // namespace
+
+void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
+                       RasterBand band, RasterTarget target) {
+    draw_texture_row(y, first, second, map, band, target);
+}
+
 void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second,
                               const uint32_t* map, RasterBand band, RasterTarget target) {
     TextureRun run;
     if (set_up_texture_run(y, first, second, band, target, run)) draw_texture_pixels(run, map);
 }
 
-void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, RasterBand band,
-                           const uint32_t* map, RasterTarget target) {
+[[gnu::flatten]] void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c,
+                                            RasterBand band, const uint32_t* map,
+                                            RasterTarget target) {
     TextureVertex va = texture_vertex(a);
     TextureVertex vb = texture_vertex(b);
     TextureVertex vc = texture_vertex(c);
@@ -154,6 +163,6 @@ void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, Ra
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, texture_edge(va, vc),
                        texture_edge(va, vb), texture_edge(vb, vc),
                        [&](int y, const FixedEdge<4>& l, const FixedEdge<4>& s) {
-                           fill_texture_span(y, span_end(l), span_end(s), map, band, target);
+                           draw_texture_row(y, span_end(l), span_end(s), map, band, target);
                        });
 }

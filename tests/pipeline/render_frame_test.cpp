@@ -87,6 +87,38 @@ TEST(RenderFrame, DepthBufferClearedToTheModesFarValue) {
     }
 }
 
+// Whoever clears the view, no pixel or depth of the last frame is left: a
+// frame drawn over garbage equals one drawn over cleared buffers, with the
+// view in one band or many, for integer and float depths.
+TEST(RenderFrame, NothingOfTheLastFrameIsLeftForAnyBandCount) {
+    Scene scene;
+    set_up_small_view(scene);
+    load_mesh(scene, make_sphere_mesh(7, 11));
+    prepare_object(scene, kMapPlaneXY, false);
+    scene.zoom_scale = 40.0f; // the sphere leaves bands above and below it empty
+    const size_t depth_bytes = 4 * size_t(scene.render_width * scene.render_height);
+    for (int mode : {1, 2, 10, 14}) {
+        for (int bands : {1, 3, 16}) {
+            scene.raster_threads = bands;
+            std::memset(scene.frame_buffer.data(), 0, scene.frame_buffer.bytes());
+            std::memset(scene.depth_buffer.data(), 0, scene.depth_buffer.bytes());
+            render_frame(scene, mode_panel(mode));
+            const std::vector<uint32_t> frame(scene.frame_buffer.data(),
+                                              scene.frame_buffer.data() +
+                                                  scene.frame_buffer.capacity());
+            std::vector<uint8_t> depth(depth_bytes);
+            std::memcpy(depth.data(), scene.depth_buffer.data(), depth_bytes);
+            std::memset(scene.frame_buffer.data(), 0xA5, scene.frame_buffer.bytes());
+            std::memset(scene.depth_buffer.data(), 0x80, scene.depth_buffer.bytes());
+            render_frame(scene, mode_panel(mode));
+            ASSERT_EQ(std::memcmp(frame.data(), scene.frame_buffer.data(), 4 * frame.size()), 0)
+                << mode << " " << bands;
+            ASSERT_EQ(std::memcmp(depth.data(), scene.depth_buffer.data(), depth_bytes), 0)
+                << mode << " " << bands;
+        }
+    }
+}
+
 TEST(RenderFrame, MergedObjectIsScaledAndPlacedBySignedPosition) {
     Scene scene;
     set_up_small_view(scene);
