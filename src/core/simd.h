@@ -96,6 +96,10 @@ inline I32x4 less4(I32x4 a, I32x4 b) {
 inline I32x4 shift_right4(I32x4 a, int bits) {
     return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(bits))};
 }
+// Each lane shifted left, the bits shifted out lost.
+inline I32x4 shift_left4(I32x4 a, int bits) {
+    return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(bits))};
+}
 // Per lane: mask ? a : b.
 inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
     return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
@@ -241,6 +245,7 @@ using scalar::round4;
 using scalar::scale_bytes;
 using scalar::select4;
 using scalar::set4;
+using scalar::shift_left4;
 using scalar::shift_right4;
 using scalar::splat4;
 using scalar::store16;

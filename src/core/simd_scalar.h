@@ -87,6 +87,9 @@ inline I32x4 less4(I32x4 a, I32x4 b) {
 inline I32x4 shift_right4(I32x4 a, int bits) {
     LUMENORA_LANES_I(a.v[i] >> bits);
 }
+inline I32x4 shift_left4(I32x4 a, int bits) {
+    LUMENORA_LANES_I(int32_t(uint32_t(a.v[i]) << bits));
+}
 inline I32x4 select4(I32x4 mask, I32x4 a, I32x4 b) {
     LUMENORA_LANES_I((mask.v[i] & a.v[i]) | (~mask.v[i] & b.v[i]));
 }

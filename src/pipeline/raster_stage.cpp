@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/contract.h"
+#include "core/simd.h"
 #include "core/vector_ops.h"
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
@@ -55,6 +56,86 @@ int frame_workers(const Scene& scene) {
     return std::clamp(scene.raster_threads, 1, std::clamp(scene.render_height, 1, 256));
 }
 
+namespace {
+
+// Raster vertex v of the setup, one at a time.
+RasterVertex raster_vertex(const Scene& scene, VertexSetup setup, int v) {
+    const Vec3 position = scene.view_vertices[size_t(v)];
+    const Vec3 normal = scene.view_normals[size_t(v)];
+    const ScreenVertex s = screen_vertex(position);
+    RasterVertex r = {s.point, {0, 0, 0, s.depth}, {}};
+    if (setup == VertexSetup::kShadeColours && scene.shade_map.data()) {
+        const uint32_t texel = shade_lookup(scene.shade_map.data(), normal);
+        r.colour_depth.blue = int16_t(texel & 0xFF);
+        r.colour_depth.green = int16_t((texel >> 8) & 0xFF);
+        r.colour_depth.red = int16_t((texel >> 16) & 0xFF);
+    } else if (setup == VertexSetup::kSphereCoords) {
+        r.sphere = sphere_coords(normal);
+    } else if (setup == VertexSetup::kSpotLight) {
+        r.colour_depth = spot_light_vertex(position, normal, scene.spot_light_position,
+                                           scene.light_sources[0], s.depth);
+    }
+    return r;
+}
+
+// The x, y and z of four vectors from p, one lane each.
+struct Lanes3 {
+    F32x4 x, y, z;
+};
+Lanes3 load_lanes3(const Vec3* p) {
+    F32x4 a = set4(p[0].x, p[0].y, p[0].z, 0.0f), b = set4(p[1].x, p[1].y, p[1].z, 0.0f),
+          c = set4(p[2].x, p[2].y, p[2].z, 0.0f), d = set4(p[3].x, p[3].y, p[3].z, 0.0f);
+    transpose4(a, b, c, d);
+    return {a, b, c};
+}
+
+// The map_position column and row of four normals, lane by lane the same
+// operations.
+void map_positions4(const Lanes3& n, I32x4& column, I32x4& row) {
+    const F32x4 scale = splat4(255.0f), low = splat4(0.0f), high = splat4(511.0f);
+    column = round4(min4(max4(n.x * scale + scale, low), high));
+    row = round4(min4(max4(n.y * scale + scale, low), high));
+}
+
+// Raster vertices v .. v + 3 of a setup other than kSpotLight, each the
+// raster_vertex of its lane: screen_vertex and the lookups lane by lane, the
+// four records written as the four lanes of one transposed group.
+void raster_vertices4(const Scene& scene, VertexSetup setup, int v, RasterVertex* out) {
+    const Lanes3 p = load_lanes3(&scene.view_vertices[size_t(v)]);
+    const F32x4 low = splat4(-32768.0f), high = splat4(32767.0f);
+    const I32x4 x = round4(min4(max4(p.x, low), high));
+    const I32x4 y = round4(min4(max4(p.y, low), high));
+    const I32x4 word = splat4(0xFFFF);
+    const I32x4 depth = round4(p.z) & word;
+    I32x4 point = shift_left4(x, 16) | (y & word);
+    I32x4 blue_green = splat4(0), red_depth = shift_left4(depth, 16), sphere = splat4(0);
+    if (setup == VertexSetup::kShadeColours || setup == VertexSetup::kSphereCoords) {
+        I32x4 column, row;
+        map_positions4(load_lanes3(&scene.view_normals[size_t(v)]), column, row);
+        if (setup == VertexSetup::kSphereCoords) {
+            sphere = column | shift_left4(row, 16);
+        } else if (const uint32_t* map = scene.shade_map.data()) {
+            alignas(16) int32_t index[4];
+            store4(index, shift_left4(row, 9) + column);
+            const I32x4 texel = set4(int32_t(map[index[0]]), int32_t(map[index[1]]),
+                                     int32_t(map[index[2]]), int32_t(map[index[3]]));
+            const I32x4 byte = splat4(0xFF);
+            blue_green = (texel & byte) | shift_left4(shift_right4(texel, 8) & byte, 16);
+            red_depth = red_depth | (shift_right4(texel, 16) & byte);
+        }
+    }
+    F32x4 a = as_float4(point), b = as_float4(blue_green), c = as_float4(red_depth),
+          d = as_float4(sphere);
+    transpose4(a, b, c, d);
+    uint32_t* words = reinterpret_cast<uint32_t*>(out + v);
+    store4(words, as_int4(a));
+    store4(words + 4, as_int4(b));
+    store4(words + 8, as_int4(c));
+    store4(words + 12, as_int4(d));
+}
+
+} // namespace
+
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     if (setup == VertexSetup::kNone) return;
     if (setup == VertexSetup::kTileValues) {
@@ -64,27 +145,12 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     LUMENORA_ASSERT(range.begin >= 0 && range.begin <= range.end &&
                         size_t(range.end) <= scene.workspace.raster_vertices.capacity(),
                     "raster_vertices holds the range");
-    const Vec3* positions = scene.view_vertices.data();
-    const Vec3* normals = scene.view_normals.data();
-    const uint32_t* shade_map = scene.shade_map.data();
     RasterVertex* out = scene.workspace.raster_vertices.data();
-    const bool shade = setup == VertexSetup::kShadeColours && shade_map;
-    for (int v = range.begin; v < range.end; ++v) {
-        const ScreenVertex s = screen_vertex(positions[v]);
-        RasterVertex r = {s.point, {0, 0, 0, s.depth}, {}};
-        if (shade) {
-            const uint32_t texel = shade_lookup(shade_map, normals[v]);
-            r.colour_depth.blue = int16_t(texel & 0xFF);
-            r.colour_depth.green = int16_t((texel >> 8) & 0xFF);
-            r.colour_depth.red = int16_t((texel >> 16) & 0xFF);
-        } else if (setup == VertexSetup::kSphereCoords) {
-            r.sphere = sphere_coords(normals[v]);
-        } else if (setup == VertexSetup::kSpotLight) {
-            r.colour_depth = spot_light_vertex(positions[v], normals[v], scene.spot_light_position,
-                                               scene.light_sources[0], s.depth);
-        }
-        out[v] = r;
+    int v = range.begin;
+    if (setup != VertexSetup::kSpotLight) {
+        for (; v + 4 <= range.end; v += 4) raster_vertices4(scene, setup, v, out);
     }
+    for (; v < range.end; ++v) out[v] = raster_vertex(scene, setup, v);
 }
 
 namespace {

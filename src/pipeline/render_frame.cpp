@@ -64,9 +64,8 @@ void clear_buffers(Scene& scene, const FramePlan& plan, int k) {
                size_t(r.end - r.begin));
 }
 
-// Worker k's share of the vertices, normals and face normals.
-void transform_object(Scene& scene, const FramePlan& plan, int k) {
-    const IndexRange r = split_range(scene.vertex_count, plan.workers, k);
+// The vertices and normals of `r` into the view.
+void transform_vertices(Scene& scene, const FramePlan& plan, IndexRange r) {
     const int own_end = std::min(r.end, plan.merged_from);
     if (r.begin < own_end) {
         transform_points(&scene.vertices[size_t(r.begin)], &scene.view_vertices[size_t(r.begin)],
@@ -80,17 +79,19 @@ void transform_object(Scene& scene, const FramePlan& plan, int k) {
     }
     transform_points(&scene.vertex_normals[size_t(r.begin)], &scene.view_normals[size_t(r.begin)],
                      size_t(r.end - r.begin), scene.rotation_matrix);
-    if (plan.transform_face_normals) {
-        const IndexRange f = split_range(scene.face_count, plan.workers, k);
-        transform_points(&scene.face_normals[size_t(f.begin)],
-                         &scene.view_face_normals[size_t(f.begin)], size_t(f.end - f.begin),
-                         scene.rotation_matrix);
-    }
 }
 
-// Worker k's share of the placement on the screen and of the raster vertices.
-void place_object(Scene& scene, const FramePlan& plan, int k) {
-    const IndexRange r = split_range(scene.vertex_count, plan.workers, k);
+// Worker k's share of the face normals, where the frame draws them.
+void transform_face_normals(Scene& scene, const FramePlan& plan, int k) {
+    if (!plan.transform_face_normals) return;
+    const IndexRange f = split_range(scene.face_count, plan.workers, k);
+    transform_points(&scene.face_normals[size_t(f.begin)],
+                     &scene.view_face_normals[size_t(f.begin)], size_t(f.end - f.begin),
+                     scene.rotation_matrix);
+}
+
+// The vertices of `r` placed on the screen, and their raster vertices.
+void place_vertices(Scene& scene, const FramePlan& plan, IndexRange r) {
     const float cx = float(scene.view_center[0]), cy = float(scene.view_center[1]);
     Vec3* view = scene.view_vertices.data();
     for (int v = r.begin; v < r.end; ++v) {
@@ -102,6 +103,28 @@ void place_object(Scene& scene, const FramePlan& plan, int k) {
         }
     }
     build_raster_vertices(scene, kRenderModes[plan.mode].setup, r);
+}
+
+// Vertices a worker takes through every per-vertex step before the next
+// ones, so that the view arrays it writes are still in its cache when it
+// reads them back.
+constexpr int kVertexChunk = 512;
+
+// Worker k's share of the vertices, transformed and, with `place`, placed on
+// the screen, a chunk at a time.
+void transform_object(Scene& scene, const FramePlan& plan, int k, bool place) {
+    const IndexRange r = split_range(scene.vertex_count, plan.workers, k);
+    for (int begin = r.begin; begin < r.end; begin += kVertexChunk) {
+        const IndexRange chunk = {begin, std::min(begin + kVertexChunk, r.end)};
+        transform_vertices(scene, plan, chunk);
+        if (place) place_vertices(scene, plan, chunk);
+    }
+    transform_face_normals(scene, plan, k);
+}
+
+// Worker k's share of the placement on the screen and of the raster vertices.
+void place_object(Scene& scene, const FramePlan& plan, int k) {
+    place_vertices(scene, plan, split_range(scene.vertex_count, plan.workers, k));
 }
 
 FramePlan plan_frame(Scene& scene, const Panel& panel) {
@@ -156,8 +179,7 @@ void render_frame(Scene& scene, const Panel& panel) {
     // clears, transform and placement, each worker its share of them
     scene.workspace.pool.run(plan.workers, [&](int k) {
         if (!clear_in_bands) clear_buffers(scene, plan, k);
-        if (plan.has_object) transform_object(scene, plan, k);
-        if (place_now) place_object(scene, plan, k);
+        if (plan.has_object) transform_object(scene, plan, k, place_now);
     });
     if (!draw) return;
     if (!place_now) {

@@ -130,6 +130,7 @@ TEST_F(SimdTwins, IntegerLanesWrapShiftSelectAndConvertAlike) {
         ASSERT_EQ(maskbits4(vm), scalar::maskbits4(sm));
         ASSERT_EQ(lanes_of(select4(vm, va, vb)), lanes_of(scalar::select4(sm, sa, sb)));
         ASSERT_EQ(lanes_of(shift_right4(va, shift)), lanes_of(scalar::shift_right4(sa, shift)));
+        ASSERT_EQ(lanes_of(shift_left4(va, shift)), lanes_of(scalar::shift_left4(sa, shift)));
         ASSERT_EQ(lanes_of(to_float4(va)), lanes_of(scalar::to_float4(sa)));
         ASSERT_EQ(lanes_of(as_float4(va)), lanes_of(scalar::as_float4(sa)));
         ASSERT_EQ(lanes_of(subtract_bytes_saturate4(va, vb)),
