@@ -236,6 +236,18 @@ void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVert
                         });
 }
 
+// fill_tile_triangle4 with every run of 4 x groups pixels going to run(i,
+// its values, groups), i = y x width + x the index of its first pixel.
+template <typename ValuesOf, typename Pixel, typename Run>
+void fill_tile_triangle_runs(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                             RasterBand clip, ValuesOf values_of, int width, Pixel&& pixel,
+                             Run&& run) {
+    using V = decltype(values_of(a));
+    fill_tile_triangle4(
+        a, b, c, clip, values_of, pixel,
+        [&](int y, int x, const V* values, int groups) { run(y * width + x, values, groups); });
+}
+
 // The clip of the spans that never draw row 0 (the pre-passes, weighted
 // transparency and depth peeling): the tile without row 0.
 inline RasterBand without_row_zero(RasterBand tile) {
