@@ -235,9 +235,11 @@ bool textured(int mode) {
 
 } // namespace
 
-int tile_count(int workers, int height) {
-    if (workers <= 4) return workers;
-    return std::min(4 * workers, std::max(height, 1));
+int tile_count(int workers, int width, int height) {
+    const int for_workers = workers <= 4 ? workers : 4 * workers;
+    const int across = (width + kCacheTileSide - 1) / kCacheTileSide;
+    const int down = (height + kCacheTileSide - 1) / kCacheTileSide;
+    return std::clamp(std::max(for_workers, across * down), 1, std::max(height, 1));
 }
 
 TileGrid tile_grid(int tiles, int width, int height) {
@@ -291,7 +293,7 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         return;
     }
     const int workers = frame_workers(scene);
-    const int tiles = tile_count(workers, height);
+    const int tiles = tile_count(workers, width, height);
     TileFrame frame = {scene,
                        mode,
                        workers,
