@@ -131,7 +131,7 @@ template <typename V, typename Span>
 void walk_tile_triangle(TileCorner<V> a, TileCorner<V> b, TileCorner<V> c, RasterBand clip,
                         Span&& span) {
     sort_by_row(a, b, c);
-    if (!triangle_meets_clip(a, b, c, clip)) return;
+    if (!triangle_meets_clip(a, b, c, clip) || !has_drawable_rows(a.y, b.y, c.y)) return;
     TileEdge<V> long_edge = tile_edge(a, c);
     TileEdge<V> short_edge = tile_edge(a, b);
     const int last = std::min(c.y, int(clip.bottom));
