@@ -209,15 +209,19 @@ inline I32x4 operator&(I32x4 a, I32x4 b) {
 inline I32x4 operator|(I32x4 a, I32x4 b) {
     return {_mm_or_si128(a.v, b.v)};
 }
-// Pixels 0x00RRGGBB from three lanes of whole channel values, each clamped to
+// Pixels 0xTTRRGGBB from four lanes of whole channel values, each clamped to
 // 0..255 (saturating packs: to i16, then to u8).
-inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue, I32x4 top) {
     const __m128i blue_green = _mm_packs_epi32(blue.v, green.v);
-    const __m128i red_zero = _mm_packs_epi32(red.v, _mm_setzero_si128());
-    // bytes b0..b3 g0..g3 r0..r3 0000, then two interleaves give b g r 0 a pixel
-    const __m128i planes = _mm_packus_epi16(blue_green, red_zero);
+    const __m128i red_top = _mm_packs_epi32(red.v, top.v);
+    // bytes b0..b3 g0..g3 r0..r3 t0..t3, then two interleaves give b g r t a pixel
+    const __m128i planes = _mm_packus_epi16(blue_green, red_top);
     const __m128i br = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
     return {_mm_unpacklo_epi8(br, _mm_srli_si128(br, 8))};
+}
+// The same with the top byte 0: pixels 0x00RRGGBB.
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    return pack_pixels4(red, green, blue, {_mm_setzero_si128()});
 }
 inline I32x4 load4(const uint32_t* p) {
     return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
@@ -349,11 +353,21 @@ inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
 inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     return {_mm_adds_epu8(a.v, b.v)};
 }
+// The sum of the sixteen bytes.
+inline uint32_t sum_bytes16(U8x16 a) {
+    const __m128i sums = _mm_sad_epu8(a.v, _mm_setzero_si128());
+    return uint32_t(_mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_srli_si128(sums, 8))));
+}
+// add_bytes_saturate of four pixels, lane by lane.
+inline I32x4 add_bytes_saturate4(I32x4 a, I32x4 b) {
+    return {_mm_adds_epu8(a.v, b.v)};
+}
 
 #else
 
 using scalar::add_bytes_saturate;
 using scalar::add_bytes_saturate16;
+using scalar::add_bytes_saturate4;
 using scalar::broadcast_lane;
 using scalar::bytes_to_float4;
 using scalar::dot3;
@@ -361,6 +375,7 @@ using scalar::dot3_rows;
 using scalar::lane_at;
 using scalar::less_equal4;
 using scalar::rsqrt_fast4;
+using scalar::sum_bytes16;
 using scalar::transpose4;
 using scalar::truncate4;
 
@@ -425,6 +440,15 @@ struct I32x8 {
 LUMENORA_WIDE inline F32x8 splat8(float a) {
     return {_mm256_set1_ps(a)};
 }
+LUMENORA_WIDE inline I32x8 splat8(int32_t a) {
+    return {_mm256_set1_epi32(a)};
+}
+LUMENORA_WIDE inline F32x8 load8(const float* p) {
+    return {_mm256_loadu_ps(p)};
+}
+LUMENORA_WIDE inline void store8(float* p, F32x8 a) {
+    _mm256_storeu_ps(p, a.v);
+}
 LUMENORA_WIDE inline F32x8 operator+(F32x8 a, F32x8 b) {
     return {_mm256_add_ps(a.v, b.v)};
 }
@@ -448,6 +472,20 @@ LUMENORA_WIDE inline F32x8 rsqrt_fast8(F32x8 a) {
 // Lanes of all ones where a < b (ordered, as less4).
 LUMENORA_WIDE inline I32x8 less8(F32x8 a, F32x8 b) {
     return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LT_OS))};
+}
+// Lanes of all ones where a <= b (as less_equal4).
+LUMENORA_WIDE inline I32x8 less_equal8(F32x8 a, F32x8 b) {
+    return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LE_OS))};
+}
+LUMENORA_WIDE inline I32x8 operator&(I32x8 a, I32x8 b) {
+    return {_mm256_and_si256(a.v, b.v)};
+}
+LUMENORA_WIDE inline I32x8 operator|(I32x8 a, I32x8 b) {
+    return {_mm256_or_si256(a.v, b.v)};
+}
+// add_bytes_saturate of eight pixels.
+LUMENORA_WIDE inline I32x8 add_bytes_saturate8(I32x8 a, I32x8 b) {
+    return {_mm256_adds_epu8(a.v, b.v)};
 }
 LUMENORA_WIDE inline int maskbits8(I32x8 mask) {
     return _mm256_movemask_ps(_mm256_castsi256_ps(mask.v));
@@ -478,6 +516,14 @@ LUMENORA_WIDE inline I32x8 as_int8(F32x8 a) {
 LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
     return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo.v), hi.v, 1)};
 }
+// Four lanes of lo, then four of hi.
+LUMENORA_WIDE inline I32x8 join8(I32x4 lo, I32x4 hi) {
+    return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
+}
+// Each lane rounded to nearest (ties to even), as round4.
+LUMENORA_WIDE inline I32x8 round8(F32x8 a) {
+    return {_mm256_cvtps_epi32(a.v)};
+}
 // Each lane rounded to nearest (ties to even) and shifted right by 8 with
 // sign: round4 and shift_right4 lane for lane.
 LUMENORA_WIDE inline I32x8 round_shift8(F32x8 a) {
@@ -496,14 +542,17 @@ LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
     return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
 }
 // pack_pixels4 of each half.
-LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue, I32x8 top) {
     const I32x4 lo =
         pack_pixels4({_mm256_castsi256_si128(red.v)}, {_mm256_castsi256_si128(green.v)},
-                     {_mm256_castsi256_si128(blue.v)});
+                     {_mm256_castsi256_si128(blue.v)}, {_mm256_castsi256_si128(top.v)});
     const I32x4 hi =
         pack_pixels4({_mm256_extracti128_si256(red.v, 1)}, {_mm256_extracti128_si256(green.v, 1)},
-                     {_mm256_extracti128_si256(blue.v, 1)});
-    return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
+                     {_mm256_extracti128_si256(blue.v, 1)}, {_mm256_extracti128_si256(top.v, 1)});
+    return join8(lo, hi);
+}
+LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
+    return pack_pixels8(red, green, blue, {_mm256_setzero_si256()});
 }
 #else
 inline bool cpu_has_wide_lanes() {

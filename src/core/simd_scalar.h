@@ -200,13 +200,17 @@ inline I32x4 operator|(I32x4 a, I32x4 b) {
 inline int32_t clamp_byte(int32_t c) {
     return c < 0 ? 0 : (c > 255 ? 255 : c);
 }
-inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue, I32x4 top) {
     I32x4 r;
     for (int i = 0; i < 4; ++i) {
-        r.v[i] = int32_t(uint32_t(clamp_byte(red.v[i])) << 16 |
-                         uint32_t(clamp_byte(green.v[i])) << 8 | uint32_t(clamp_byte(blue.v[i])));
+        r.v[i] =
+            int32_t(uint32_t(clamp_byte(top.v[i])) << 24 | uint32_t(clamp_byte(red.v[i])) << 16 |
+                    uint32_t(clamp_byte(green.v[i])) << 8 | uint32_t(clamp_byte(blue.v[i])));
     }
     return r;
+}
+inline I32x4 pack_pixels4(I32x4 red, I32x4 green, I32x4 blue) {
+    return pack_pixels4(red, green, blue, splat4(0));
 }
 inline I32x4 load4(const uint32_t* p) {
     I32x4 r;
@@ -291,6 +295,17 @@ inline uint32_t add_bytes_saturate(uint32_t a, uint32_t b) {
 inline U8x16 add_bytes_saturate16(U8x16 a, U8x16 b) {
     U8x16 r;
     for (int i = 0; i < 16; ++i) r.v[i] = uint8_t(std::min(a.v[i] + b.v[i], 255));
+    return r;
+}
+inline uint32_t sum_bytes16(U8x16 a) {
+    uint32_t sum = 0;
+    for (uint8_t b : a.v) sum += b;
+    return sum;
+}
+inline I32x4 add_bytes_saturate4(I32x4 a, I32x4 b) {
+    I32x4 r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = int32_t(add_bytes_saturate(uint32_t(a.v[i]), uint32_t(b.v[i])));
     return r;
 }
 inline void transpose4(F32x4& a, F32x4& b, F32x4& c, F32x4& d) {

@@ -5,7 +5,6 @@
 
 #include "core/contract.h"
 #include "core/simd.h"
-#include "core/vector_ops.h"
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
 #include "pipeline/tile_stage.h"
@@ -174,26 +173,12 @@ void prepare_band_bins(Scene& scene, int binners, int bands) {
     set_up_row_bands(scene.workspace.row_bands, bands, scene.render_height);
 }
 
-namespace {
-
-// The rows of the band cleared as context.clear says.
-void clear_band(const RasterContext& context, RasterBand band) {
-    const RasterTarget& target = context.target;
-    const size_t begin = size_t(band.top) * size_t(target.width);
-    const size_t count = size_t(band.bottom - band.top) * size_t(target.width);
-    const uint32_t far =
-        kRenderModes[context.mode].float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
-    fill_words(reinterpret_cast<uint32_t*>(target.depth) + begin, far, count);
-    if (context.clear.frame) fill_words(target.frame + begin, 0, count);
-}
-
-} // namespace
-
 void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
     const RasterBand band =
         raster_band(info.split, k, context.bands, context.target.width, context.target.height);
-    if (context.clear.depth) clear_band(context, band);
+    const uint32_t far = info.float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
+    clear_view_part(context.target, band, context.clear, far, 1);
     switch (context.mode) {
     case kModeShadow:
         draw_spot_light_faces(context, k, band);
@@ -261,11 +246,10 @@ void bin_mode_items(Scene& scene, int mode, int workers, int bands, int j) {
 
 } // namespace
 
-void run_raster_stage(Scene& scene, int mode, BandClear clear) {
+void run_raster_stage(Scene& scene, int mode, ViewClear clear) {
     LUMENORA_ASSERT(mode >= 0 && mode < kRenderModeCount, "a render mode is 0 to 20");
     if (kRenderModes[mode].split == RasterSplit::kTiles) {
-        LUMENORA_ASSERT(!clear.depth && !clear.frame, "tiles are cleared before the stage");
-        run_tile_stage(scene, mode);
+        run_tile_stage(scene, mode, clear);
         return;
     }
     const int workers = frame_workers(scene);

@@ -12,6 +12,7 @@
 #include "core/raster_types.h"
 #include "core/scene.h"
 #include "core/worker_pool.h"
+#include "pipeline/view_clear.h"
 
 // How a mode's raster stage divides the view.
 enum class RasterSplit {
@@ -38,15 +39,6 @@ struct RenderModeInfo {
 // What each render mode runs, indexed by the mode (0 to 20).
 extern const RenderModeInfo kRenderModes[kRenderModeCount];
 
-// What a row-band worker clears of its band just before it draws it, while
-// those rows sit in its cache: nothing (the frame's clears ran before), the
-// depth buffer to the mode's far value, or the depth buffer and the picture
-// (to black).
-struct BandClear {
-    bool depth = false;
-    bool frame = false;
-};
-
 // Everything a raster worker reads; fixed for the frame.
 struct RasterContext {
     const Scene& scene;
@@ -54,7 +46,7 @@ struct RasterContext {
     int workers; // the binning workers
     int bands;   // row bands in the kRowBands modes
     RasterTarget target;
-    BandClear clear;
+    ViewClear clear;
 };
 
 // The row bands of a frame on `workers` workers in a view of `height` rows: one
@@ -216,5 +208,6 @@ void render_worker(const RasterContext& context, int k);
 // The whole raster stage of one frame for the mode (0 to 20, asserted): row
 // bands or tiles (run_tile_stage) on the pool; in the row-band modes the
 // faces, edges or vertices binned first. build_raster_vertices must have run
-// for the frame. `clear` applies to the row-band modes only (asserted).
-void run_raster_stage(Scene& scene, int mode, BandClear clear = {});
+// for the frame. Each band or tile is cleared as `clear` says just before it
+// is drawn.
+void run_raster_stage(Scene& scene, int mode, ViewClear clear = {});

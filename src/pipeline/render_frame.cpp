@@ -169,16 +169,14 @@ void render_frame(Scene& scene, const Panel& panel) {
     uint32_t dragged[3];
     const bool place_now =
         draw && plan.mode != kModeShadow && selected_vertices(scene, dragged) == 0;
-    // in the row-band modes each band's worker clears the band just before it
-    // draws it, while its rows sit in that worker's cache; mode 0 draws its
-    // shadow over the cleared frame first, and a frame without an object is
-    // only cleared
-    const bool clear_in_bands =
-        draw && plan.mode != kModeShadow && kRenderModes[plan.mode].split == RasterSplit::kRowBands;
+    // each band's or tile's worker clears it just before it draws it, while
+    // its rows sit in that worker's cache; mode 0 draws its shadow over the
+    // cleared frame first, and a frame without an object is only cleared
+    const bool clear_in_parts = draw && plan.mode != kModeShadow;
 
     // clears, transform and placement, each worker its share of them
     scene.workspace.pool.run(plan.workers, [&](int k) {
-        if (!clear_in_bands) clear_buffers(scene, plan, k);
+        if (!clear_in_parts) clear_buffers(scene, plan, k);
         if (plan.has_object) transform_object(scene, plan, k, place_now);
     });
     if (!draw) return;
@@ -188,5 +186,5 @@ void render_frame(Scene& scene, const Panel& panel) {
         apply_drag_preview(scene);
         scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
     }
-    run_raster_stage(scene, plan.mode, {clear_in_bands, clear_in_bands && plan.clear_frame});
+    run_raster_stage(scene, plan.mode, {clear_in_parts, clear_in_parts && plan.clear_frame});
 }

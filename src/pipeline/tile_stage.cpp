@@ -23,7 +23,19 @@ struct TileFrame {
     int tiles;
     TileGrid grid;
     TileInputs inputs;
+    ViewClear clear;
 };
+
+// Depth words a pixel: mode 19 keeps four layers.
+int depth_words(int mode) {
+    return mode == kModeWeighted ? 4 : 1;
+}
+
+// Tile k's part of the view cleared as the frame says.
+void clear_tile(const TileFrame& frame, RasterBand tile) {
+    clear_view_part(frame.inputs.target, tile, frame.clear, kFarDepthFloatBits,
+                    depth_words(frame.mode));
+}
 
 // Which of `parts` equal parts of 0 .. total - 1 holds i: the largest p with
 // p total / parts <= i.
@@ -103,6 +115,7 @@ void draw_tile(const TileFrame& frame, int k) {
     const RasterBand tile =
         tile_band(frame.grid, k, frame.inputs.target.width, frame.inputs.target.height);
     const TileInputs& in = frame.inputs;
+    clear_tile(frame, tile);
     auto pass = [&](auto fill) {
         for_each_tile_face(
             frame, k,
@@ -139,6 +152,7 @@ void count_tile(const TileFrame& frame, int k) {
     Scene& scene = frame.scene;
     const int width = scene.render_width;
     const RasterBand tile = tile_band(frame.grid, k, width, scene.render_height);
+    clear_tile(frame, tile);
     uint8_t* counts = scene.layer_counts.data();
     for (int y = tile.top; y < tile.bottom; ++y)
         std::fill(counts + y * width + tile.left, counts + y * width + tile.right, uint8_t(0));
@@ -221,9 +235,11 @@ bool textured(int mode) {
 
 } // namespace
 
-int tile_count(int workers, int height) {
-    if (workers <= 4) return workers;
-    return std::min(4 * workers, std::max(height, 1));
+int tile_count(int workers, int width, int height) {
+    const int for_workers = workers <= 4 ? workers : 4 * workers;
+    const int across = (width + kCacheTileSide - 1) / kCacheTileSide;
+    const int down = (height + kCacheTileSide - 1) / kCacheTileSide;
+    return std::clamp(std::max(for_workers, across * down), 1, std::max(height, 1));
 }
 
 TileGrid tile_grid(int tiles, int width, int height) {
@@ -262,19 +278,22 @@ void build_tile_vertices(Scene& scene, IndexRange range) {
     }
 }
 
-void run_tile_stage(Scene& scene, int mode) {
+void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
     const int width = scene.render_width, height = scene.render_height;
     const size_t pixels = size_t(width) * size_t(height);
-    if (textured(mode) &&
-        (!scene_has_maps(scene) || scene.tex_coords.capacity() < size_t(scene.vertex_count))) {
-        return;
-    }
-    if (mode == kModeDepthPeeling &&
-        (scene.layer_counts.capacity() < pixels || scene.aux_depth_buffer.capacity() < pixels)) {
+    const bool can_draw =
+        !(textured(mode) &&
+          (!scene_has_maps(scene) || scene.tex_coords.capacity() < size_t(scene.vertex_count))) &&
+        !(mode == kModeDepthPeeling &&
+          (scene.layer_counts.capacity() < pixels || scene.aux_depth_buffer.capacity() < pixels));
+    if (!can_draw) {
+        clear_view_part({scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
+                        {0, int16_t(height), 0, int16_t(width)}, clear, kFarDepthFloatBits,
+                        depth_words(mode));
         return;
     }
     const int workers = frame_workers(scene);
-    const int tiles = tile_count(workers, height);
+    const int tiles = tile_count(workers, width, height);
     TileFrame frame = {scene,
                        mode,
                        workers,
@@ -283,7 +302,8 @@ void run_tile_stage(Scene& scene, int mode) {
                        {{scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
                         scene.texture_image.data(),
                         prepare_tile_lights(scene.phong_lights),
-                        cpu_has_wide_lanes()}};
+                        cpu_has_wide_lanes()},
+                       clear};
     scene.workspace.band_faces.resize(size_t(workers * tiles));
     set_up_tile_tables(scene, frame.grid);
     scene.workspace.pool.run(workers, [&](int j) { bin_faces_by_tiles(scene, frame, j); });

@@ -9,12 +9,19 @@
 #include "core/raster_types.h"
 #include "core/scene.h"
 #include "core/worker_pool.h"
+#include "pipeline/view_clear.h"
 
-// The tiles of a frame with `workers` workers in a view of `height` rows:
-// one a worker up to four (four give the quadrants); beyond that four a
-// worker, at most one a row, which the workers take one after another so that
-// the work stays even when the object covers some tiles more than others.
-int tile_count(int workers, int height);
+// A tile's side where the view is cut for the cache: 256 x 256 pixels of
+// frame and depth fill about a core's 512 KB second-level cache.
+inline constexpr int kCacheTileSide = 256;
+
+// The tiles of a frame with `workers` workers in a width x height view: one a
+// worker up to four (four give the quadrants), four a worker beyond, which
+// the workers take one after another so that the work stays even when the
+// object covers some tiles more than others; but at least one per
+// kCacheTileSide square of the view, so that a tile's buffers stay in the
+// cache of the worker drawing it; at most one a row.
+int tile_count(int workers, int width, int height);
 
 // The grid of `tiles` tiles over a width x height view: cols x rows = tiles,
 // the factorisation whose tiles are closest to square (cols <= width, rows <=
@@ -42,5 +49,7 @@ void build_tile_vertices(Scene& scene, IndexRange range);
 // from frame to frame; "Memory fail." and nothing drawn when it cannot grow;
 // an empty frame needs none), fills them and shades them. The textured modes
 // draw nothing without the maps or texture coordinates. build_tile_vertices
-// must have run for the frame; the frame and depth clears are the caller's.
-void run_tile_stage(Scene& scene, int mode);
+// must have run for the frame. Each tile is cleared as `clear` says just
+// before it is drawn (the whole view when no tile is drawn): depths to the
+// float far value, four a pixel in mode 19.
+void run_tile_stage(Scene& scene, int mode, ViewClear clear = {});

@@ -1,5 +1,7 @@
 #include "raster/glass_fill.h"
 
+#include "raster/tile_shading4.h"
+#include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
 
 namespace {
@@ -29,35 +31,161 @@ uint32_t glass_colour(const TileLights& l, F32x4 n, bool front) {
     return pack_bytes4(round4(c));
 }
 
+// The one-pixel kernels: the reference the four-pixel ones are held to.
+auto depth_pixel(RasterTarget target) {
+    return [target](int y, int x, float z) {
+        const int i = y * target.width + x;
+        if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
+    };
+}
+
+auto glass_pixel(const TileInputs& in) {
+    return [&in](int y, int x, F32x4 normal_depth) {
+        const RasterTarget target = in.target;
+        const int i = y * target.width + x;
+        const bool front = matches_depth(lane_at<3>(normal_depth), load_depth(target.depth, i));
+        const uint32_t colour = glass_colour(in.lights, normalize3_fast(normal_depth), front);
+        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+    };
+}
+
+auto glass_texture_pixel(const TileInputs& in) {
+    return [&in](int y, int x, const TexNormal& v) {
+        const RasterTarget target = in.target;
+        const int i = y * target.width + x;
+        const bool front = matches_depth(lane_at<2>(v.tex), load_depth(target.depth, i));
+        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), front);
+        const uint32_t colour = scaled_colour_bytes(light * bilinear_texel(in.texture, v.tex));
+        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+    };
+}
+
+// Four pixels of the depth pre-pass from index i: the stored depth takes z
+// where z is less, lane by lane.
+void depth_four(RasterTarget target, int i, const float* run) {
+    int32_t* depth = target.depth + i;
+    const F32x4 z = load4(run);
+    const F32x4 stored = as_float4(load4(depth));
+    store4(depth, as_int4(select4(less4(z, stored), z, stored)));
+}
+
+// Four pixels of mode 17 from index i, lane k the pixel i + k: glass_colour
+// with its colour lanes (blue, green, red, top) as four vectors. The pixels
+// add onto the frame in the order of the faces, as one by one: a group's
+// lanes are four different pixels.
+void glass_four(const TileInputs& in, int i, const F32x4* run) {
+    const NormalDepth4 v = normal_depth_lanes(run);
+    const I32x4 front = matches_depth4(v.depth, as_float4(load4(in.target.depth + i)));
+    Normals4 n = unit_normals4(v.x, v.y, v.z);
+    n.z = as_float4(as_int4(n.z) & splat4(0x7FFFFFFF));
+    const F32x4 zero = splat4(0.0f), limit = splat4(255.0f);
+    F32x4 c[4] = {zero, zero, zero, zero};
+#pragma GCC unroll 3
+    for (const TileLights::Splats& l : in.lights.splats) {
+        const F32x4 d = light_dot4(l, n);
+        const F32x4 d8 = power8(d);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            const F32x4 h = select4(front, d8 * l.specular[k], zero);
+            c[k] = max4(c[k], min4((d * l.diffuse[k] + h) + l.ambient[k], limit));
+        }
+    }
+    add_pixels4(in.target.frame + i,
+                pack_pixels4(round4(c[2]), round4(c[1]), round4(c[0]), round4(c[3])));
+}
+
+// Four pixels of mode 18 from index i: light_textured times bilinear_texel,
+// lane by lane; the frame adds as in glass_four.
+void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal4 v = tex_normal_lanes(run);
+    const int front = maskbits4(matches_depth4(v.depth, as_float4(load4(in.target.depth + i))));
+    F32x4 c[3];
+    lit_texels4(in, v, front, c);
+    add_pixels4(in.target.frame + i, scaled_colour_pixels4(c));
+}
+
+#if !defined(LUMENORA_SCALAR)
+// glass_four with eight lanes.
+LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
+    const NormalDepth8 v = normal_depth_lanes8(run);
+    const I32x8 front = matches_depth8(v.depth, as_float8(load8(in.target.depth + i)));
+    Normals8 n = unit_normals8(v.x, v.y, v.z);
+    n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
+    const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
+    F32x8 c[4] = {zero, zero, zero, zero};
+#pragma GCC unroll 3
+    for (const TileLights::Scalars& l : in.lights.each) {
+        const F32x8 d = light_dot8(l, n);
+        const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            const F32x8 h = select8(front, d8 * splat8(l.specular[k]), zero);
+            c[k] = max8(c[k], min8((d * splat8(l.diffuse[k]) + h) + splat8(l.ambient[k]), limit));
+        }
+    }
+    add_pixels8(in.target.frame + i,
+                pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3])));
+}
+
+// glass_texture_four with eight lanes.
+LUMENORA_WIDE void glass_texture_eight(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal8 v = tex_normal_lanes8(run);
+    const int front = maskbits8(matches_depth8(v.depth, as_float8(load8(in.target.depth + i))));
+    F32x8 c[3];
+    lit_texels8(in, v, front, c);
+    add_pixels8(in.target.frame + i, scaled_colour_pixels8(c));
+}
+#endif
+
 } // namespace
 
 void depth_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, RasterTarget target) {
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, [&](int y, int x, float z) {
-        const int i = y * target.width + x;
-        if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
-    });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            depth_pixel(target), [&](int i, const float* run, int groups) {
+                                for (int g = 0; g < groups; ++g)
+                                    depth_four(target, i + 4 * g, run + 4 * g);
+                            });
+}
+
+void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, RasterTarget target) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, depth_pixel(target));
 }
 
 void fill_glass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                          RasterBand tile, const TileInputs& inputs) {
-    const RasterTarget target = inputs.target;
-    fill_tile_triangle(a, b, c, tile, normal_depth_values, [&](int y, int x, F32x4 normal_depth) {
-        const int i = y * target.width + x;
-        const bool front = matches_depth(lane_at<3>(normal_depth), load_depth(target.depth, i));
-        const uint32_t colour = glass_colour(inputs.lights, normalize3_fast(normal_depth), front);
-        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
-    });
+    fill_tile_triangle_runs(a, b, c, tile, normal_depth_values, inputs.target.width,
+                            glass_pixel(inputs), [&](int i, const F32x4* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide) return glass_eight(inputs, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    glass_four(inputs, i + 4 * g, run + 4 * g);
+                            });
+}
+
+void fill_glass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, tile, normal_depth_values, glass_pixel(inputs));
 }
 
 void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs) {
-    const RasterTarget target = inputs.target;
-    fill_tile_triangle(a, b, c, tile, tex_normal_values, [&](int y, int x, const TexNormal& v) {
-        const int i = y * target.width + x;
-        const bool front = matches_depth(lane_at<2>(v.tex), load_depth(target.depth, i));
-        const F32x4 light = light_textured(inputs.lights, normalize3_fast(v.normal), front);
-        const uint32_t colour = scaled_colour_bytes(light * bilinear_texel(inputs.texture, v.tex));
-        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
-    });
+    fill_tile_triangle_runs(a, b, c, tile, tex_normal_values, inputs.target.width,
+                            glass_texture_pixel(inputs),
+                            [&](int i, const TexNormal* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return glass_texture_eight(inputs, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    glass_texture_four(inputs, i + 4 * g, run + 4 * g);
+                            });
+}
+
+void fill_glass_texture_triangle_scalar(const TileVertex& a, const TileVertex& b,
+                                        const TileVertex& c, RasterBand tile,
+                                        const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, tile, tex_normal_values, glass_texture_pixel(inputs));
 }

@@ -9,6 +9,7 @@
 #include "core/contract.h"
 #include "core/simd.h"
 #include "raster/gouraud_reciprocal.h"
+#include "raster/triangle_walk.h"
 
 // The walk, the set-up and the row are inlined into one loop: set up per call,
 // their struct arguments would cost more than the work on small triangles.
@@ -84,7 +85,7 @@ uint32_t clamp_channel(int32_t c24_8) {
     return uint32_t(c < 0 ? 0 : (c > 255 ? 255 : c));
 }
 
-void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
+LUMENORA_INLINE void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
     int32_t depth = s.depth;
     int32_t red = s.channel[0], green = s.channel[1], blue = s.channel[2];
     for (int x = s.x1; x < s.x2; ++x) {
@@ -102,9 +103,8 @@ void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_
 
 // Lane j of a group starting at column x0 holds value + (x0 + j - x1) steps.
 I32x4 lanes_from(int32_t value, int32_t step, int offset) {
-    return set4(
-        wrap_add(value, wrap_mul(step, offset)), wrap_add(value, wrap_mul(step, offset + 1)),
-        wrap_add(value, wrap_mul(step, offset + 2)), wrap_add(value, wrap_mul(step, offset + 3)));
+    return splat4(wrap_add(value, wrap_mul(step, offset))) +
+           set4(0, step, wrap_add(step, step), wrap_mul(step, 3));
 }
 
 // Groups of four pixels aligned to multiples of 4 columns. Rows are a multiple
@@ -257,16 +257,17 @@ void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc,
     // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
     const int top = std::max<int>(band.top, 0);
     const int bottom = std::min<int>(band.bottom, target.height);
-    if (c.y <= top || a.y >= bottom || a.y == c.y) return;
+    if (c.y <= top || a.y >= bottom || !has_drawable_rows(a.y, b.y, c.y)) return;
 
     const EdgeValues long_step = steps_of(a, c);
     const EdgeValues upper_step = steps_of(a, b);
     const EdgeValues lower_step = steps_of(b, c);
     const EdgeValues from_a = start_at(a);
-    // upper half: the long edge against a to b; lower half: the short edge
+    // upper half, from the row below its empty first one (both edges start at
+    // a there): the long edge against a to b; lower half: the short edge
     // restarts exactly at b while the long edge runs on
-    walk_rows(std::max<int>(a.y, top), std::min<int>(b.y, bottom), from_a, long_step, a.y, from_a,
-              upper_step, a.y, band, target);
+    walk_rows(std::max<int>(a.y + 1, top), std::min<int>(b.y, bottom), from_a, long_step, a.y,
+              from_a, upper_step, a.y, band, target);
     walk_rows(std::max<int>(b.y, top), std::min<int>(c.y, bottom), from_a, long_step, a.y,
               start_at(b), lower_step, b.y, band, target);
 }

@@ -36,7 +36,8 @@ uint64_t sum_layer_counts(const uint8_t* counts, size_t n);
 // Returns the running slot after the last pixel.
 uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot, uint32_t* first_slot);
 
-// Fills the slots of the n pixels from counts[0] with kLayerFarDepth.
+// Fills the slots of the n pixels from counts[0] with kLayerFarDepth; the
+// slots are those build_layer_pointers gave them, one run.
 void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t n, float* store);
 
 // Inserts the triangle's depth into the list of each of its pixels inside
@@ -53,6 +54,11 @@ int layer_position(const float* slots, int count, float z);
 // Shades the triangle's fragments inside `tile` (never row 0): light_textured
 // (highlight at position 0) times the bilinear texel times (10 - k) x 0.1,
 // limited to 65535, rounded and shifted right by 8 into bytes 0..2, added to
-// the frame pixel with saturation. No depth buffer.
+// the frame pixel with saturation. No depth buffer. Four pixels at a time.
 void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists);
+
+// The same one pixel at a time: the reference the four-pixel form is held to.
+void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                  RasterBand tile, const TileInputs& inputs,
+                                  const LayerLists& lists);

@@ -156,7 +156,7 @@ void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second
     TextureVertex vb = texture_vertex(b);
     TextureVertex vc = texture_vertex(c);
     sort_by_row(va, vb, vc);
-    if (!rows_overlap_band(va.y, vc.y, band)) return;
+    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     for (TextureVertex* v : {&va, &vb, &vc})
         if (!usable_coordinate(v->s) || !usable_coordinate(v->t)) return;

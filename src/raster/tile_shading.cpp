@@ -12,12 +12,16 @@ TileLights prepare_tile_lights(const PhongLight lights[3]) {
         out.diffuse[i] = load4(lights[i].diffuse.v);
         out.ambient[i] = load4(lights[i].ambient.v);
         out.specular[i] = load4(lights[i].specular.v);
-        for (int c = 0; c < 3; ++c) {
-            out.each[i].direction[c] = lights[i].direction.v[c];
+        for (int c = 0; c < 3; ++c) out.each[i].direction[c] = lights[i].direction.v[c];
+        for (int c = 0; c < 4; ++c) {
             out.each[i].diffuse[c] = lights[i].diffuse.v[c];
             out.each[i].ambient[c] = lights[i].ambient.v[c];
             out.each[i].specular[c] = lights[i].specular.v[c];
+            out.splats[i].diffuse[c] = splat4(lights[i].diffuse.v[c]);
+            out.splats[i].ambient[c] = splat4(lights[i].ambient.v[c]);
+            out.splats[i].specular[c] = splat4(lights[i].specular.v[c]);
         }
+        for (int c = 0; c < 3; ++c) out.splats[i].direction[c] = splat4(lights[i].direction.v[c]);
     }
     return out;
 }

@@ -16,10 +16,15 @@ struct TileLights {
     F32x4 dir_x, dir_y, dir_z;
     F32x4 diffuse[3], ambient[3], specular[3];
     // the same values one float each, for kernels that light four pixels at
-    // once (a lane a pixel): direction x, y, z and the blue, green, red lanes
+    // once (a lane a pixel): direction x, y, z and the blue, green, red and
+    // top lanes
     struct Scalars {
-        float direction[3], diffuse[3], ambient[3], specular[3];
+        float direction[3], diffuse[4], ambient[4], specular[4];
     } each[3];
+    // and each in all four lanes, for the four-pixel kernels
+    struct Splats {
+        F32x4 direction[3], diffuse[4], ambient[4], specular[4];
+    } splats[3];
 };
 
 // Lays out the three lights; reads lanes 0..2 of each direction.
@@ -27,8 +32,9 @@ TileLights prepare_tile_lights(const PhongLight lights[3]);
 
 // The targets and images of a tile filler: target.depth holds f32 bits (four a
 // pixel in mode 19), target.width is the row stride; texture is the 512 x 512
-// TextureImage (read by the textured modes only); wide lets modes 15 and 16
-// light eight pixels at once (only where cpu_has_wide_lanes(); same bits).
+// TextureImage (read by the textured modes only); wide lets the shading
+// passes of modes 15 to 20 light eight pixels at once (only where
+// cpu_has_wide_lanes(); same bits).
 struct TileInputs {
     RasterTarget target;
     const uint32_t* texture;
@@ -127,64 +133,4 @@ inline uint32_t weighted_texel_bytes(F32x4 light, F32x4 texel, float weight) {
 inline constexpr float kFrontTolerance = 1.1f;
 inline bool matches_depth(float z, float stored) {
     return z - kFrontTolerance < stored && stored <= z + kFrontTolerance;
-}
-
-// Four pixels' normals, lane k the pixel k: the four-pixel form of
-// normalize3_fast, with the same operations lane by lane.
-struct Normals4 {
-    F32x4 x, y, z;
-};
-inline Normals4 unit_normals4(F32x4 x, F32x4 y, F32x4 z) {
-    const F32x4 r = rsqrt_fast4((x * x + y * y) + z * z);
-    return {x * r, y * r, z * r};
-}
-
-// Four pixels' light_dots for one light: (lx nx + ly ny) + lz nz.
-inline F32x4 light_dot4(const TileLights::Scalars& light, const Normals4& n) {
-    return (splat4(light.direction[0]) * n.x + splat4(light.direction[1]) * n.y) +
-           splat4(light.direction[2]) * n.z;
-}
-
-// Bytes 0..2 of four pixels from their blue, green and red lanes, as
-// scaled_colour_bytes makes them of one.
-inline I32x4 scaled_colour_pixels4(const F32x4 c[3]) {
-    return pack_pixels4(shift_right4(round4(c[2]), 8), shift_right4(round4(c[1]), 8),
-                        shift_right4(round4(c[0]), 8));
-}
-
-// The four texels around (column[k], row[k]) of n pixels: t00 at the point,
-// t10 right of it, t01 below, t11 below right.
-template <int N>
-void gather_texel_squares(const uint32_t* texture, const int32_t* column, const int32_t* row,
-                          uint32_t t00[N], uint32_t t10[N], uint32_t t01[N], uint32_t t11[N]) {
-    for (int k = 0; k < N; ++k) {
-        const uint32_t* p = texture + row[k] * 512 + column[k];
-        t00[k] = p[0];
-        t10[k] = p[1];
-        t01[k] = p[512];
-        t11[k] = p[513];
-    }
-}
-
-// The bilinear_texel of four pixels, lane k the pixel k's (s, t): x[c] gets
-// channel c (blue, green, red) with the same operations lane by lane.
-inline void bilinear_texels4(const uint32_t* texture, F32x4 s, F32x4 t, F32x4 x[3]) {
-    const F32x4 lo = splat4(0.0f), hi = splat4(510.0f), one = splat4(1.0f);
-    const F32x4 sc = max4(min4(s, hi), lo), tc = max4(min4(t, hi), lo);
-    const I32x4 si = truncate4(sc), ti = truncate4(tc);
-    const F32x4 fs = sc - to_float4(si), ft = tc - to_float4(ti);
-    const F32x4 gs = one - fs, gt = one - ft;
-    const F32x4 w00 = gs * gt, w10 = fs * gt, w01 = gs * ft, w11 = fs * ft;
-    int32_t column[4], row[4];
-    store4(column, si);
-    store4(row, ti);
-    uint32_t t00[4], t10[4], t01[4], t11[4];
-    gather_texel_squares<4>(texture, column, row, t00, t10, t01, t11);
-    const I32x4 v00 = load4(t00), v10 = load4(t10), v01 = load4(t01), v11 = load4(t11);
-    const I32x4 byte = splat4(0xFF);
-    for (int c = 0; c < 3; ++c) {
-        auto channel = [&](I32x4 v) { return to_float4(shift_right4(v, 8 * c) & byte); };
-        x[c] =
-            ((channel(v00) * w00 + channel(v10) * w10) + channel(v01) * w01) + channel(v11) * w11;
-    }
 }

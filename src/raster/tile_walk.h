@@ -131,7 +131,7 @@ template <typename V, typename Span>
 void walk_tile_triangle(TileCorner<V> a, TileCorner<V> b, TileCorner<V> c, RasterBand clip,
                         Span&& span) {
     sort_by_row(a, b, c);
-    if (!triangle_meets_clip(a, b, c, clip)) return;
+    if (!triangle_meets_clip(a, b, c, clip) || !has_drawable_rows(a.y, b.y, c.y)) return;
     TileEdge<V> long_edge = tile_edge(a, c);
     TileEdge<V> short_edge = tile_edge(a, b);
     const int last = std::min(c.y, int(clip.bottom));
@@ -234,6 +234,18 @@ void fill_tile_triangle(const TileVertex& a, const TileVertex& b, const TileVert
                         [&](int y, int x, const V* run, int groups) {
                             for (int k = 0; k < 4 * groups; ++k) pixel(y, x + k, run[k]);
                         });
+}
+
+// fill_tile_triangle4 with every run of 4 x groups pixels going to run(i,
+// its values, groups), i = y x width + x the index of its first pixel.
+template <typename ValuesOf, typename Pixel, typename Run>
+void fill_tile_triangle_runs(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                             RasterBand clip, ValuesOf values_of, int width, Pixel&& pixel,
+                             Run&& run) {
+    using V = decltype(values_of(a));
+    fill_tile_triangle4(
+        a, b, c, clip, values_of, pixel,
+        [&](int y, int x, const V* values, int groups) { run(y * width + x, values, groups); });
 }
 
 // The clip of the spans that never draw row 0 (the pre-passes, weighted

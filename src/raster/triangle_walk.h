@@ -28,6 +28,13 @@ inline bool rows_overlap_band(int ya, int yc, RasterBand band) {
     return ya < band.bottom && yc > band.top;
 }
 
+// False for a sorted triangle with no row that can draw a pixel: no rows at
+// all, or a single row whose top corner stands alone, where both edges start
+// at that corner. A filler may skip such a triangle before its edge set-up.
+inline bool has_drawable_rows(int ya, int yb, int yc) {
+    return yc - ya > 1 || (yc - ya == 1 && ya == yb);
+}
+
 // The rows a triangle filler walks: those of the band that lie in the target,
 // so that no band, however tall, makes a filler write outside the target.
 struct RowRange {
@@ -59,7 +66,8 @@ template <int N> struct FixedEdge {
 // yb..yc-1 with the long edge and the lower edge (b to c), which starts
 // exactly at b. `row(y, long_edge, short_edge)` draws one row. Rows outside the
 // band are stepped over with Edge::advance, which must give the same values as
-// that many Edge::next calls.
+// that many Edge::next calls. Row ya of the upper half is not handed to `row`:
+// both its edges start at a there, so its span is empty.
 template <typename Edge, typename Row>
 void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
                         Edge upper_edge, Edge lower_edge, Row&& row) {
@@ -67,12 +75,13 @@ void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_e
     const int first = std::max(ya, top);
     const int last = std::min(yc, bottom);
     if (first >= last) return;
-    long_edge.advance(first - ya);
-    int long_row = first;
+    int long_row = ya;
+    const int upper_first = std::max(first, ya + 1);
     const int upper_end = std::min(yb, last);
-    if (first < upper_end) {
-        upper_edge.advance(first - ya);
-        for (int y = first; y < upper_end; ++y) {
+    if (upper_first < upper_end) {
+        long_edge.advance(upper_first - ya);
+        upper_edge.advance(upper_first - ya);
+        for (int y = upper_first; y < upper_end; ++y) {
             row(y, long_edge, upper_edge);
             long_edge.next();
             upper_edge.next();

@@ -1,65 +1,160 @@
 #include "raster/weighted_fill.h"
 
+#include "raster/tile_shading4.h"
+#include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
 
-void insert_layer_depth(float list[4], float z) {
-    const F32x4 layers = load4(list);
-    switch (maskbits4(less4(splat4(z), layers))) {
-    case 0b1111:
-        store4(list, set4(z, list[0], list[1], list[2]));
-        break;
-    case 0b1110:
-        store4(list, set4(list[0], z, list[1], list[2]));
-        break;
-    case 0b1100:
-        store4(list, set4(list[0], list[1], z, list[2]));
-        break;
-    case 0b1000:
-        list[3] = z;
-        break;
-    default:
-        break;
-    }
+namespace {
+
+// insert_layer_depth of four pixels from index i, lane k the pixel i + k,
+// their lists turned so that layer[j] holds every pixel's Lj: the same
+// comparisons and choices lane by lane, a list out of order kept as it is.
+void insert_layer_depths4(float* lists, int i, F32x4 z) {
+    float* list = lists + 4 * i;
+    F32x4 layer[4];
+    for (int k = 0; k < 4; ++k) layer[k] = load4(list + 4 * k);
+    transpose4(layer[0], layer[1], layer[2], layer[3]);
+    const I32x4 none = splat4(0);
+    I32x4 greater[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = less4(z, layer[j]);
+    // out of order: an entry greater than z before one that is not
+    const I32x4 unsorted = select4(greater[1], none, greater[0]) |
+                           select4(greater[2], none, greater[1]) |
+                           select4(greater[3], none, greater[2]);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = select4(unsorted, none, greater[j]);
+    F32x4 out[4];
+    out[0] = select4(greater[0], z, layer[0]);
+#pragma GCC unroll 3
+    for (int j = 1; j < 4; ++j)
+        out[j] = select4(greater[j], select4(greater[j - 1], layer[j - 1], z), layer[j]);
+    transpose4(out[0], out[1], out[2], out[3]);
+    for (int k = 0; k < 4; ++k) store4(list + 4 * k, out[k]);
 }
+
+auto layer_pixel(RasterTarget target) {
+    return [target](int y, int x, float z) {
+        insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * (y * target.width + x), z);
+    };
+}
+
+} // namespace
 
 void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, RasterTarget target) {
     float* lists = reinterpret_cast<float*>(target.depth);
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, [&](int y, int x, float z) {
-        insert_layer_depth(lists + 4 * (y * target.width + x), z);
-    });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            layer_pixel(target), [&](int i, const float* run, int groups) {
+                                for (int g = 0; g < groups; ++g)
+                                    insert_layer_depths4(lists, i + 4 * g, load4(run + 4 * g));
+                            });
+}
+
+void layer_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, RasterTarget target) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, layer_pixel(target));
 }
 
 float layer_weight(int matched) {
     switch (matched) {
     case 0b0001:
-        return 0.8f;
+        return kLayerWeights[0];
     case 0b0010:
-        return 0.5f;
+        return kLayerWeights[1];
     case 0b0100:
-        return 0.3f;
+        return kLayerWeights[2];
     case 0b1000:
-        return 0.2f;
+        return kLayerWeights[3];
     default:
-        return 0.1f;
+        return kManyLayersWeight;
     }
 }
 
+namespace {
+
+// The one-pixel kernel: the reference weighted_four is held to.
+auto weighted_pixel(const TileInputs& in) {
+    return [&in](int y, int x, const TexNormal& v) {
+        const RasterTarget target = in.target;
+        const int i = y * target.width + x;
+        const F32x4 tolerance = splat4(kFrontTolerance);
+        const F32x4 layers = as_float4(load4(target.depth + 4 * i));
+        const F32x4 z = broadcast_lane<2>(v.tex);
+        const int matched =
+            maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
+        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), matched == 0b0001);
+        const F32x4 texel = bilinear_texel(in.texture, v.tex);
+        const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
+        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+    };
+}
+
+// layer_weight of four pixels from index i, lane k the pixel i + k, their
+// lists at `lists` (four entries a pixel) and their depths z: the weight of
+// Lj where Lj alone matches, else kManyLayersWeight. Sets the bits of the
+// pixels where L0 alone matches (the highlighted ones) in `highlight`.
+F32x4 layer_weights4(const int32_t* lists, F32x4 z, int& highlight) {
+    // the lists turned so that layer[j] holds every pixel's Lj
+    F32x4 layer[4];
+    for (int k = 0; k < 4; ++k) layer[k] = as_float4(load4(lists + 4 * k));
+    transpose4(layer[0], layer[1], layer[2], layer[3]);
+    const I32x4 m0 = matches_depth4(z, layer[0]), m1 = matches_depth4(z, layer[1]),
+                m2 = matches_depth4(z, layer[2]), m3 = matches_depth4(z, layer[3]);
+    const I32x4 none = splat4(0);
+    const I32x4 alone0 = select4(m1 | m2 | m3, none, m0), alone1 = select4(m0 | m2 | m3, none, m1),
+                alone2 = select4(m0 | m1 | m3, none, m2), alone3 = select4(m0 | m1 | m2, none, m3);
+    F32x4 weight = splat4(kManyLayersWeight);
+    weight = select4(alone0, splat4(kLayerWeights[0]), weight);
+    weight = select4(alone1, splat4(kLayerWeights[1]), weight);
+    weight = select4(alone2, splat4(kLayerWeights[2]), weight);
+    weight = select4(alone3, splat4(kLayerWeights[3]), weight);
+    highlight = maskbits4(alone0);
+    return weight;
+}
+
+// Four pixels of mode 19 from index i, lane k the pixel i + k: the layer
+// match, light_textured, bilinear_texel and the weight lane by lane.
+void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal4 v = tex_normal_lanes(run);
+    int highlight;
+    const F32x4 weight = layer_weights4(in.target.depth + 4 * i, v.depth, highlight);
+    F32x4 c[3];
+    lit_texels4(in, v, highlight, c);
+    add_pixels4(in.target.frame + i, weighted_texel_pixels4(c, weight));
+}
+
+#if !defined(LUMENORA_SCALAR)
+// weighted_four with eight lanes; the weights found four at a time.
+LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
+    const TexNormal4 low = tex_normal_lanes(run), high = tex_normal_lanes(run + 4);
+    int highlight_low, highlight_high;
+    const F32x4 weight_low = layer_weights4(in.target.depth + 4 * i, low.depth, highlight_low);
+    const F32x4 weight_high =
+        layer_weights4(in.target.depth + 4 * (i + 4), high.depth, highlight_high);
+    const TexNormal8 v = tex_normal_lanes8(run);
+    F32x8 c[3];
+    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
+    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(weight_low, weight_high)));
+}
+#endif
+
+} // namespace
+
 void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand tile, const TileInputs& inputs) {
-    const RasterTarget target = inputs.target;
-    const F32x4 tolerance = splat4(kFrontTolerance);
-    fill_tile_triangle(
-        a, b, c, without_row_zero(tile), tex_normal_values, [&](int y, int x, const TexNormal& v) {
-            const int i = y * target.width + x;
-            const F32x4 layers = as_float4(load4(target.depth + 4 * i));
-            const F32x4 z = broadcast_lane<2>(v.tex);
-            const int matched =
-                maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
-            const F32x4 light =
-                light_textured(inputs.lights, normalize3_fast(v.normal), matched == 0b0001);
-            const F32x4 texel = bilinear_texel(inputs.texture, v.tex);
-            const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
-            target.frame[i] = add_bytes_saturate(target.frame[i], colour);
-        });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
+                            weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return weighted_eight(inputs, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    weighted_four(inputs, i + 4 * g, run + 4 * g);
+                            });
+}
+
+void fill_weighted_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, without_row_zero(tile), tex_normal_values, weighted_pixel(inputs));
 }

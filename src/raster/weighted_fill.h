@@ -13,21 +13,46 @@
 // Inserts depth z into the sorted list L0 <= L1 <= L2 <= L3: at the first
 // position whose entry is greater than z, the entries behind move back and L3
 // falls off; a z not below L3 (or a list out of order) changes nothing.
-void insert_layer_depth(float list[4], float z);
+inline void insert_layer_depth(float list[4], float z) {
+    const F32x4 layers = load4(list);
+    const F32x4 zs = splat4(z);
+    const I32x4 greater = less4(zs, layers);
+    // a sorted list has the entries greater than z at its end: 0b1111,
+    // 0b1110, 0b1100, 0b1000 or none; any other set leaves the list as it is
+    const int bits = maskbits4(greater);
+    if ((bits << 1) & ~bits & 0b1111) return;
+    // each entry greater than z takes the one before it where that one is
+    // greater too, else z: no branch on the position
+    const F32x4 before = set4(z, list[0], list[1], list[2]);
+    const I32x4 moved = select4(less4(zs, before), as_int4(before), as_int4(zs));
+    store4(list, as_float4(select4(greater, moved, as_int4(layers))));
+}
 
 // The layer pre-pass: insert_layer_depth of the triangle's depth at each of
 // its pixels inside `clip`, never in row 0. The lists do not depend on the
-// order of the triangles.
+// order of the triangles. Four pixels at a time.
 void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, RasterTarget target);
 
+// The same one pixel at a time: the reference the four-pixel form is held to.
+void layer_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, RasterTarget target);
+
 // The weight of a fragment whose depth matches (matches_depth) the layers
-// whose bits are set in `matched` (bit k for Lk).
+// whose bits are set in `matched` (bit k for Lk): kLayerWeights[k] when Lk
+// alone matches, else kManyLayersWeight.
+inline constexpr float kLayerWeights[4] = {0.8f, 0.5f, 0.3f, 0.2f};
+inline constexpr float kManyLayersWeight = 0.1f;
 float layer_weight(int matched);
 
 // Mode 19's shading pass inside `tile`, never in row 0: no depth test or
 // write; light_textured (highlight when only L0 matches) times the bilinear
 // texel times layer_weight, limited to 65535, rounded and shifted right by 8
-// into bytes 0..2, added to the frame pixel with saturation.
+// into bytes 0..2, added to the frame pixel with saturation. Four pixels at a
+// time.
 void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand tile, const TileInputs& inputs);
+
+// The same one pixel at a time: the reference the four-pixel form is held to.
+void fill_weighted_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs);

@@ -130,4 +130,8 @@ TEST(SimdLighting, SaturatingByteSumsStopAt255) {
         EXPECT_EQ(out[i], counts[i] == 255 ? 255 : counts[i] + 1) << i;
         EXPECT_EQ(twin.v[i], out[i]) << i;
     }
+    // 250 .. 255, 0 and 1, twice: the sum of all sixteen bytes
+    const uint32_t sum = 2 * (250 + 251 + 252 + 253 + 254 + 255 + 0 + 1);
+    EXPECT_EQ(sum_bytes16(load16(counts)), sum);
+    EXPECT_EQ(scalar::sum_bytes16(sc), sum);
 }

@@ -147,22 +147,24 @@ TEST_F(SimdTwins, IntegerLanesWrapShiftSelectAndConvertAlike) {
 
 TEST_F(SimdTwins, PixelAndByteHelpersGiveTheSameBytes) {
     for (int n = 0; n < kRounds; ++n) {
-        const Ints a = ints(), b = ints(), c = ints();
+        const Ints a = ints(), b = ints(), c = ints(), d = ints();
         const uint32_t x = word(), y = word();
-        const I32x4 va = load4(a.data()), vb = load4(b.data()), vc = load4(c.data());
+        const I32x4 va = load4(a.data()), vb = load4(b.data()), vc = load4(c.data()),
+                    vd = load4(d.data());
         const scalar::I32x4 sa = scalar::load4(a.data()), sb = scalar::load4(b.data()),
-                            sc = scalar::load4(c.data());
+                            sc = scalar::load4(c.data()), sd = scalar::load4(d.data());
         ASSERT_EQ(pack_bytes4(va), scalar::pack_bytes4(sa));
         ASSERT_EQ(multiply_bytes(x, y), scalar::multiply_bytes(x, y));
         ASSERT_EQ(subtract_bytes_saturate(x, y), scalar::subtract_bytes_saturate(x, y));
         ASSERT_EQ(scale_bytes(x, va), scalar::scale_bytes(x, sa));
         ASSERT_EQ(lanes_of(pack_pixels4(va, vb, vc)), lanes_of(scalar::pack_pixels4(sa, sb, sc)));
+        ASSERT_EQ(lanes_of(pack_pixels4(va, vb, vc, vd)),
+                  lanes_of(scalar::pack_pixels4(sa, sb, sc, sd)));
+        ASSERT_EQ(lanes_of(add_bytes_saturate4(va, vb)),
+                  lanes_of(scalar::add_bytes_saturate4(sa, sb)));
         ASSERT_EQ(lanes_of(multiply_bytes4(va, vb)), lanes_of(scalar::multiply_bytes4(sa, sb)));
-        const Ints t = ints();
-        const I32x4 vt = load4(t.data());
-        const scalar::I32x4 st = scalar::load4(t.data());
-        ASSERT_EQ(lanes_of(scale_bytes4(vt, va, vb, vc)),
-                  lanes_of(scalar::scale_bytes4(st, sa, sb, sc)));
+        ASSERT_EQ(lanes_of(scale_bytes4(vd, va, vb, vc)),
+                  lanes_of(scalar::scale_bytes4(sd, sa, sb, sc)));
         // bytes that are 0 now and then
         const uint32_t sparse = x & y & word();
         ASSERT_EQ(lanes_of(zero_byte_lanes4(sparse)), lanes_of(scalar::zero_byte_lanes4(sparse)));

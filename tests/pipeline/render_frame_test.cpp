@@ -89,15 +89,16 @@ TEST(RenderFrame, DepthBufferClearedToTheModesFarValue) {
 
 // Whoever clears the view, no pixel or depth of the last frame is left: a
 // frame drawn over garbage equals one drawn over cleared buffers, with the
-// view in one band or many, for integer and float depths.
-TEST(RenderFrame, NothingOfTheLastFrameIsLeftForAnyBandCount) {
+// view in one part or many, for integer and float depths and the tile modes.
+TEST(RenderFrame, NothingOfTheLastFrameIsLeftForAnyWorkerCount) {
     Scene scene;
     set_up_small_view(scene);
     load_mesh(scene, make_sphere_mesh(7, 11));
     prepare_object(scene, kMapPlaneXY, false);
     scene.zoom_scale = 40.0f; // the sphere leaves bands above and below it empty
-    const size_t depth_bytes = 4 * size_t(scene.render_width * scene.render_height);
-    for (int mode : {1, 2, 10, 14}) {
+    const size_t pixels = size_t(scene.render_width * scene.render_height);
+    for (int mode : {1, 2, 10, 14, 15, 19, 20}) {
+        const size_t depth_bytes = (mode == 19 ? 16 : 4) * pixels; // four layers in mode 19
         for (int bands : {1, 3, 16}) {
             scene.raster_threads = bands;
             std::memset(scene.frame_buffer.data(), 0, scene.frame_buffer.bytes());

@@ -80,7 +80,21 @@ TEST(TileStage, FourTilesAreTheQuadrants) {
         EXPECT_EQ(b.left, expected[k].left) << k;
         EXPECT_EQ(b.right, expected[k].right) << k;
     }
-    EXPECT_EQ(tile_count(4, 120), 4);
+    EXPECT_EQ(tile_count(4, 160, 120), 4);
+}
+
+// Workers or the cache ask for more tiles, whichever asks more, and never
+// more than the rows.
+TEST(TileStage, TileCountServesTheWorkersAndTheCache) {
+    struct Case {
+        int workers, width, height, tiles;
+    };
+    for (const Case& c :
+         {Case{1, 160, 120, 1}, Case{3, 160, 120, 3}, Case{7, 160, 120, 28}, Case{1, 1520, 980, 24},
+          Case{4, 1520, 980, 24}, Case{15, 1520, 980, 60}, Case{16, 160, 20, 20}}) {
+        EXPECT_EQ(tile_count(c.workers, c.width, c.height), c.tiles)
+            << c.workers << " workers, " << c.width << " x " << c.height;
+    }
 }
 
 TEST(TileStage, GridsKeepTilesNearlySquare) {

@@ -1,0 +1,26 @@
+#include "pipeline/view_clear.h"
+
+#include <cstddef>
+
+#include "core/contract.h"
+#include "core/vector_ops.h"
+
+void clear_view_part(const RasterTarget& target, RasterBand part, ViewClear clear, uint32_t far,
+                     int depth_words) {
+    LUMENORA_ASSERT(0 <= part.top && part.top <= part.bottom && part.bottom <= target.height &&
+                        0 <= part.left && part.left <= part.right && part.right <= target.width,
+                    "a cleared part lies in the target");
+    if (!clear.depth && !clear.frame) return;
+    const size_t width = size_t(part.right - part.left);
+    // whole rows are one run of words, a tile's rows one run each
+    const bool whole_rows = part.left == 0 && part.right == target.width;
+    const int runs = whole_rows ? 1 : part.bottom - part.top;
+    const size_t run = whole_rows ? width * size_t(part.bottom - part.top) : width;
+    uint32_t* depth = reinterpret_cast<uint32_t*>(target.depth);
+    for (int i = 0; i < runs; ++i) {
+        const size_t begin = size_t(part.top + i) * size_t(target.width) + size_t(part.left);
+        if (clear.depth)
+            fill_words(depth + begin * size_t(depth_words), far, run * size_t(depth_words));
+        if (clear.frame) fill_words(target.frame + begin, 0, run);
+    }
+}

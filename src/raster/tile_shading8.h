@@ -1,0 +1,146 @@
+#pragma once
+// The eight-pixel forms of the four-pixel steps of raster/tile_shading4.h, for
+// the kernels that run only where cpu_has_wide_lanes(): lane k holds pixel k
+// of a run of eight and goes through the four-pixel step's operations, lane
+// for lane, so that both give the same bits.
+
+#include <cstdint>
+
+#include "core/simd.h"
+#include "raster/tile_shading4.h"
+
+#if !defined(LUMENORA_SCALAR)
+
+// Eight pixels' normal_depth_values, lane k the pixel k.
+struct NormalDepth8 {
+    F32x8 x, y, z, depth;
+};
+LUMENORA_WIDE inline NormalDepth8 normal_depth_lanes8(const F32x4 run[8]) {
+    const NormalDepth4 a = normal_depth_lanes(run), b = normal_depth_lanes(run + 4);
+    return {join8(a.x, b.x), join8(a.y, b.y), join8(a.z, b.z), join8(a.depth, b.depth)};
+}
+
+// Eight pixels' tex_normal_values, lane k the pixel k.
+struct TexNormal8 {
+    F32x8 s, t, depth;
+    F32x8 x, y, z;
+};
+LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
+    const TexNormal4 a = tex_normal_lanes(run), b = tex_normal_lanes(run + 4);
+    return {join8(a.s, b.s), join8(a.t, b.t), join8(a.depth, b.depth),
+            join8(a.x, b.x), join8(a.y, b.y), join8(a.z, b.z)};
+}
+
+// Lane k all ones where bit k of `bits` is set.
+LUMENORA_WIDE inline I32x8 lanes_of_bits8(int bits) {
+    return join8(lanes_of_bits(bits & 0b1111), lanes_of_bits(bits >> 4));
+}
+
+// Per lane: mask ? a : b.
+LUMENORA_WIDE inline F32x8 select8(I32x8 mask, F32x8 a, F32x8 b) {
+    return as_float8(select8(mask, as_int8(a), as_int8(b)));
+}
+
+LUMENORA_WIDE inline I32x8 matches_depth8(F32x8 z, F32x8 stored) {
+    const F32x8 tolerance = splat8(kFrontTolerance);
+    return less8(z - tolerance, stored) & less_equal8(stored, z + tolerance);
+}
+
+struct Normals8 {
+    F32x8 x, y, z;
+};
+LUMENORA_WIDE inline Normals8 unit_normals8(F32x8 x, F32x8 y, F32x8 z) {
+    const F32x8 r = rsqrt_fast8((x * x + y * y) + z * z);
+    return {x * r, y * r, z * r};
+}
+
+LUMENORA_WIDE inline F32x8 light_dot8(const TileLights::Scalars& light, const Normals8& n) {
+    return (splat8(light.direction[0]) * n.x + splat8(light.direction[1]) * n.y) +
+           splat8(light.direction[2]) * n.z;
+}
+
+template <bool kHighlight>
+LUMENORA_WIDE void textured_light_lanes8(const TileLights& lights, const Normals8& n, F32x8 c[3]) {
+    const F32x8 zero = splat8(0.0f);
+    c[0] = c[1] = c[2] = zero;
+#pragma GCC unroll 3
+    for (const TileLights::Scalars& l : lights.each) {
+        const F32x8 d = light_dot8(l, n);
+        const F32x8 lit = max8(d, zero);
+        const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8;
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            F32x8 v = lit * splat8(l.diffuse[k]);
+            if (kHighlight) v = v + d16 * splat8(l.specular[k]);
+            c[k] = max8(c[k], v + splat8(l.ambient[k]));
+        }
+    }
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) c[k] = min8(c[k], splat8(255.0f));
+}
+
+// textured_light4 with eight lanes: lane k highlighted where bit k of
+// `highlight` is set.
+LUMENORA_WIDE inline void textured_light8(const TileLights& lights, const Normals8& n,
+                                          int highlight, F32x8 c[3]) {
+    if (highlight == 0) return textured_light_lanes8<false>(lights, n, c);
+    if (highlight == 0xFF) return textured_light_lanes8<true>(lights, n, c);
+    F32x8 plain[3];
+    textured_light_lanes8<false>(lights, n, plain);
+    textured_light_lanes8<true>(lights, n, c);
+    const I32x8 mask = lanes_of_bits8(highlight);
+    for (int k = 0; k < 3; ++k) c[k] = select8(mask, c[k], plain[k]);
+}
+
+// bilinear_texels4 with eight lanes.
+LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32x8 t, F32x8 x[3]) {
+    const F32x8 lo = splat8(0.0f), hi = splat8(510.0f), one = splat8(1.0f);
+    const F32x8 sc = max8(min8(s, hi), lo), tc = max8(min8(t, hi), lo);
+    const I32x8 si = truncate8(sc), ti = truncate8(tc);
+    const F32x8 fs = sc - to_float8(si), ft = tc - to_float8(ti);
+    const F32x8 gs = one - fs, gt = one - ft;
+    const F32x8 w00 = gs * gt, w10 = fs * gt, w01 = gs * ft, w11 = fs * ft;
+    int32_t column[8], row[8];
+    store8(column, si);
+    store8(row, ti);
+    uint32_t t00[8], t10[8], t01[8], t11[8];
+    gather_texel_squares<8>(texture, column, row, t00, t10, t01, t11);
+    const I32x8 v00 = load8(t00), v10 = load8(t10), v01 = load8(t01), v11 = load8(t11);
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        x[k] = ((byte_to_float8(v00, k) * w00 + byte_to_float8(v10, k) * w10) +
+                byte_to_float8(v01, k) * w01) +
+               byte_to_float8(v11, k) * w11;
+    }
+}
+
+// lit_texels4 with eight lanes.
+LUMENORA_WIDE inline void lit_texels8(const TileInputs& in, const TexNormal8& v, int highlight,
+                                      F32x8 c[3]) {
+    textured_light8(in.lights, unit_normals8(v.x, v.y, v.z), highlight, c);
+    F32x8 texel[3];
+    bilinear_texels8(in.texture, v.s, v.t, texel);
+    for (int k = 0; k < 3; ++k) c[k] = c[k] * texel[k];
+}
+
+// scaled_colour_pixels4 with eight lanes.
+LUMENORA_WIDE inline I32x8 scaled_colour_pixels8(const F32x8 c[3]) {
+    return pack_pixels8(round_shift8(c[2]), round_shift8(c[1]), round_shift8(c[0]));
+}
+
+// weighted_texel_pixels4 with eight lanes.
+LUMENORA_WIDE inline I32x8 weighted_texel_pixels8(F32x8 c[3], F32x8 weight) {
+    for (int k = 0; k < 3; ++k) c[k] = min8(c[k] * weight, splat8(65535.0f));
+    return scaled_colour_pixels8(c);
+}
+
+// add_pixels4 with eight lanes.
+LUMENORA_WIDE inline void add_pixels8(uint32_t* frame, I32x8 colour, I32x8 mask) {
+    const I32x8 old = load8(frame);
+    store8(frame, select8(mask, add_bytes_saturate8(old, colour), old));
+}
+LUMENORA_WIDE inline void add_pixels8(uint32_t* frame, I32x8 colour) {
+    store8(frame, add_bytes_saturate8(load8(frame), colour));
+}
+
+#endif
