@@ -176,13 +176,13 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
         draw_bump_texture_pixels(run, maps);
 }
 
-void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
-                        BumpMaps maps, RasterTarget target) {
+[[gnu::flatten]] void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c,
+                                         RasterBand band, BumpMaps maps, RasterTarget target) {
     CoordVertex va = coord_vertex(a);
     CoordVertex vb = coord_vertex(b);
     CoordVertex vc = coord_vertex(c);
     sort_by_row(va, vb, vc);
-    if (!rows_overlap_band(va.y, vc.y, band)) return;
+    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(
         va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc), coord_edge_255(va, vb),
@@ -191,13 +191,14 @@ void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBa
         });
 }
 
-void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTextureCorner c,
-                                RasterBand band, BumpMaps maps, RasterTarget target) {
+[[gnu::flatten]] void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b,
+                                                 BumpTextureCorner c, RasterBand band,
+                                                 BumpMaps maps, RasterTarget target) {
     CoordVertex va = coord_vertex(a.mapped, a.texture);
     CoordVertex vb = coord_vertex(b.mapped, b.texture);
     CoordVertex vc = coord_vertex(c.mapped, c.texture);
     sort_by_row(va, vb, vc);
-    if (!rows_overlap_band(va.y, vc.y, band)) return;
+    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, bump_texture_edge(va, vc),
                        bump_texture_edge(va, vb), bump_texture_edge(vb, vc),

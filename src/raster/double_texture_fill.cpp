@@ -39,14 +39,14 @@ void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd oth
     draw_coord_pixels(run, [&](const int32_t c[4]) { return double_texel(env, texture, c); });
 }
 
-void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
-                                  const uint32_t* env, const uint32_t* texture,
-                                  RasterTarget target) {
+[[gnu::flatten]] void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c,
+                                                   RasterBand band, const uint32_t* env,
+                                                   const uint32_t* texture, RasterTarget target) {
     CoordVertex va = coord_vertex(a);
     CoordVertex vb = coord_vertex(b);
     CoordVertex vc = coord_vertex(c);
     sort_by_row(va, vb, vc);
-    if (!rows_overlap_band(va.y, vc.y, band)) return;
+    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc),
                        coord_edge_255(va, vb), coord_edge_255(vb, vc),

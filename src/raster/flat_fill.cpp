@@ -122,13 +122,13 @@ void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_
     if (set_up_flat_run(y, first, second, band, target, run)) draw_flat_pixels(run, colour);
 }
 
-void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t colour,
-                        RasterBand band, RasterTarget target) {
+[[gnu::flatten]] void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c,
+                                         uint32_t colour, RasterBand band, RasterTarget target) {
     FlatVertex va{point_x(a.point), point_y(a.point), a.depth};
     FlatVertex vb{point_x(b.point), point_y(b.point), b.depth};
     FlatVertex vc{point_x(c.point), point_y(c.point), c.depth};
     sort_by_row(va, vb, vc);
-    if (!rows_overlap_band(va.y, vc.y, band)) return;
+    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, flat_edge(va, vc),
                        flat_edge(va, vb), flat_edge(vb, vc),
@@ -178,7 +178,9 @@ void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepth
     FloatVertex vb{point_x(b.point), point_y(b.point), b.depth};
     FloatVertex vc{point_x(c.point), point_y(c.point), c.depth};
     sort_by_row(va, vb, vc);
-    if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0)) return;
+    if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0) ||
+        !has_drawable_rows(va.y, vb.y, vc.y))
+        return;
     // rows above the band are stepped one by one so that the float depths
     // accumulate exactly as a walk over every row would
     const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, target.height);

@@ -85,7 +85,8 @@ uint32_t clamp_channel(int32_t c24_8) {
     return uint32_t(c < 0 ? 0 : (c > 255 ? 255 : c));
 }
 
-LUMENORA_INLINE void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row) {
+LUMENORA_INLINE void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row,
+                                        int32_t* depth_row) {
     int32_t depth = s.depth;
     int32_t red = s.channel[0], green = s.channel[1], blue = s.channel[2];
     for (int x = s.x1; x < s.x2; ++x) {
@@ -103,8 +104,7 @@ LUMENORA_INLINE void draw_pixels_scalar(const SpanSetup& s, uint32_t* frame_row,
 
 // Lane j of a group starting at column x0 holds value + (x0 + j - x1) steps.
 I32x4 lanes_from(int32_t value, int32_t step, int offset) {
-    return splat4(wrap_add(value, wrap_mul(step, offset))) +
-           set4(0, step, wrap_add(step, step), wrap_mul(step, 3));
+    return ramp4(wrap_add(value, wrap_mul(step, offset)), step);
 }
 
 // Groups of four pixels aligned to multiples of 4 columns. Rows are a multiple

@@ -120,14 +120,14 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     if (set_up_shaded_run(y, first, second, band, target, run)) draw_shaded_pixels(run, texture);
 }
 
-void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
-                                   ShadedTextureCorner c, RasterBand band, const uint32_t* texture,
-                                   RasterTarget target) {
+[[gnu::flatten]] void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
+                                                    ShadedTextureCorner c, RasterBand band,
+                                                    const uint32_t* texture, RasterTarget target) {
     ShadedTextureVertex pa = shaded_vertex(a);
     ShadedTextureVertex pb = shaded_vertex(b);
     ShadedTextureVertex pc = shaded_vertex(c);
     sort_by_row(pa, pb, pc);
-    if (!rows_overlap_band(pa.y, pc.y, band)) return;
+    if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     walk_triangle_rows(
         pa.y, pb.y, pc.y, rows.top, rows.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),

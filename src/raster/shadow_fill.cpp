@@ -114,7 +114,9 @@ void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, i
     ShadowVertex vb{point_x(b), point_y(b)};
     ShadowVertex vc{point_x(c), point_y(c)};
     sort_by_row(va, vb, vc);
-    if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0)) return;
+    if ((va.x < 0 && vb.x < 0 && vc.x < 0) || (va.y < 0 && vb.y < 0 && vc.y < 0) ||
+        !has_drawable_rows(va.y, vb.y, vc.y))
+        return;
     // rows outside 1 .. height - 1 are never drawn, so the walk skips them
     walk_triangle_rows(va.y, vb.y, vc.y, std::max(top, 1), std::min(bottom, target.height),
                        shadow_edge(va, vc), shadow_edge(va, vb), shadow_edge(vb, vc),

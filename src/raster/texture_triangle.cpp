@@ -72,42 +72,28 @@ struct TextureRun {
             run.stored[x] = run.depth;
             run.frame[x] = map[map_index(run.s, run.t)];
         }
-        run.s += run.s_step;
-        run.t += run.t_step;
-        run.depth += run.depth_step;
+        run.s = add_wrapping(run.s, run.s_step);
+        run.t = add_wrapping(run.t, run.t_step);
+        run.depth = add_wrapping(run.depth, run.depth_step);
     }
-}
-
-// The four lanes v, v + step, v + 2 step, v + 3 step, wrapping as single
-// additions would.
-I32x4 lanes_from(int32_t v, int32_t step) {
-    const uint32_t u = uint32_t(v), d = uint32_t(step);
-    return set4(int32_t(u), int32_t(u + d), int32_t(u + 2 * d), int32_t(u + 3 * d));
 }
 
 // Four pixels a group: the depth test in the lanes, then the texels of the
 // lanes that pass; the last one to three pixels one by one.
 void draw_texture_groups(TextureRun run, const uint32_t* map) {
-    I32x4 depth = lanes_from(run.depth, run.depth_step);
-    I32x4 s = lanes_from(run.s, run.s_step);
-    I32x4 t = lanes_from(run.t, run.t_step);
+    I32x4 depth = ramp4(run.depth, run.depth_step);
+    I32x4 s = ramp4(run.s, run.s_step);
+    I32x4 t = ramp4(run.t, run.t_step);
     const I32x4 depth_step4 = splat4(int32_t(uint32_t(run.depth_step) * 4));
     const I32x4 s_step4 = splat4(int32_t(uint32_t(run.s_step) * 4));
     const I32x4 t_step4 = splat4(int32_t(uint32_t(run.t_step) * 4));
-    // map_index in the lanes: (t >> 8) x 512 is (t with its fraction cleared) x 2
-    const I32x4 row_bits = splat4(~0xFF);
-    const I32x4 index_mask = splat4(int32_t(kMapIndexMask));
     int x = run.x;
     for (; run.end - x >= 4; x += 4) {
         const I32x4 old_depth = load4(run.stored + x);
         const I32x4 pass = less4(depth, old_depth);
         if (maskbits4(pass) != 0) {
             store4(run.stored + x, select4(pass, depth, old_depth));
-            const I32x4 row = t & row_bits;
-            alignas(16) int32_t index[4];
-            store4(index, (row + row + shift_right4(s, 8)) & index_mask);
-            const I32x4 texels = set4(int32_t(map[index[0]]), int32_t(map[index[1]]),
-                                      int32_t(map[index[2]]), int32_t(map[index[3]]));
+            const I32x4 texels = gather4(map, map_index4(s, t));
             store4(run.frame + x, select4(pass, texels, load4(run.frame + x)));
         }
         depth = depth + depth_step4;
