@@ -172,8 +172,9 @@ void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second
     }
 }
 
-void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b, FloatDepthCorner c,
-                              uint32_t colour, RasterBand band, RasterTarget target) {
+[[gnu::flatten]] void fill_flat_triangle_float(FloatDepthCorner a, FloatDepthCorner b,
+                                               FloatDepthCorner c, uint32_t colour, RasterBand band,
+                                               RasterTarget target) {
     FloatVertex va{point_x(a.point), point_y(a.point), a.depth};
     FloatVertex vb{point_x(b.point), point_y(b.point), b.depth};
     FloatVertex vc{point_x(c.point), point_y(c.point), c.depth};

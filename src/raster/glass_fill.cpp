@@ -139,8 +139,9 @@ LUMENORA_WIDE void glass_texture_eight(const TileInputs& in, int i, const TexNor
 
 } // namespace
 
-void depth_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand clip, RasterTarget target) {
+[[gnu::flatten]] void depth_prepass_triangle(const TileVertex& a, const TileVertex& b,
+                                             const TileVertex& c, RasterBand clip,
+                                             RasterTarget target) {
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             depth_pixel(target), [&](int i, const float* run, int groups) {
                                 for (int g = 0; g < groups; ++g)
@@ -153,8 +154,9 @@ void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, con
     fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, depth_pixel(target));
 }
 
-void fill_glass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                         RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] void fill_glass_triangle(const TileVertex& a, const TileVertex& b,
+                                          const TileVertex& c, RasterBand tile,
+                                          const TileInputs& inputs) {
     fill_tile_triangle_runs(a, b, c, tile, normal_depth_values, inputs.target.width,
                             glass_pixel(inputs), [&](int i, const F32x4* run, int groups) {
 #if !defined(LUMENORA_SCALAR)
@@ -170,8 +172,9 @@ void fill_glass_triangle_scalar(const TileVertex& a, const TileVertex& b, const 
     fill_tile_triangle(a, b, c, tile, normal_depth_values, glass_pixel(inputs));
 }
 
-void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                 RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b,
+                                                  const TileVertex& c, RasterBand tile,
+                                                  const TileInputs& inputs) {
     fill_tile_triangle_runs(a, b, c, tile, tex_normal_values, inputs.target.width,
                             glass_texture_pixel(inputs),
                             [&](int i, const TexNormal* run, int groups) {

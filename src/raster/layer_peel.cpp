@@ -13,8 +13,9 @@ constexpr int kMaxLayers = 10; // positions 0 .. 9 are drawn
 
 } // namespace
 
-void count_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                           RasterBand clip, uint8_t* counts, int width) {
+[[gnu::flatten]] void count_layers_triangle(const TileVertex& a, const TileVertex& b,
+                                            const TileVertex& c, RasterBand clip, uint8_t* counts,
+                                            int width) {
     const RasterBand rows = without_row_zero(clip);
     auto corner = [](const TileVertex& v) {
         return TileCorner<NoValues>{point_x(v.point), point_y(v.point), {}};
@@ -60,8 +61,9 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
     std::fill_n(store + first_slot[i], sum_layer_counts(counts + i, n - i), kLayerFarDepth);
 }
 
-void insert_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand clip, const LayerLists& lists) {
+[[gnu::flatten]] void insert_layers_triangle(const TileVertex& a, const TileVertex& b,
+                                             const TileVertex& c, RasterBand clip,
+                                             const LayerLists& lists) {
     fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, [&](int y, int x, float z) {
         const int i = y * lists.width + x;
         const int n = lists.counts[i];
@@ -160,8 +162,9 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int
 
 } // namespace
 
-void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                           RasterBand tile, const TileInputs& inputs, const LayerLists& lists) {
+[[gnu::flatten]] void shade_layers_triangle(const TileVertex& a, const TileVertex& b,
+                                            const TileVertex& c, RasterBand tile,
+                                            const TileInputs& inputs, const LayerLists& lists) {
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
                             peel_pixel(inputs, lists),
                             [&](int i, const TexNormal* run, int groups) {

@@ -145,8 +145,9 @@ LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNor
 
 } // namespace
 
-void fill_phong_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                         RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] void fill_phong_triangle(const TileVertex& a, const TileVertex& b,
+                                          const TileVertex& c, RasterBand tile,
+                                          const TileInputs& inputs) {
     const RasterTarget target = inputs.target;
     fill_tile_triangle4(
         a, b, c, tile, normal_depth_values,
@@ -166,8 +167,9 @@ void fill_phong_triangle(const TileVertex& a, const TileVertex& b, const TileVer
         });
 }
 
-void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                 RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b,
+                                                  const TileVertex& c, RasterBand tile,
+                                                  const TileInputs& inputs) {
     const RasterTarget target = inputs.target;
     fill_tile_triangle4(
         a, b, c, tile, tex_normal_values,

@@ -108,8 +108,9 @@ void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t
     if (start_shadow_run(y, x1, x2, target, mask, run)) darken_pixels(run);
 }
 
-void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, int top, int bottom,
-                                  RasterTarget target, uint8_t* mask) {
+[[gnu::flatten]] void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c,
+                                                   int top, int bottom, RasterTarget target,
+                                                   uint8_t* mask) {
     ShadowVertex va{point_x(a), point_y(a)};
     ShadowVertex vb{point_x(b), point_y(b)};
     ShadowVertex vc{point_x(c), point_y(c)};

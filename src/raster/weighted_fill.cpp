@@ -41,8 +41,9 @@ auto layer_pixel(RasterTarget target) {
 
 } // namespace
 
-void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand clip, RasterTarget target) {
+[[gnu::flatten]] void layer_prepass_triangle(const TileVertex& a, const TileVertex& b,
+                                             const TileVertex& c, RasterBand clip,
+                                             RasterTarget target) {
     float* lists = reinterpret_cast<float*>(target.depth);
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             layer_pixel(target), [&](int i, const float* run, int groups) {
@@ -141,8 +142,9 @@ LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* 
 
 } // namespace
 
-void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] void fill_weighted_triangle(const TileVertex& a, const TileVertex& b,
+                                             const TileVertex& c, RasterBand tile,
+                                             const TileInputs& inputs) {
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
                             weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {
 #if !defined(LUMENORA_SCALAR)
