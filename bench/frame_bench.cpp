@@ -59,10 +59,9 @@ double median_frame_ms(Scene& scene, const Panel& panel, int frames) {
 // whose colour moved off the cleared black.
 double covered_share(const Scene& scene, int mode) {
     const size_t pixels = size_t(scene.render_width) * size_t(scene.render_height);
-    const int32_t far =
-        kRenderModes[mode].float_depth ? int32_t(kFarDepthFloatBits) : kFarDepthFixed;
+    const int32_t far = int32_t(far_depth_bits(mode));
     // mode 19 keeps four depths a pixel, mode 20 its layer counts
-    const size_t stride = mode == 19 ? 4 : 1;
+    const size_t stride = size_t(depth_words(mode));
     size_t covered = 0;
     for (size_t i = 0; i < pixels; ++i) {
         const bool depth_moved =

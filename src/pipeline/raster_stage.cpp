@@ -42,6 +42,14 @@ const RenderModeInfo kRenderModes[kRenderModeCount] = {
     {kTiles, VertexSetup::kTileValues, true},    // 20 "Depth peeling transparency"
 };
 
+uint32_t far_depth_bits(int mode) {
+    return kRenderModes[mode].float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
+}
+
+int depth_words(int mode) {
+    return mode == kModeWeighted ? 4 : 1;
+}
+
 RasterBand raster_band(RasterSplit split, int k, int workers, int width, int height) {
     if (split == RasterSplit::kRowBands) {
         LUMENORA_ASSERT(k >= 0 && k < workers && workers <= height, "a row band a worker");
@@ -177,8 +185,7 @@ void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
     const RasterBand band =
         raster_band(info.split, k, context.bands, context.target.width, context.target.height);
-    const uint32_t far = info.float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
-    clear_view_part(context.target, band, context.clear, far, 1);
+    clear_view_part(context.target, band, context.clear, context.mode);
     switch (context.mode) {
     case kModeShadow:
         draw_spot_light_faces(context, k, band);

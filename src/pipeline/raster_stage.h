@@ -39,6 +39,13 @@ struct RenderModeInfo {
 // What each render mode runs, indexed by the mode (0 to 20).
 extern const RenderModeInfo kRenderModes[kRenderModeCount];
 
+// The far value the mode's depth buffer is cleared to: the float one in the
+// float-depth modes, the fixed one in the others.
+uint32_t far_depth_bits(int mode);
+
+// Depth words a pixel: four in mode 19, which keeps four layers, else one.
+int depth_words(int mode);
+
 // Everything a raster worker reads; fixed for the frame.
 struct RasterContext {
     const Scene& scene;

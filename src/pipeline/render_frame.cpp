@@ -49,19 +49,13 @@ bool raster_vertices_ready(Scene& scene, VertexSetup setup) {
     return reserve_or_report(scene, scene.workspace.raster_vertices, v);
 }
 
-// Worker k's share of the clears.
+// Worker k's share of the clears: its rows of the view.
 void clear_buffers(Scene& scene, const FramePlan& plan, int k) {
-    const int pixels = scene.render_width * scene.render_height;
-    if (plan.clear_frame) {
-        const IndexRange r = split_range(pixels, plan.workers, k);
-        fill_words(scene.frame_buffer.data() + r.begin, 0, size_t(r.end - r.begin));
-    }
-    const bool float_depth = kRenderModes[plan.mode].float_depth;
-    const uint32_t far = float_depth ? kFarDepthFloatBits : uint32_t(kFarDepthFixed);
-    const int words = plan.mode == kModeWeighted ? 4 * pixels : pixels;
-    const IndexRange r = split_range(words, plan.workers, k);
-    fill_words(reinterpret_cast<uint32_t*>(scene.depth_buffer.data()) + r.begin, far,
-               size_t(r.end - r.begin));
+    const IndexRange rows = split_range(scene.render_height, plan.workers, k);
+    clear_view_part({scene.frame_buffer.data(), scene.depth_buffer.data(), scene.render_width,
+                     scene.render_height},
+                    {int16_t(rows.begin), int16_t(rows.end), 0, int16_t(scene.render_width)},
+                    {true, plan.clear_frame}, plan.mode);
 }
 
 // The vertices and normals of `r` into the view.

@@ -26,15 +26,9 @@ struct TileFrame {
     ViewClear clear;
 };
 
-// Depth words a pixel: mode 19 keeps four layers.
-int depth_words(int mode) {
-    return mode == kModeWeighted ? 4 : 1;
-}
-
 // Tile k's part of the view cleared as the frame says.
 void clear_tile(const TileFrame& frame, RasterBand tile) {
-    clear_view_part(frame.inputs.target, tile, frame.clear, kFarDepthFloatBits,
-                    depth_words(frame.mode));
+    clear_view_part(frame.inputs.target, tile, frame.clear, frame.mode);
 }
 
 // Which of `parts` equal parts of 0 .. total - 1 holds i: the largest p with
@@ -288,8 +282,7 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
           (scene.layer_counts.capacity() < pixels || scene.aux_depth_buffer.capacity() < pixels));
     if (!can_draw) {
         clear_view_part({scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
-                        {0, int16_t(height), 0, int16_t(width)}, clear, kFarDepthFloatBits,
-                        depth_words(mode));
+                        {0, int16_t(height), 0, int16_t(width)}, clear, mode);
         return;
     }
     const int workers = frame_workers(scene);

@@ -14,8 +14,7 @@ struct ViewClear {
     bool frame = false;
 };
 
-// Clears the part's rows and columns of target as `clear` says: each depth
-// entry's `depth_words` words to `far`, each pixel to 0. The part lies in
-// the target (asserted).
-void clear_view_part(const RasterTarget& target, RasterBand part, ViewClear clear, uint32_t far,
-                     int depth_words);
+// Clears the part's rows and columns of target as `clear` says: each pixel's
+// depth_words(mode) depth words to far_depth_bits(mode), each pixel to 0. The
+// part lies in the target (asserted).
+void clear_view_part(const RasterTarget& target, RasterBand part, ViewClear clear, int mode);
