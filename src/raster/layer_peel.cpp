@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -45,6 +46,13 @@ uint64_t sum_layer_counts(const uint8_t* counts, size_t n) {
 
 uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot,
                               uint32_t* first_slot) {
+    size_t i = 0;
+    for (; n - i >= 16; i += 16) slot = running_slots16(counts + i, slot, first_slot + i);
+    return build_layer_pointers_scalar(counts + i, n - i, slot, first_slot + i);
+}
+
+uint32_t build_layer_pointers_scalar(const uint8_t* counts, size_t n, uint32_t slot,
+                                     uint32_t* first_slot) {
     for (size_t i = 0; i < n; ++i) {
         first_slot[i] = counts[i] ? slot : 0;
         slot += counts[i];
@@ -56,25 +64,82 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
     // build_layer_pointers gave the pixels one run of slots, from the first
     // slot of the first pixel with any
     size_t i = 0;
+    while (n - i >= 16 && sum_bytes16(load16(counts + i)) == 0) i += 16;
     while (i < n && counts[i] == 0) ++i;
     if (i == n) return;
-    std::fill_n(store + first_slot[i], sum_layer_counts(counts + i, n - i), kLayerFarDepth);
+    float* slots = store + first_slot[i];
+    const uint64_t total = sum_layer_counts(counts + i, n - i);
+    const F32x4 far = splat4(kLayerFarDepth);
+    uint64_t s = 0;
+    for (; total - s >= 4; s += 4) store4(slots + s, far);
+    for (; s < total; ++s) slots[s] = kLayerFarDepth;
 }
+
+namespace {
+
+// Inserts z into pixel i's list: at the first slot whose depth is greater,
+// the slots behind moving back and the last falling off. The list is sorted:
+// z goes in only when the last slot is greater, and the slots greater than
+// z, all at the end, move back one.
+void insert_layer(const LayerLists& lists, int i, float z) {
+    const int n = lists.counts[i];
+    float* slots = lists.store + lists.first_slot[i];
+    if (n == 0 || !(z < slots[n - 1])) return;
+    int k = n - 1;
+    for (; k > 0 && z < slots[k - 1]; --k) slots[k] = slots[k - 1];
+    slots[k] = z;
+}
+
+// insert_layer of four pixels whose lists of C slots lie one after another
+// from `block`, lane k the pixel k at depth lane k of z: the slots from the
+// first of the last run greater than z take the slot before them, that
+// first one z; the same choices as insert_layer's, without a branch.
+template <int C> void insert_layers4(float* block, F32x4 z) {
+    F32x4 layer[C];
+    load_layers4<C>(block, layer);
+    // moved[j]: slot j and every slot behind it greater than z
+    I32x4 moved[C];
+    moved[C - 1] = less4(z, layer[C - 1]);
+    for (int j = C - 2; j >= 0; --j) moved[j] = moved[j + 1] & less4(z, layer[j]);
+    F32x4 out[C];
+    out[0] = select4(moved[0], z, layer[0]);
+    for (int j = 1; j < C; ++j)
+        out[j] = select4(moved[j], select4(moved[j - 1], layer[j - 1], z), layer[j]);
+    store_layers4<C>(block, out);
+}
+
+// insert_layer of the four pixels from index i at depths z: in lanes where
+// the four lists hold 1, 2 or 4 slots each, else one pixel at a time.
+void insert_four(const LayerLists& lists, int i, F32x4 z) {
+    const uint8_t* counts = lists.counts + i;
+    float* block = lists.store + lists.first_slot[i];
+    if (four_counts_equal(counts, 2)) return insert_layers4<2>(block, z);
+    if (four_counts_equal(counts, 1)) return insert_layers4<1>(block, z);
+    if (four_counts_equal(counts, 4)) return insert_layers4<4>(block, z);
+    float depth[4];
+    store4(depth, z);
+    for (int k = 0; k < 4; ++k) insert_layer(lists, i + k, depth[k]);
+}
+
+auto insert_pixel(const LayerLists& lists) {
+    return [&lists](int y, int x, float z) { insert_layer(lists, y * lists.width + x, z); };
+}
+
+} // namespace
 
 [[gnu::flatten]] void insert_layers_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
                                              const LayerLists& lists) {
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, [&](int y, int x, float z) {
-        const int i = y * lists.width + x;
-        const int n = lists.counts[i];
-        float* slots = lists.store + lists.first_slot[i];
-        // the list is sorted: z goes in only when the last slot is greater,
-        // and the slots greater than z, all at the end, move back one
-        if (n == 0 || !(z < slots[n - 1])) return;
-        int k = n - 1;
-        for (; k > 0 && z < slots[k - 1]; --k) slots[k] = slots[k - 1];
-        slots[k] = z;
-    });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, lists.width,
+                            insert_pixel(lists), [&](int i, const float* run, int groups) {
+                                for (int g = 0; g < groups; ++g)
+                                    insert_four(lists, i + 4 * g, load4(run + 4 * g));
+                            });
+}
+
+void insert_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, const LayerLists& lists) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, insert_pixel(lists));
 }
 
 int layer_position(const float* slots, int count, float z) {
@@ -102,19 +167,38 @@ auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     };
 }
 
-// layer_position of the n pixels from index i at depths z.
-template <int N>
-void peel_positions(const LayerLists& lists, int i, const float* z, int32_t* position) {
-    for (int p = 0; p < N; ++p)
+// layer_position of four pixels whose lists of C slots lie one after
+// another from `block`, lane k the pixel k at depth lane k of z: the first
+// slot that matches, else C (C is below the ten positions drawn).
+template <int C> I32x4 list_positions4(const float* block, F32x4 z) {
+    F32x4 layer[C];
+    load_layers4<C>(block, layer);
+    I32x4 k = splat4(C);
+    for (int j = C - 1; j >= 0; --j) k = select4(matches_depth4(z, layer[j]), splat4(j), k);
+    return k;
+}
+
+// layer_position of the four pixels from index i at depths z: in lanes where
+// the four lists hold 1, 2 or 4 slots each, else one pixel at a time.
+I32x4 layer_positions4(const LayerLists& lists, int i, F32x4 z) {
+    const uint8_t* counts = lists.counts + i;
+    const float* block = lists.store + lists.first_slot[i];
+    if (four_counts_equal(counts, 2)) return list_positions4<2>(block, z);
+    if (four_counts_equal(counts, 1)) return list_positions4<1>(block, z);
+    if (four_counts_equal(counts, 4)) return list_positions4<4>(block, z);
+    float depth[4];
+    int32_t position[4];
+    store4(depth, z);
+    for (int p = 0; p < 4; ++p)
         position[p] =
-            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], z[p]);
+            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], depth[p]);
+    return load4(position);
 }
 
 // The weights (10 - k) x 0.1 of four list positions k, lane by lane; the bits
 // of the lanes drawn (k >= 0) in `drawn` and of those highlighted (k = 0) in
 // `highlight`.
-F32x4 position_weights4(const int32_t* position, int& drawn, int& highlight) {
-    const I32x4 k = load4(position);
+F32x4 position_weights4(I32x4 k, int& drawn, int& highlight) {
     const I32x4 none = splat4(0);
     const I32x4 hidden = less4(k, none);
     drawn = maskbits4(hidden) ^ 0b1111;
@@ -122,17 +206,13 @@ F32x4 position_weights4(const int32_t* position, int& drawn, int& highlight) {
     return to_float4(splat4(kMaxLayers) - k) * splat4(0.1f);
 }
 
-// Four pixels of mode 20 from index i, lane k the pixel i + k: each pixel's
-// list position found alone, then the light, texel and weight lane by lane;
-// the lanes without a position keep their pixels.
+// Four pixels of mode 20 from index i, lane k the pixel i + k: the list
+// positions, then the light, texel and weight lane by lane; the lanes
+// without a position keep their pixels.
 void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNormal* run) {
     const TexNormal4 v = tex_normal_lanes(run);
-    float z[4];
-    int32_t position[4];
-    store4(z, v.depth);
-    peel_positions<4>(lists, i, z, position);
     int drawn, highlight;
-    const F32x4 weight = position_weights4(position, drawn, highlight);
+    const F32x4 weight = position_weights4(layer_positions4(lists, i, v.depth), drawn, highlight);
     if (drawn == 0) return;
     F32x4 c[3];
     lit_texels4(in, v, highlight, c);
@@ -140,23 +220,52 @@ void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNo
 }
 
 #if !defined(LUMENORA_SCALAR)
+// list_positions4 of eight pixels.
+template <int C> LUMENORA_WIDE I32x8 list_positions8(const float* block, F32x8 z) {
+    F32x8 layer[C];
+    load_layers8<C>(block, layer);
+    I32x8 k = splat8(C);
+    for (int j = C - 1; j >= 0; --j) k = select8(matches_depth8(z, layer[j]), splat8(j), k);
+    return k;
+}
+
+// layer_positions4 of the eight pixels from index i, lane k the pixel i + k
+// at depth lane k of v.depth: in eight lanes where the eight lists hold 1, 2
+// or 4 slots each, else four at a time.
+LUMENORA_WIDE I32x8 layer_positions8(const LayerLists& lists, int i, const TexNormal* run,
+                                     F32x8 z) {
+    const uint8_t* counts = lists.counts + i;
+    const float* block = lists.store + lists.first_slot[i];
+    if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z);
+    if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z);
+    if (eight_counts_equal(counts, 4)) return list_positions8<4>(block, z);
+    return join8(layer_positions4(lists, i, tex_normal_lanes(run).depth),
+                 layer_positions4(lists, i + 4, tex_normal_lanes(run + 4).depth));
+}
+
+// position_weights4 of eight positions. The positions are small integers,
+// so 10 - k and its float are the same exactly whichever is taken first.
+LUMENORA_WIDE F32x8 position_weights8(I32x8 k, int& drawn, int& highlight) {
+    const F32x8 position = to_float8(k), none = splat8(0.0f);
+    const int hidden = maskbits8(less8(position, none));
+    drawn = hidden ^ 0xFF;
+    highlight = maskbits8(less_equal8(position, none)) & drawn;
+    return (splat8(float(kMaxLayers)) - position) * splat8(0.1f);
+}
+
 // peel_four with eight lanes.
 LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
                               const TexNormal* run) {
     const TexNormal8 v = tex_normal_lanes8(run);
-    float z[8];
-    int32_t position[8];
-    store8(z, v.depth);
-    peel_positions<8>(lists, i, z, position);
-    int drawn_low, drawn_high, highlight_low, highlight_high;
-    const F32x4 low = position_weights4(position, drawn_low, highlight_low);
-    const F32x4 high = position_weights4(position + 4, drawn_high, highlight_high);
-    const int drawn = drawn_low | drawn_high << 4;
+    int drawn, highlight;
+    const F32x8 weight =
+        position_weights8(layer_positions8(lists, i, run, v.depth), drawn, highlight);
     if (drawn == 0) return;
     F32x8 c[3];
-    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
-    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(low, high)),
-                lanes_of_bits8(drawn));
+    lit_texels8(in, v, highlight, c);
+    const I32x8 colour = weighted_texel_pixels8(c, weight);
+    if (drawn == 0xFF) return add_pixels8(in.target.frame + i, colour);
+    add_pixels8(in.target.frame + i, colour, lanes_of_bits8(drawn));
 }
 #endif
 
