@@ -133,7 +133,7 @@ void draw_tile(const TileFrame& frame, int k) {
         }
         break;
     case kModeWeighted:
-        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in.target); });
+        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
         pass([&](auto& a, auto& b, auto& c) { fill_weighted_triangle(a, b, c, tile, in); });
         break;
     default:

@@ -97,6 +97,16 @@ inline uint32_t running_slots16(const uint8_t* counts, uint32_t slot, uint32_t* 
 }
 
 #if !defined(LUMENORA_SCALAR)
+// Per lane: mask ? a : b, for masks of all ones or all zeros a lane (a
+// comparison's): one blend on each lane's top bit, where select8 blends
+// byte by byte.
+LUMENORA_WIDE inline F32x8 select_lanes8(I32x8 mask, F32x8 a, F32x8 b) {
+    return {_mm256_blendv_ps(b.v, a.v, _mm256_castsi256_ps(mask.v))};
+}
+LUMENORA_WIDE inline I32x8 select_lanes8(I32x8 mask, I32x8 a, I32x8 b) {
+    return as_int8(select_lanes8(mask, as_float8(a), as_float8(b)));
+}
+
 // True when the eight counts from counts[0] all equal c.
 inline bool eight_counts_equal(const uint8_t* counts, int c) {
     uint64_t eight;
@@ -123,6 +133,7 @@ template <int C> LUMENORA_WIDE inline void load_layers8(const float* p, F32x8 la
         // row k holds pixel k in its low half and pixel k + 4 in its high
         // half, so that turning each half puts the pixels in order
         __m256 row[4];
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             row[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 4 * k)),
                                           _mm_loadu_ps(p + 4 * (k + 4)), 1);
@@ -135,6 +146,26 @@ template <int C> LUMENORA_WIDE inline void load_layers8(const float* p, F32x8 la
         layer[1] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2))};
         layer[2] = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0))};
         layer[3] = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    }
+}
+#endif
+
+#if !defined(LUMENORA_SCALAR)
+// The inverse of load_layers8<4>: writes p[0 .. 32) only.
+LUMENORA_WIDE inline void store_layers8_4(float* p, const F32x8 layer[4]) {
+    const __m256 t0 = _mm256_unpacklo_ps(layer[0].v, layer[1].v);
+    const __m256 t1 = _mm256_unpacklo_ps(layer[2].v, layer[3].v);
+    const __m256 t2 = _mm256_unpackhi_ps(layer[0].v, layer[1].v);
+    const __m256 t3 = _mm256_unpackhi_ps(layer[2].v, layer[3].v);
+    // row k: pixel k in the low half, pixel k + 4 in the high half
+    const __m256 row[4] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)),
+                           _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                           _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                           _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_ps(p + 4 * k, _mm256_castps256_ps128(row[k]));
+        _mm_storeu_ps(p + 4 * (k + 4), _mm256_extractf128_ps(row[k], 1));
     }
 }
 #endif

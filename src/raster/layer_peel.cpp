@@ -225,7 +225,7 @@ template <int C> LUMENORA_WIDE I32x8 list_positions8(const float* block, F32x8 z
     F32x8 layer[C];
     load_layers8<C>(block, layer);
     I32x8 k = splat8(C);
-    for (int j = C - 1; j >= 0; --j) k = select8(matches_depth8(z, layer[j]), splat8(j), k);
+    for (int j = C - 1; j >= 0; --j) k = select_lanes8(matches_depth8(z, layer[j]), splat8(j), k);
     return k;
 }
 

@@ -1,5 +1,6 @@
 #include "raster/weighted_fill.h"
 
+#include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -33,6 +34,32 @@ void insert_layer_depths4(float* lists, int i, F32x4 z) {
     for (int k = 0; k < 4; ++k) store4(list + 4 * k, out[k]);
 }
 
+#if !defined(LUMENORA_SCALAR)
+// insert_layer_depths4 of eight pixels at the depths from run[0].
+LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const float* run) {
+    const F32x8 z = load8(run);
+    float* list = lists + 4 * i;
+    F32x8 layer[4];
+    load_layers8<4>(list, layer);
+    const I32x8 none = splat8(0);
+    I32x8 greater[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = less8(z, layer[j]);
+    const I32x8 unsorted = select_lanes8(greater[1], none, greater[0]) |
+                           select_lanes8(greater[2], none, greater[1]) |
+                           select_lanes8(greater[3], none, greater[2]);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = select_lanes8(unsorted, none, greater[j]);
+    F32x8 out[4];
+    out[0] = select_lanes8(greater[0], z, layer[0]);
+#pragma GCC unroll 3
+    for (int j = 1; j < 4; ++j)
+        out[j] =
+            select_lanes8(greater[j], select_lanes8(greater[j - 1], layer[j - 1], z), layer[j]);
+    store_layers8_4(list, out);
+}
+#endif
+
 auto layer_pixel(RasterTarget target) {
     return [target](int y, int x, float z) {
         insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * (y * target.width + x), z);
@@ -43,18 +70,23 @@ auto layer_pixel(RasterTarget target) {
 
 [[gnu::flatten]] void layer_prepass_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
-                                             RasterTarget target) {
+                                             const TileInputs& inputs) {
+    const RasterTarget target = inputs.target;
     float* lists = reinterpret_cast<float*>(target.depth);
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             layer_pixel(target), [&](int i, const float* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return insert_layer_depths8(lists, i, run);
+#endif
                                 for (int g = 0; g < groups; ++g)
                                     insert_layer_depths4(lists, i + 4 * g, load4(run + 4 * g));
                             });
 }
 
 void layer_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand clip, RasterTarget target) {
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, layer_pixel(target));
+                                   RasterBand clip, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, layer_pixel(inputs.target));
 }
 
 float layer_weight(int matched) {
@@ -126,17 +158,34 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// weighted_four with eight lanes; the weights found four at a time.
+// layer_weights4 of eight pixels.
+LUMENORA_WIDE F32x8 layer_weights8(const int32_t* lists, F32x8 z, int& highlight) {
+    F32x8 layer[4];
+    load_layers8<4>(reinterpret_cast<const float*>(lists), layer);
+    const I32x8 m0 = matches_depth8(z, layer[0]), m1 = matches_depth8(z, layer[1]),
+                m2 = matches_depth8(z, layer[2]), m3 = matches_depth8(z, layer[3]);
+    const I32x8 none = splat8(0);
+    const I32x8 alone0 = select_lanes8(m1 | m2 | m3, none, m0),
+                alone1 = select_lanes8(m0 | m2 | m3, none, m1),
+                alone2 = select_lanes8(m0 | m1 | m3, none, m2),
+                alone3 = select_lanes8(m0 | m1 | m2, none, m3);
+    F32x8 weight = splat8(kManyLayersWeight);
+    weight = select_lanes8(alone0, splat8(kLayerWeights[0]), weight);
+    weight = select_lanes8(alone1, splat8(kLayerWeights[1]), weight);
+    weight = select_lanes8(alone2, splat8(kLayerWeights[2]), weight);
+    weight = select_lanes8(alone3, splat8(kLayerWeights[3]), weight);
+    highlight = maskbits8(alone0);
+    return weight;
+}
+
+// weighted_four with eight lanes.
 LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
-    const TexNormal4 low = tex_normal_lanes(run), high = tex_normal_lanes(run + 4);
-    int highlight_low, highlight_high;
-    const F32x4 weight_low = layer_weights4(in.target.depth + 4 * i, low.depth, highlight_low);
-    const F32x4 weight_high =
-        layer_weights4(in.target.depth + 4 * (i + 4), high.depth, highlight_high);
     const TexNormal8 v = tex_normal_lanes8(run);
+    int highlight;
+    const F32x8 weight = layer_weights8(in.target.depth + 4 * i, v.depth, highlight);
     F32x8 c[3];
-    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
-    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(weight_low, weight_high)));
+    lit_texels8(in, v, highlight, c);
+    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, weight));
 }
 #endif
 

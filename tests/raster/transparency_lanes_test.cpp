@@ -107,7 +107,7 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
     const bool one_pixel = form == Form::one_pixel;
     for (const Triangle& t : c.triangles) {
         auto prepass = one_pixel ? layer_prepass_triangle_scalar : layer_prepass_triangle;
-        prepass(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
+        prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
     for (const Triangle& t : c.triangles) {
         auto fill = one_pixel ? fill_weighted_triangle_scalar : fill_weighted_triangle;
