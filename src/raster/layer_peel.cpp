@@ -220,46 +220,51 @@ void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNo
 }
 
 #if !defined(LUMENORA_SCALAR)
-// list_positions4 of eight pixels.
-template <int C> LUMENORA_WIDE I32x8 list_positions8(const float* block, F32x8 z) {
+// list_positions4 of eight pixels into k. The eight-lane steps hand their
+// values back through references: a 256-bit value returned by a call that
+// is not inlined loses its upper half, as the return is laid out for the
+// SSE2 build.
+template <int C> LUMENORA_WIDE void list_positions8(const float* block, F32x8 z, I32x8& k) {
     F32x8 layer[C];
     load_layers8<C>(block, layer);
-    I32x8 k = splat8(C);
+    k = splat8(C);
     for (int j = C - 1; j >= 0; --j) k = select_lanes8(matches_depth8(z, layer[j]), splat8(j), k);
-    return k;
 }
 
 // layer_positions4 of the eight pixels from index i, lane k the pixel i + k
-// at depth lane k of v.depth: in eight lanes where the eight lists hold 1, 2
-// or 4 slots each, else four at a time.
-LUMENORA_WIDE I32x8 layer_positions8(const LayerLists& lists, int i, const TexNormal* run,
-                                     F32x8 z) {
+// at depth lane k of z, into k: in eight lanes where the eight lists hold 1,
+// 2 or 4 slots each, else four at a time.
+LUMENORA_WIDE void layer_positions8(const LayerLists& lists, int i, const TexNormal* run, F32x8 z,
+                                    I32x8& k) {
     const uint8_t* counts = lists.counts + i;
     const float* block = lists.store + lists.first_slot[i];
-    if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z);
-    if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z);
-    if (eight_counts_equal(counts, 4)) return list_positions8<4>(block, z);
-    return join8(layer_positions4(lists, i, tex_normal_lanes(run).depth),
-                 layer_positions4(lists, i + 4, tex_normal_lanes(run + 4).depth));
+    if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z, k);
+    if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z, k);
+    if (eight_counts_equal(counts, 4)) return list_positions8<4>(block, z, k);
+    k = join8(layer_positions4(lists, i, tex_normal_lanes(run).depth),
+              layer_positions4(lists, i + 4, tex_normal_lanes(run + 4).depth));
 }
 
-// position_weights4 of eight positions. The positions are small integers,
-// so 10 - k and its float are the same exactly whichever is taken first.
-LUMENORA_WIDE F32x8 position_weights8(I32x8 k, int& drawn, int& highlight) {
+// position_weights4 of eight positions, into weight. The positions are
+// small integers, so 10 - k and its float are the same exactly whichever is
+// taken first.
+LUMENORA_WIDE void position_weights8(I32x8 k, F32x8& weight, int& drawn, int& highlight) {
     const F32x8 position = to_float8(k), none = splat8(0.0f);
     const int hidden = maskbits8(less8(position, none));
     drawn = hidden ^ 0xFF;
     highlight = maskbits8(less_equal8(position, none)) & drawn;
-    return (splat8(float(kMaxLayers)) - position) * splat8(0.1f);
+    weight = (splat8(float(kMaxLayers)) - position) * splat8(0.1f);
 }
 
 // peel_four with eight lanes.
 LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
                               const TexNormal* run) {
     const TexNormal8 v = tex_normal_lanes8(run);
+    I32x8 k;
+    layer_positions8(lists, i, run, v.depth, k);
+    F32x8 weight;
     int drawn, highlight;
-    const F32x8 weight =
-        position_weights8(layer_positions8(lists, i, run, v.depth), drawn, highlight);
+    position_weights8(k, weight, drawn, highlight);
     if (drawn == 0) return;
     F32x8 c[3];
     lit_texels8(in, v, highlight, c);

@@ -158,8 +158,11 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// layer_weights4 of eight pixels.
-LUMENORA_WIDE F32x8 layer_weights8(const int32_t* lists, F32x8 z, int& highlight) {
+// layer_weights4 of eight pixels, into weight. The eight-lane steps hand
+// their values back through references: a 256-bit value returned by a call
+// that is not inlined loses its upper half, as the return is laid out for
+// the SSE2 build.
+LUMENORA_WIDE void layer_weights8(const int32_t* lists, F32x8 z, F32x8& weight, int& highlight) {
     F32x8 layer[4];
     load_layers8<4>(reinterpret_cast<const float*>(lists), layer);
     const I32x8 m0 = matches_depth8(z, layer[0]), m1 = matches_depth8(z, layer[1]),
@@ -169,20 +172,20 @@ LUMENORA_WIDE F32x8 layer_weights8(const int32_t* lists, F32x8 z, int& highlight
                 alone1 = select_lanes8(m0 | m2 | m3, none, m1),
                 alone2 = select_lanes8(m0 | m1 | m3, none, m2),
                 alone3 = select_lanes8(m0 | m1 | m2, none, m3);
-    F32x8 weight = splat8(kManyLayersWeight);
+    weight = splat8(kManyLayersWeight);
     weight = select_lanes8(alone0, splat8(kLayerWeights[0]), weight);
     weight = select_lanes8(alone1, splat8(kLayerWeights[1]), weight);
     weight = select_lanes8(alone2, splat8(kLayerWeights[2]), weight);
     weight = select_lanes8(alone3, splat8(kLayerWeights[3]), weight);
     highlight = maskbits8(alone0);
-    return weight;
 }
 
 // weighted_four with eight lanes.
 LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
     const TexNormal8 v = tex_normal_lanes8(run);
+    F32x8 weight;
     int highlight;
-    const F32x8 weight = layer_weights8(in.target.depth + 4 * i, v.depth, highlight);
+    layer_weights8(in.target.depth + 4 * i, v.depth, weight, highlight);
     F32x8 c[3];
     lit_texels8(in, v, highlight, c);
     add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, weight));
