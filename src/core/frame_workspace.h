@@ -34,7 +34,4 @@ struct FrameWorkspace {
     // worker j's share whose rows meet band b
     std::vector<std::vector<uint32_t>> band_faces;
     std::vector<uint16_t> row_bands; // the band of each view row, for band_faces
-    // the tile column of each view column and the tile row of each view row,
-    // for band_faces binned by tiles (entry j x tiles + t)
-    std::vector<uint16_t> tile_cols, tile_rows;
 };
