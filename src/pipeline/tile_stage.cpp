@@ -34,8 +34,8 @@ void clear_tile(const TileFrame& frame, RasterBand tile) {
 // k, in face order.
 template <typename Draw> void for_each_tile_face(const TileFrame& frame, int k, Draw&& draw) {
     const TileVertex* v = frame.scene.workspace.tile_vertices.data();
-    for_each_binned_face(frame.scene, frame.workers, frame.tiles, k,
-                         [&](const Face& face) { draw(v[face.a], v[face.b], v[face.c]); });
+    for_each_binned_face(frame.scene, frame.scene.workspace.band_faces, frame.workers, frame.tiles,
+                         k, [&](const Face& face) { draw(v[face.a], v[face.b], v[face.c]); });
 }
 
 // Runs fn(t) for every tile t on the frame's workers, each worker taking the
@@ -224,7 +224,7 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
     prepare_band_bins(scene, workers, tiles);
     const TileVertex* vertices = scene.workspace.tile_vertices.data();
     scene.workspace.pool.run(workers, [&](int j) {
-        bin_faces_by_rows(scene, workers, tiles, j,
+        bin_faces_by_rows(scene, scene.workspace.band_faces, workers, tiles, j,
                           [&](uint32_t v) { return int(point_y(vertices[v].point)); });
     });
     if (mode == kModeDepthPeeling) {
