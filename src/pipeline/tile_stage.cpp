@@ -155,7 +155,8 @@ void run_depth_peeling(TileFrame& frame) {
     // a frame without fragments draws nothing and needs no store
     if (total == 0 || !layer_store_ready(scene, total)) return;
     const LayerLists lists = {scene.layer_counts.data(), scene.aux_depth_buffer.data(),
-                              scene.workspace.layer_store.data(), scene.render_width};
+                              scene.workspace.layer_store.data(), scene.render_width,
+                              frame.inputs.wide};
     uint32_t* first_slot = scene.aux_depth_buffer.data();
     pool.run(workers, [&](int j) {
         const IndexRange rows = layer_rows(scene, workers, j);

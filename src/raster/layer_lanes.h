@@ -148,24 +148,33 @@ template <int C> LUMENORA_WIDE inline void load_layers8(const float* p, F32x8 la
         layer[3] = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
     }
 }
-#endif
 
-#if !defined(LUMENORA_SCALAR)
-// The inverse of load_layers8<4>: writes p[0 .. 32) only.
-LUMENORA_WIDE inline void store_layers8_4(float* p, const F32x8 layer[4]) {
-    const __m256 t0 = _mm256_unpacklo_ps(layer[0].v, layer[1].v);
-    const __m256 t1 = _mm256_unpacklo_ps(layer[2].v, layer[3].v);
-    const __m256 t2 = _mm256_unpackhi_ps(layer[0].v, layer[1].v);
-    const __m256 t3 = _mm256_unpackhi_ps(layer[2].v, layer[3].v);
-    // row k: pixel k in the low half, pixel k + 4 in the high half
-    const __m256 row[4] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)),
-                           _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
-                           _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)),
-                           _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+// The inverse of load_layers8: writes p[0 .. 8 C) only.
+template <int C> LUMENORA_WIDE inline void store_layers8(float* p, const F32x8 layer[C]) {
+    static_assert(C == 1 || C == 2 || C == 4, "lists of 1, 2 or 4 slots");
+    if constexpr (C == 1) {
+        store8(p, layer[0]);
+    } else if constexpr (C == 2) {
+        // the pairs joined within each half give pixels 0 1 4 5 and 2 3 6 7
+        const __m256 low = _mm256_unpacklo_ps(layer[0].v, layer[1].v);
+        const __m256 high = _mm256_unpackhi_ps(layer[0].v, layer[1].v);
+        _mm256_storeu_ps(p, _mm256_permute2f128_ps(low, high, 0x20));
+        _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(low, high, 0x31));
+    } else {
+        const __m256 t0 = _mm256_unpacklo_ps(layer[0].v, layer[1].v);
+        const __m256 t1 = _mm256_unpacklo_ps(layer[2].v, layer[3].v);
+        const __m256 t2 = _mm256_unpackhi_ps(layer[0].v, layer[1].v);
+        const __m256 t3 = _mm256_unpackhi_ps(layer[2].v, layer[3].v);
+        // row k: pixel k in the low half, pixel k + 4 in the high half
+        const __m256 row[4] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)),
+                               _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                               _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                               _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        _mm_storeu_ps(p + 4 * k, _mm256_castps256_ps128(row[k]));
-        _mm_storeu_ps(p + 4 * (k + 4), _mm256_extractf128_ps(row[k], 1));
+        for (int k = 0; k < 4; ++k) {
+            _mm_storeu_ps(p + 4 * k, _mm256_castps256_ps128(row[k]));
+            _mm_storeu_ps(p + 4 * (k + 4), _mm256_extractf128_ps(row[k], 1));
+        }
     }
 }
 #endif

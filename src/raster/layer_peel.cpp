@@ -121,6 +121,34 @@ void insert_four(const LayerLists& lists, int i, F32x4 z) {
     for (int k = 0; k < 4; ++k) insert_layer(lists, i + k, depth[k]);
 }
 
+#if !defined(LUMENORA_SCALAR)
+// insert_layers4 of eight pixels at the depths from run[0].
+template <int C> LUMENORA_WIDE void insert_layers8(float* block, const float* run) {
+    const F32x8 z = load8(run);
+    F32x8 layer[C];
+    load_layers8<C>(block, layer);
+    I32x8 moved[C];
+    moved[C - 1] = less8(z, layer[C - 1]);
+    for (int j = C - 2; j >= 0; --j) moved[j] = moved[j + 1] & less8(z, layer[j]);
+    F32x8 out[C];
+    out[0] = select_lanes8(moved[0], z, layer[0]);
+    for (int j = 1; j < C; ++j)
+        out[j] = select_lanes8(moved[j], select_lanes8(moved[j - 1], layer[j - 1], z), layer[j]);
+    store_layers8<C>(block, out);
+}
+
+// insert_four of the eight pixels from index i at the depths from run[0].
+LUMENORA_WIDE void insert_eight(const LayerLists& lists, int i, const float* run) {
+    const uint8_t* counts = lists.counts + i;
+    float* block = lists.store + lists.first_slot[i];
+    if (eight_counts_equal(counts, 2)) return insert_layers8<2>(block, run);
+    if (eight_counts_equal(counts, 1)) return insert_layers8<1>(block, run);
+    if (eight_counts_equal(counts, 4)) return insert_layers8<4>(block, run);
+    insert_four(lists, i, load4(run));
+    insert_four(lists, i + 4, load4(run + 4));
+}
+#endif
+
 auto insert_pixel(const LayerLists& lists) {
     return [&lists](int y, int x, float z) { insert_layer(lists, y * lists.width + x, z); };
 }
@@ -132,6 +160,9 @@ auto insert_pixel(const LayerLists& lists) {
                                              const LayerLists& lists) {
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, lists.width,
                             insert_pixel(lists), [&](int i, const float* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && lists.wide) return insert_eight(lists, i, run);
+#endif
                                 for (int g = 0; g < groups; ++g)
                                     insert_four(lists, i + 4 * g, load4(run + 4 * g));
                             });

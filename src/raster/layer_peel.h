@@ -18,6 +18,7 @@ struct LayerLists {
     const uint32_t* first_slot; // AuxDepthBuffer: a slot index (0 where the count is 0)
     float* store;               // LayerStore
     int width;
+    bool wide = false; // lists filled eight pixels at once (only where cpu_has_wide_lanes())
 };
 
 // The depth of an empty slot: farther than any fragment.
@@ -49,7 +50,7 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
 // Inserts the triangle's depth into the list of each of its pixels inside
 // `clip` (never row 0): at the first slot whose depth is greater, the slots
 // behind move back and the last falls off. Four pixels at a time where
-// their lists are of one length (1, 2 or 4 slots).
+// their lists are of one length (1, 2 or 4 slots), eight where lists.wide.
 void insert_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, const LayerLists& lists);
 

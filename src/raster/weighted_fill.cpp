@@ -56,7 +56,7 @@ LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const float* run) {
     for (int j = 1; j < 4; ++j)
         out[j] =
             select_lanes8(greater[j], select_lanes8(greater[j - 1], layer[j - 1], z), layer[j]);
-    store_layers8_4(list, out);
+    store_layers8<4>(list, out);
 }
 #endif
 

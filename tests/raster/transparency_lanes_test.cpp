@@ -129,7 +129,7 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
     auto pointers = one_pixel ? build_layer_pointers_scalar : build_layer_pointers;
     pointers(counts.data(), pixels, 0, first.data());
     clear_layer_slots(counts.data(), first.data(), pixels, store.data());
-    const LayerLists lists = {counts.data(), first.data(), store.data(), kWidth};
+    const LayerLists lists = {counts.data(), first.data(), store.data(), kWidth, in.wide};
     for (const Triangle& t : triangles) {
         auto insert = one_pixel ? insert_layers_triangle_scalar : insert_layers_triangle;
         insert(t.v[0], t.v[1], t.v[2], tile, lists);
