@@ -12,6 +12,15 @@ namespace {
 constexpr uint8_t kSixteenOnes[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr int kMaxLayers = 10; // positions 0 .. 9 are drawn
 
+// Asks for the cache lines pixel i's neighbour one row down will read: its
+// first slot, and its list, which lies about two slots a pixel further on
+// where most pixels hold two fragments (a closed mesh). The spans of a
+// triangle go down row by row, so the next row's group is near.
+inline void prefetch_next_row(const LayerLists& lists, int i, const float* block) {
+    __builtin_prefetch(lists.first_slot + i + lists.width);
+    __builtin_prefetch(block + 2 * lists.width);
+}
+
 } // namespace
 
 [[gnu::flatten]] void count_layers_triangle(const TileVertex& a, const TileVertex& b,
@@ -141,6 +150,7 @@ template <int C> LUMENORA_WIDE void insert_layers8(float* block, const float* ru
 LUMENORA_WIDE void insert_eight(const LayerLists& lists, int i, const float* run) {
     const uint8_t* counts = lists.counts + i;
     float* block = lists.store + lists.first_slot[i];
+    prefetch_next_row(lists, i, block);
     if (eight_counts_equal(counts, 2)) return insert_layers8<2>(block, run);
     if (eight_counts_equal(counts, 1)) return insert_layers8<1>(block, run);
     if (eight_counts_equal(counts, 4)) return insert_layers8<4>(block, run);
@@ -269,6 +279,7 @@ LUMENORA_WIDE void layer_positions8(const LayerLists& lists, int i, const TexNor
                                     I32x8& k) {
     const uint8_t* counts = lists.counts + i;
     const float* block = lists.store + lists.first_slot[i];
+    prefetch_next_row(lists, i, block);
     if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z, k);
     if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z, k);
     if (eight_counts_equal(counts, 4)) return list_positions8<4>(block, z, k);
