@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
@@ -298,21 +299,65 @@ LUMENORA_WIDE void position_weights8(I32x8 k, F32x8& weight, int& drawn, int& hi
     weight = (splat8(float(kMaxLayers)) - position) * splat8(0.1f);
 }
 
-// peel_four with eight lanes.
-LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
-                              const TexNormal* run) {
-    const TexNormal8 v = tex_normal_lanes8(run);
-    I32x8 k;
-    layer_positions8(lists, i, run, v.depth, k);
+// The colours of eight pixels of mode 20 with values v at list positions
+// k, into colour; the bits of the lanes drawn in `drawn`.
+LUMENORA_WIDE void peeled_colours8(const TileInputs& in, const TexNormal8& v, I32x8 k,
+                                   I32x8& colour, int& drawn) {
     F32x8 weight;
-    int drawn, highlight;
+    int highlight;
     position_weights8(k, weight, drawn, highlight);
     if (drawn == 0) return;
     F32x8 c[3];
     lit_texels8(in, v, highlight, c);
-    const I32x8 colour = weighted_texel_pixels8(c, weight);
+    colour = weighted_texel_pixels8(c, weight);
+}
+
+// peel_four with eight lanes.
+LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
+                              const TexNormal* run) {
+    const TexNormal8 v = tex_normal_lanes8(run);
+    I32x8 k, colour;
+    layer_positions8(lists, i, run, v.depth, k);
+    int drawn;
+    peeled_colours8(in, v, k, colour, drawn);
+    if (drawn == 0) return;
     if (drawn == 0xFF) return add_pixels8(in.target.frame + i, colour);
     add_pixels8(in.target.frame + i, colour, lanes_of_bits8(drawn));
+}
+
+// peel_eight of a batch of the triangle's left-over pixels, each pixel's
+// list position found alone.
+LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists, PixelBatch8& batch) {
+    const int lanes = pad_batch(batch);
+    int32_t position[8];
+    for (int p = 0; p < 8; ++p) {
+        const int i = batch.index[p];
+        position[p] = layer_position(lists.store + lists.first_slot[i], lists.counts[i],
+                                     lane_at<2>(batch.values[p].tex));
+    }
+    I32x8 colour;
+    int drawn;
+    peeled_colours8(in, tex_normal_lanes8(batch.values), load8(position), colour, drawn);
+    if ((drawn & lanes) != 0)
+        add_batch_pixels8(in.target.frame, batch.index, colour, drawn & lanes);
+}
+
+// shade_layers_triangle where the processor has eight lanes: the runs of
+// eight at once, the pixels left over in batches of eight.
+void shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand tile, const TileInputs& inputs,
+                                const LayerLists& lists) {
+    const int width = lists.width;
+    PixelBatch8 batch;
+    auto flush = [&](PixelBatch8& full) { peel_batch(inputs, lists, full); };
+    fill_tile_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) { add_to_batch(batch, y * width + x, v, flush); },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) return peel_eight(inputs, lists, i, run);
+            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
+        });
+    if (batch.count > 0) peel_batch(inputs, lists, batch);
 }
 #endif
 
@@ -321,13 +366,12 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int
 [[gnu::flatten]] void shade_layers_triangle(const TileVertex& a, const TileVertex& b,
                                             const TileVertex& c, RasterBand tile,
                                             const TileInputs& inputs, const LayerLists& lists) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_layers_triangle_wide(a, b, c, tile, inputs, lists);
+#endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
                             peel_pixel(inputs, lists),
                             [&](int i, const TexNormal* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && inputs.wide)
-                                    return peel_eight(inputs, lists, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     peel_four(inputs, lists, i + 4 * g, run + 4 * g);
                             });

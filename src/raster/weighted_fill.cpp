@@ -1,5 +1,6 @@
 #include "raster/weighted_fill.h"
 
+#include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
@@ -158,13 +159,11 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// layer_weights4 of eight pixels, into weight. The eight-lane steps hand
-// their values back through references: a 256-bit value returned by a call
-// that is not inlined loses its upper half, as the return is laid out for
-// the SSE2 build.
-LUMENORA_WIDE void layer_weights8(const int32_t* lists, F32x8 z, F32x8& weight, int& highlight) {
-    F32x8 layer[4];
-    load_layers8<4>(reinterpret_cast<const float*>(lists), layer);
+// layer_weights4 of eight pixels, their lists turned into `layer`, into
+// `weight`. The eight-lane steps hand their values back through
+// references: a 256-bit value returned by a call that is not inlined loses
+// its upper half, as the return is laid out for the SSE2 build.
+LUMENORA_WIDE void layer_weights8(const F32x8 layer[4], F32x8 z, F32x8& weight, int& highlight) {
     const I32x8 m0 = matches_depth8(z, layer[0]), m1 = matches_depth8(z, layer[1]),
                 m2 = matches_depth8(z, layer[2]), m3 = matches_depth8(z, layer[3]);
     const I32x8 none = splat8(0);
@@ -180,15 +179,55 @@ LUMENORA_WIDE void layer_weights8(const int32_t* lists, F32x8 z, F32x8& weight, 
     highlight = maskbits8(alone0);
 }
 
-// weighted_four with eight lanes.
-LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
-    const TexNormal8 v = tex_normal_lanes8(run);
+// The colours of eight pixels of mode 19, lane k the pixel with values v
+// and list layer's lane k, into colour.
+LUMENORA_WIDE void weighted_colours8(const TileInputs& in, const TexNormal8& v,
+                                     const F32x8 layer[4], I32x8& colour) {
     F32x8 weight;
     int highlight;
-    layer_weights8(in.target.depth + 4 * i, v.depth, weight, highlight);
+    layer_weights8(layer, v.depth, weight, highlight);
     F32x8 c[3];
     lit_texels8(in, v, highlight, c);
-    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, weight));
+    colour = weighted_texel_pixels8(c, weight);
+}
+
+// weighted_four with eight lanes.
+LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
+    F32x8 layer[4];
+    load_layers8<4>(reinterpret_cast<const float*>(in.target.depth + 4 * i), layer);
+    I32x8 colour;
+    weighted_colours8(in, tex_normal_lanes8(run), layer, colour);
+    add_pixels8(in.target.frame + i, colour);
+}
+
+// weighted_eight of a batch of the triangle's left-over pixels.
+LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8& batch) {
+    const int lanes = pad_batch(batch);
+    const float* depth = reinterpret_cast<const float*>(in.target.depth);
+    const float* list[8];
+    for (int k = 0; k < 8; ++k) list[k] = depth + 4 * batch.index[k];
+    F32x8 layer[4];
+    load_four_slot_lists8(list, layer);
+    I32x8 colour;
+    weighted_colours8(in, tex_normal_lanes8(batch.values), layer, colour);
+    add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
+}
+
+// fill_weighted_triangle where the processor has eight lanes: the runs of
+// eight at once, the pixels left over in batches of eight.
+void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                 RasterBand tile, const TileInputs& inputs) {
+    const int width = inputs.target.width;
+    PixelBatch8 batch;
+    auto flush = [&](PixelBatch8& full) { weighted_batch(inputs, full); };
+    fill_tile_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) { add_to_batch(batch, y * width + x, v, flush); },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) return weighted_eight(inputs, i, run);
+            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
+        });
+    if (batch.count > 0) weighted_batch(inputs, batch);
 }
 #endif
 
@@ -197,12 +236,11 @@ LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* 
 [[gnu::flatten]] void fill_weighted_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand tile,
                                              const TileInputs& inputs) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return fill_weighted_triangle_wide(a, b, c, tile, inputs);
+#endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
                             weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && inputs.wide)
-                                    return weighted_eight(inputs, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     weighted_four(inputs, i + 4 * g, run + 4 * g);
                             });
