@@ -6,9 +6,11 @@
 // the bits it would give in a run; a batch never holds a pixel twice, as a
 // triangle covers each pixel once.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/simd.h"
+#include "core/tile_vertex.h"
 #include "raster/tile_walk.h"
 
 #if !defined(LUMENORA_SCALAR)
@@ -40,6 +42,33 @@ inline int pad_batch(PixelBatch8& batch) {
         batch.values[k] = batch.values[0];
     }
     return (1 << batch.count) - 1;
+}
+
+// Empties the batch at the end of a triangle. Eight lanes cost about as
+// much for one pixel as for eight, so fewer than kFewestBatched pixels go
+// one at a time to pixel(index, values), more to flush(batch) (the small
+// triangles of a large mesh leave one or two).
+inline constexpr int kFewestBatched = 4;
+template <typename Flush, typename Pixel>
+inline void finish_batch(PixelBatch8& batch, Flush&& flush, Pixel&& pixel) {
+    if (batch.count >= kFewestBatched) {
+        flush(batch);
+    } else {
+        for (int k = 0; k < batch.count; ++k) pixel(batch.index[k], batch.values[k]);
+    }
+    batch.count = 0;
+}
+
+// True when the triangle's bounding box holds at least kBatchedBox pixels:
+// the triangles of a large mesh cover a pixel or two each, too few for the
+// batch to pay for its copies.
+inline constexpr int kBatchedBox = 16;
+inline bool worth_batching(const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+    const int x0 = std::min({point_x(a.point), point_x(b.point), point_x(c.point)});
+    const int x1 = std::max({point_x(a.point), point_x(b.point), point_x(c.point)});
+    const int y0 = std::min({point_y(a.point), point_y(b.point), point_y(c.point)});
+    const int y1 = std::max({point_y(a.point), point_y(b.point), point_y(c.point)});
+    return (x1 - x0) * (y1 - y0) >= kBatchedBox;
 }
 
 // add_pixels8 of a batch: frame[index[k]] gets lane k of colour with

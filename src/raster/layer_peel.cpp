@@ -195,17 +195,20 @@ int layer_position(const float* slots, int count, float z) {
 namespace {
 
 // The one-pixel kernel: the reference peel_four is held to.
+void peel_one(const TileInputs& in, const LayerLists& lists, int i, const TexNormal& v) {
+    const int k =
+        layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
+    if (k < 0) return;
+    const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), k == 0);
+    const F32x4 texel = bilinear_texel(in.texture, v.tex);
+    const float weight = float(kMaxLayers - k) * 0.1f;
+    uint32_t* frame = in.target.frame;
+    frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
+}
+
 auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     return [&in, &lists](int y, int x, const TexNormal& v) {
-        const int i = y * lists.width + x;
-        const int k =
-            layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
-        if (k < 0) return;
-        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), k == 0);
-        const F32x4 texel = bilinear_texel(in.texture, v.tex);
-        const float weight = float(kMaxLayers - k) * 0.1f;
-        uint32_t* frame = in.target.frame;
-        frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
+        peel_one(in, lists, y * lists.width + x, v);
     };
 }
 
@@ -357,7 +360,7 @@ void shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const 
             if (groups == 2) return peel_eight(inputs, lists, i, run);
             for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
         });
-    if (batch.count > 0) peel_batch(inputs, lists, batch);
+    finish_batch(batch, flush, [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
 }
 #endif
 
@@ -367,7 +370,8 @@ void shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const 
                                             const TileVertex& c, RasterBand tile,
                                             const TileInputs& inputs, const LayerLists& lists) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return shade_layers_triangle_wide(a, b, c, tile, inputs, lists);
+    if (inputs.wide && worth_batching(a, b, c))
+        return shade_layers_triangle_wide(a, b, c, tile, inputs, lists);
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
                             peel_pixel(inputs, lists),

@@ -108,20 +108,22 @@ float layer_weight(int matched) {
 namespace {
 
 // The one-pixel kernel: the reference weighted_four is held to.
+void weighted_one(const TileInputs& in, int i, const TexNormal& v) {
+    const RasterTarget target = in.target;
+    const F32x4 tolerance = splat4(kFrontTolerance);
+    const F32x4 layers = as_float4(load4(target.depth + 4 * i));
+    const F32x4 z = broadcast_lane<2>(v.tex);
+    const int matched =
+        maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
+    const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), matched == 0b0001);
+    const F32x4 texel = bilinear_texel(in.texture, v.tex);
+    const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
+    target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+}
+
 auto weighted_pixel(const TileInputs& in) {
-    return [&in](int y, int x, const TexNormal& v) {
-        const RasterTarget target = in.target;
-        const int i = y * target.width + x;
-        const F32x4 tolerance = splat4(kFrontTolerance);
-        const F32x4 layers = as_float4(load4(target.depth + 4 * i));
-        const F32x4 z = broadcast_lane<2>(v.tex);
-        const int matched =
-            maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
-        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), matched == 0b0001);
-        const F32x4 texel = bilinear_texel(in.texture, v.tex);
-        const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
-        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
-    };
+    return
+        [&in](int y, int x, const TexNormal& v) { weighted_one(in, y * in.target.width + x, v); };
 }
 
 // layer_weight of four pixels from index i, lane k the pixel i + k, their
@@ -227,7 +229,7 @@ void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const
             if (groups == 2) return weighted_eight(inputs, i, run);
             for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
         });
-    if (batch.count > 0) weighted_batch(inputs, batch);
+    finish_batch(batch, flush, [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
 }
 #endif
 
@@ -237,7 +239,8 @@ void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const
                                              const TileVertex& c, RasterBand tile,
                                              const TileInputs& inputs) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return fill_weighted_triangle_wide(a, b, c, tile, inputs);
+    if (inputs.wide && worth_batching(a, b, c))
+        return fill_weighted_triangle_wide(a, b, c, tile, inputs);
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
                             weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {
