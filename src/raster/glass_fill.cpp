@@ -1,5 +1,7 @@
 #include "raster/glass_fill.h"
 
+#include "raster/lane_batch.h"
+
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -39,24 +41,30 @@ auto depth_pixel(RasterTarget target) {
     };
 }
 
+void glass_one(const TileInputs& in, int i, F32x4 normal_depth) {
+    const RasterTarget target = in.target;
+    const bool front = matches_depth(lane_at<3>(normal_depth), load_depth(target.depth, i));
+    const uint32_t colour = glass_colour(in.lights, normalize3_fast(normal_depth), front);
+    target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+}
+
 auto glass_pixel(const TileInputs& in) {
     return [&in](int y, int x, F32x4 normal_depth) {
-        const RasterTarget target = in.target;
-        const int i = y * target.width + x;
-        const bool front = matches_depth(lane_at<3>(normal_depth), load_depth(target.depth, i));
-        const uint32_t colour = glass_colour(in.lights, normalize3_fast(normal_depth), front);
-        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+        glass_one(in, y * in.target.width + x, normal_depth);
     };
+}
+
+void glass_texture_one(const TileInputs& in, int i, const TexNormal& v) {
+    const RasterTarget target = in.target;
+    const bool front = matches_depth(lane_at<2>(v.tex), load_depth(target.depth, i));
+    const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), front);
+    const uint32_t colour = scaled_colour_bytes(light * bilinear_texel(in.texture, v.tex));
+    target.frame[i] = add_bytes_saturate(target.frame[i], colour);
 }
 
 auto glass_texture_pixel(const TileInputs& in) {
     return [&in](int y, int x, const TexNormal& v) {
-        const RasterTarget target = in.target;
-        const int i = y * target.width + x;
-        const bool front = matches_depth(lane_at<2>(v.tex), load_depth(target.depth, i));
-        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), front);
-        const uint32_t colour = scaled_colour_bytes(light * bilinear_texel(in.texture, v.tex));
-        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+        glass_texture_one(in, y * in.target.width + x, v);
     };
 }
 
@@ -105,10 +113,13 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// glass_four with eight lanes.
-LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
-    const NormalDepth8 v = normal_depth_lanes8(run);
-    const I32x8 front = matches_depth8(v.depth, as_float8(load8(in.target.depth + i)));
+// The glass colours of eight pixels, lane k the pixel with values v and
+// stored depth stored's lane k, into colour (handed back through a
+// reference: a 256-bit value returned by a call that is not inlined loses its
+// upper half).
+LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F32x8 stored,
+                                  I32x8& colour) {
+    const I32x8 front = matches_depth8(v.depth, stored);
     Normals8 n = unit_normals8(v.x, v.y, v.z);
     n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
     const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
@@ -123,8 +134,24 @@ LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
             c[k] = max8(c[k], min8((d * load8(l.diffuse[k]) + h) + load8(l.ambient[k]), limit));
         }
     }
-    add_pixels8(in.target.frame + i,
-                pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3])));
+    colour = pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3]));
+}
+
+// glass_four with eight lanes.
+LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
+    I32x8 colour;
+    glass_colours8(in, normal_depth_lanes8(run), as_float8(load8(in.target.depth + i)), colour);
+    add_pixels8(in.target.frame + i, colour);
+}
+
+// glass_eight of a batch of the triangle's left-over pixels.
+LUMENORA_WIDE void glass_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) {
+    const int lanes = pad_batch(batch);
+    int32_t stored[8];
+    for (int k = 0; k < 8; ++k) stored[k] = in.target.depth[batch.index[k]];
+    I32x8 colour;
+    glass_colours8(in, normal_depth_lanes8(batch.values), as_float8(load8(stored)), colour);
+    add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
 }
 
 // glass_texture_four with eight lanes.
@@ -134,6 +161,40 @@ LUMENORA_WIDE void glass_texture_eight(const TileInputs& in, int i, const TexNor
     F32x8 c[3];
     lit_texels8(in, v, front, c);
     add_pixels8(in.target.frame + i, scaled_colour_pixels8(c));
+}
+
+// glass_texture_eight of a batch of the triangle's left-over pixels.
+LUMENORA_WIDE void glass_texture_batch(const TileInputs& in, PixelBatch8<TexNormal>& batch) {
+    const int lanes = pad_batch(batch);
+    int32_t stored[8];
+    for (int k = 0; k < 8; ++k) stored[k] = in.target.depth[batch.index[k]];
+    const TexNormal8 v = tex_normal_lanes8(batch.values);
+    const int front = maskbits8(matches_depth8(v.depth, as_float8(load8(stored)))) & lanes;
+    F32x8 c[3];
+    lit_texels8(in, v, front, c);
+    add_batch_pixels8(in.target.frame, batch.index, scaled_colour_pixels8(c), lanes);
+}
+
+// fill_glass_triangle where the processor has eight lanes: the runs of eight
+// at once, the pixels left over in batches of eight.
+void fill_glass_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                              RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle_batched(
+        a, b, c, tile, normal_depth_values, inputs.target.width,
+        [&](int i, const F32x4* run) { glass_eight(inputs, i, run); },
+        [&](PixelBatch8<F32x4>& batch) { glass_batch(inputs, batch); },
+        [&](int i, const F32x4& v) { glass_one(inputs, i, v); });
+}
+
+// fill_glass_texture_triangle where the processor has eight lanes: the runs
+// of eight at once, the pixels left over in batches of eight.
+void fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                      RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle_batched(
+        a, b, c, tile, tex_normal_values, inputs.target.width,
+        [&](int i, const TexNormal* run) { glass_texture_eight(inputs, i, run); },
+        [&](PixelBatch8<TexNormal>& batch) { glass_texture_batch(inputs, batch); },
+        [&](int i, const TexNormal& v) { glass_texture_one(inputs, i, v); });
 }
 #endif
 
@@ -157,6 +218,10 @@ void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, con
 [[gnu::flatten]] void fill_glass_triangle(const TileVertex& a, const TileVertex& b,
                                           const TileVertex& c, RasterBand tile,
                                           const TileInputs& inputs) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide && worth_batching(a, b, c))
+        return fill_glass_triangle_wide(a, b, c, tile, inputs);
+#endif
     fill_tile_triangle_runs(a, b, c, tile, normal_depth_values, inputs.target.width,
                             glass_pixel(inputs), [&](int i, const F32x4* run, int groups) {
 #if !defined(LUMENORA_SCALAR)
@@ -175,6 +240,10 @@ void fill_glass_triangle_scalar(const TileVertex& a, const TileVertex& b, const 
 [[gnu::flatten]] void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b,
                                                   const TileVertex& c, RasterBand tile,
                                                   const TileInputs& inputs) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide && worth_batching(a, b, c))
+        return fill_glass_texture_triangle_wide(a, b, c, tile, inputs);
+#endif
     fill_tile_triangle_runs(a, b, c, tile, tex_normal_values, inputs.target.width,
                             glass_texture_pixel(inputs),
                             [&](int i, const TexNormal* run, int groups) {

@@ -15,16 +15,17 @@
 
 #if !defined(LUMENORA_SCALAR)
 
-struct PixelBatch8 {
+// V is the values the walk carries (TexNormal or the normal and depth F32x4).
+template <typename V> struct PixelBatch8 {
     int32_t index[8];
-    TexNormal values[8];
+    V values[8];
     int count = 0;
 };
 
 // Adds pixel `index` with its values; when the batch holds eight, calls
 // flush(batch) and empties it.
-template <typename Flush>
-inline void add_to_batch(PixelBatch8& batch, int index, const TexNormal& values, Flush&& flush) {
+template <typename V, typename Flush>
+inline void add_to_batch(PixelBatch8<V>& batch, int index, const V& values, Flush&& flush) {
     batch.index[batch.count] = index;
     batch.values[batch.count] = values;
     if (++batch.count == 8) {
@@ -36,7 +37,7 @@ inline void add_to_batch(PixelBatch8& batch, int index, const TexNormal& values,
 // Fills the lanes from batch.count on with lane 0, so that a kernel reads
 // only pixels and values of the triangle; returns the bits of the lanes
 // held. batch.count is 1 to 8.
-inline int pad_batch(PixelBatch8& batch) {
+template <typename V> inline int pad_batch(PixelBatch8<V>& batch) {
     for (int k = batch.count; k < 8; ++k) {
         batch.index[k] = batch.index[0];
         batch.values[k] = batch.values[0];
@@ -49,8 +50,8 @@ inline int pad_batch(PixelBatch8& batch) {
 // one at a time to pixel(index, values), more to flush(batch) (the small
 // triangles of a large mesh leave one or two).
 inline constexpr int kFewestBatched = 4;
-template <typename Flush, typename Pixel>
-inline void finish_batch(PixelBatch8& batch, Flush&& flush, Pixel&& pixel) {
+template <typename V, typename Flush, typename Pixel>
+inline void finish_batch(PixelBatch8<V>& batch, Flush&& flush, Pixel&& pixel) {
     if (batch.count >= kFewestBatched) {
         flush(batch);
     } else {
@@ -71,14 +72,39 @@ inline bool worth_batching(const TileVertex& a, const TileVertex& b, const TileV
     return (x1 - x0) * (y1 - y0) >= kBatchedBox;
 }
 
+// The walk of one triangle for the eight-lane kernels (fill_tile_triangle_runs
+// within clip, values_of(vertex) the values carried, rows `width` pixels
+// apart): each run of eight to eight(i, its values), i the index of its first
+// pixel; the pixels left over to batch(a batch of eight) and, at the
+// triangle's end, to batch or one(index, values) as finish_batch says.
+template <typename ValuesOf, typename Eight, typename Batch, typename One>
+void fill_tile_triangle_batched(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand clip, ValuesOf values_of, int width, Eight&& eight,
+                                Batch&& batch_kernel, One&& one) {
+    using V = decltype(values_of(a));
+    PixelBatch8<V> batch;
+    auto flush = [&](PixelBatch8<V>& full) { batch_kernel(full); };
+    fill_tile_triangle_runs(
+        a, b, c, clip, values_of, width,
+        [&](int y, int x, const V& v) { add_to_batch(batch, y * width + x, v, flush); },
+        [&](int i, const V* run, int groups) {
+            if (groups == 2) return eight(i, run);
+            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
+        });
+    finish_batch(batch, flush, one);
+}
+
 // add_pixels8 of a batch: frame[index[k]] gets lane k of colour with
-// per-byte saturation where bit k of `lanes` is set.
+// per-byte saturation where bit k of `lanes` is set. Every lane adds, 0 where
+// its bit is clear, so that no branch depends on the bits (a padded lane
+// adds 0 to its pixel again).
 LUMENORA_WIDE inline void add_batch_pixels8(uint32_t* frame, const int32_t index[8], I32x8 colour,
                                             int lanes) {
     uint32_t bytes[8];
     store8(bytes, colour);
     for (int k = 0; k < 8; ++k) {
-        if (lanes >> k & 1) frame[index[k]] = add_bytes_saturate(frame[index[k]], bytes[k]);
+        uint32_t& pixel = frame[index[k]];
+        pixel = add_bytes_saturate(pixel, (lanes >> k & 1) ? bytes[k] : 0u);
     }
 }
 

@@ -330,7 +330,8 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int
 
 // peel_eight of a batch of the triangle's left-over pixels, each pixel's
 // list position found alone.
-LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists, PixelBatch8& batch) {
+LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists,
+                              PixelBatch8<TexNormal>& batch) {
     const int lanes = pad_batch(batch);
     int32_t position[8];
     for (int p = 0; p < 8; ++p) {
@@ -350,17 +351,11 @@ LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists, Pix
 void shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                 RasterBand tile, const TileInputs& inputs,
                                 const LayerLists& lists) {
-    const int width = lists.width;
-    PixelBatch8 batch;
-    auto flush = [&](PixelBatch8& full) { peel_batch(inputs, lists, full); };
-    fill_tile_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width,
-        [&](int y, int x, const TexNormal& v) { add_to_batch(batch, y * width + x, v, flush); },
-        [&](int i, const TexNormal* run, int groups) {
-            if (groups == 2) return peel_eight(inputs, lists, i, run);
-            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
-        });
-    finish_batch(batch, flush, [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
+    fill_tile_triangle_batched(
+        a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
+        [&](int i, const TexNormal* run) { peel_eight(inputs, lists, i, run); },
+        [&](PixelBatch8<TexNormal>& batch) { peel_batch(inputs, lists, batch); },
+        [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
 }
 #endif
 

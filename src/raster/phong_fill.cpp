@@ -1,5 +1,7 @@
 #include "raster/phong_fill.h"
 
+#include "raster/lane_batch.h"
+
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -35,6 +37,26 @@ F32x4 phong_texture_light(const TileLights& l, F32x4 n) {
     c = max4(c, broadcast_lane<1>(d) * l.diffuse[1] + broadcast_lane<1>(d16) * l.specular[1]);
     c = max4(c, broadcast_lane<2>(d) * l.diffuse[2] + broadcast_lane<2>(d16) * l.specular[2]);
     return min4(c, splat4(255.0f));
+}
+
+// The one-pixel kernels, the references the four- and eight-pixel ones are
+// held to: the depth test, then mode 15's or 16's colour.
+void phong_one(const TileInputs& in, int i, F32x4 normal_depth) {
+    const RasterTarget target = in.target;
+    const float z = lane_at<3>(normal_depth);
+    if (!(z < load_depth(target.depth, i))) return;
+    target.depth[i] = std::bit_cast<int32_t>(z);
+    target.frame[i] = phong_colour(in.lights, normalize3_fast(normal_depth));
+}
+
+void phong_texture_one(const TileInputs& in, int i, const TexNormal& v) {
+    const RasterTarget target = in.target;
+    const float z = lane_at<2>(v.tex);
+    if (!(z < load_depth(target.depth, i))) return;
+    target.depth[i] = std::bit_cast<int32_t>(z);
+    const F32x4 light = phong_texture_light(in.lights, normalize3_fast(v.normal));
+    const F32x4 texel = bilinear_texel(in.texture, v.tex);
+    target.frame[i] = scaled_colour_bytes(light * texel);
 }
 
 // The depth test of four pixels: lanes of all ones where z is less than the
@@ -98,12 +120,36 @@ LUMENORA_WIDE I32x8 depth_test8(int32_t* depth, F32x8 z) {
     return pass;
 }
 
-// Eight pixels of mode 15 from index i, lane k the pixel i + k: phong_four
-// with eight lanes, the same operations lane by lane.
-LUMENORA_WIDE void phong_eight(const TileInputs& in, int i, const F32x4* values) {
-    const NormalDepth8 p = normal_depth_lanes8(values);
-    const I32x8 pass = depth_test8(in.target.depth + i, p.depth);
-    if (maskbits8(pass) == 0) return;
+// The depth test of a batch of the triangle's left-over pixels, lane k the
+// pixel index[k] at depth z's lane k, for its first `count` lanes: the bits
+// of those whose z is less than the stored depth, which then takes z. Every
+// lane held is stored, the old depth where it fails, so that no branch
+// depends on the test.
+LUMENORA_WIDE int depth_test_batch8(int32_t* depth, const int32_t index[8], F32x8 z, int count) {
+    int32_t stored[8], taken[8];
+    for (int k = 0; k < 8; ++k) stored[k] = depth[index[k]];
+    const int pass = maskbits8(less8(z, as_float8(load8(stored)))) & ((1 << count) - 1);
+    store8(taken, as_int8(z));
+    for (int k = 0; k < count; ++k) depth[index[k]] = (pass >> k & 1) ? taken[k] : stored[k];
+    return pass;
+}
+
+// frame[index[k]] = lane k of colour where bit k of `pass` is set, for the
+// batch's first `count` lanes, without a branch on the bits.
+LUMENORA_WIDE void store_batch_pixels8(uint32_t* frame, const int32_t index[8], I32x8 colour,
+                                       int pass, int count) {
+    uint32_t bytes[8];
+    store8(bytes, colour);
+    for (int k = 0; k < count; ++k) {
+        uint32_t& pixel = frame[index[k]];
+        pixel = (pass >> k & 1) ? bytes[k] : pixel;
+    }
+}
+
+// The mode-15 colours of eight pixels, lane k the pixel with values p, into
+// colour (handed back through a reference: a 256-bit value returned by a
+// call that is not inlined loses its upper half).
+LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I32x8& colour) {
     const Normals8 n = unit_normals8(p.x, p.y, p.z);
     const F32x8 limit = splat8(65535.0f);
     F32x8 c[3] = {splat8(0.0f), splat8(0.0f), splat8(0.0f)};
@@ -117,15 +163,35 @@ LUMENORA_WIDE void phong_eight(const TileInputs& in, int i, const F32x4* values)
             c[k] = max8(c[k], min8(v, limit));
         }
     }
-    uint32_t* frame = in.target.frame + i;
-    store8(frame, select8(pass, scaled_colour_pixels8(c), load8(frame)));
+    colour = scaled_colour_pixels8(c);
 }
 
-// Eight pixels of mode 16 from index i: phong_texture_four with eight lanes.
-LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNormal* values) {
-    const TexNormal8 v = tex_normal_lanes8(values);
-    const I32x8 pass = depth_test8(in.target.depth + i, v.depth);
+// Eight pixels of mode 15 from index i, lane k the pixel i + k: phong_four
+// with eight lanes, the same operations lane by lane.
+LUMENORA_WIDE void phong_eight(const TileInputs& in, int i, const F32x4* values) {
+    const NormalDepth8 p = normal_depth_lanes8(values);
+    const I32x8 pass = depth_test8(in.target.depth + i, p.depth);
     if (maskbits8(pass) == 0) return;
+    I32x8 colour;
+    phong_colours8(in, p, colour);
+    uint32_t* frame = in.target.frame + i;
+    store8(frame, select8(pass, colour, load8(frame)));
+}
+
+// phong_eight of a batch of the triangle's left-over pixels.
+LUMENORA_WIDE void phong_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) {
+    pad_batch(batch);
+    const NormalDepth8 p = normal_depth_lanes8(batch.values);
+    const int pass = depth_test_batch8(in.target.depth, batch.index, p.depth, batch.count);
+    if (pass == 0) return;
+    I32x8 colour;
+    phong_colours8(in, p, colour);
+    store_batch_pixels8(in.target.frame, batch.index, colour, pass, batch.count);
+}
+
+// The mode-16 colours of eight pixels, lane k the pixel with values v.
+LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8& v,
+                                          I32x8& colour) {
     const Normals8 n = unit_normals8(v.x, v.y, v.z);
     const F32x8 zero = splat8(0.0f);
     F32x8 c[3] = {zero, zero, zero};
@@ -138,8 +204,50 @@ LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNor
     F32x8 texel[3];
     bilinear_texels8(in.texture, v.s, v.t, texel);
     for (int k = 0; k < 3; ++k) c[k] = min8(c[k], splat8(255.0f)) * texel[k];
+    colour = scaled_colour_pixels8(c);
+}
+
+// Eight pixels of mode 16 from index i: phong_texture_four with eight lanes.
+LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNormal* values) {
+    const TexNormal8 v = tex_normal_lanes8(values);
+    const I32x8 pass = depth_test8(in.target.depth + i, v.depth);
+    if (maskbits8(pass) == 0) return;
+    I32x8 colour;
+    phong_texture_colours8(in, v, colour);
     uint32_t* frame = in.target.frame + i;
-    store8(frame, select8(pass, scaled_colour_pixels8(c), load8(frame)));
+    store8(frame, select8(pass, colour, load8(frame)));
+}
+
+// phong_texture_eight of a batch of the triangle's left-over pixels.
+LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNormal>& batch) {
+    pad_batch(batch);
+    const TexNormal8 v = tex_normal_lanes8(batch.values);
+    const int pass = depth_test_batch8(in.target.depth, batch.index, v.depth, batch.count);
+    if (pass == 0) return;
+    I32x8 colour;
+    phong_texture_colours8(in, v, colour);
+    store_batch_pixels8(in.target.frame, batch.index, colour, pass, batch.count);
+}
+
+// fill_phong_triangle where the processor has eight lanes: the runs of
+// eight at once, the pixels left over in batches of eight.
+void fill_phong_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                              RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle_batched(
+        a, b, c, tile, normal_depth_values, inputs.target.width,
+        [&](int i, const F32x4* run) { phong_eight(inputs, i, run); },
+        [&](PixelBatch8<F32x4>& batch) { phong_batch(inputs, batch); },
+        [&](int i, const F32x4& v) { phong_one(inputs, i, v); });
+}
+
+// fill_phong_texture_triangle where the processor has eight lanes.
+void fill_phong_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                      RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle_batched(
+        a, b, c, tile, tex_normal_values, inputs.target.width,
+        [&](int i, const TexNormal* run) { phong_texture_eight(inputs, i, run); },
+        [&](PixelBatch8<TexNormal>& batch) { phong_texture_batch(inputs, batch); },
+        [&](int i, const TexNormal& v) { phong_texture_one(inputs, i, v); });
 }
 #endif
 
@@ -148,18 +256,16 @@ LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNor
 [[gnu::flatten]] void fill_phong_triangle(const TileVertex& a, const TileVertex& b,
                                           const TileVertex& c, RasterBand tile,
                                           const TileInputs& inputs) {
-    const RasterTarget target = inputs.target;
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide && worth_batching(a, b, c))
+        return fill_phong_triangle_wide(a, b, c, tile, inputs);
+#endif
+    const int width = inputs.target.width;
     fill_tile_triangle4(
         a, b, c, tile, normal_depth_values,
-        [&](int y, int x, F32x4 normal_depth) {
-            const int i = y * target.width + x;
-            const float z = lane_at<3>(normal_depth);
-            if (!(z < load_depth(target.depth, i))) return;
-            target.depth[i] = std::bit_cast<int32_t>(z);
-            target.frame[i] = phong_colour(inputs.lights, normalize3_fast(normal_depth));
-        },
+        [&](int y, int x, F32x4 normal_depth) { phong_one(inputs, y * width + x, normal_depth); },
         [&](int y, int x, const F32x4* run, int groups) {
-            const int i = y * target.width + x;
+            const int i = y * width + x;
 #if !defined(LUMENORA_SCALAR)
             if (groups == 2 && inputs.wide) return phong_eight(inputs, i, run);
 #endif
@@ -170,23 +276,34 @@ LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNor
 [[gnu::flatten]] void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b,
                                                   const TileVertex& c, RasterBand tile,
                                                   const TileInputs& inputs) {
-    const RasterTarget target = inputs.target;
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide && worth_batching(a, b, c))
+        return fill_phong_texture_triangle_wide(a, b, c, tile, inputs);
+#endif
+    const int width = inputs.target.width;
     fill_tile_triangle4(
         a, b, c, tile, tex_normal_values,
-        [&](int y, int x, const TexNormal& v) {
-            const int i = y * target.width + x;
-            const float z = lane_at<2>(v.tex);
-            if (!(z < load_depth(target.depth, i))) return;
-            target.depth[i] = std::bit_cast<int32_t>(z);
-            const F32x4 light = phong_texture_light(inputs.lights, normalize3_fast(v.normal));
-            const F32x4 texel = bilinear_texel(inputs.texture, v.tex);
-            target.frame[i] = scaled_colour_bytes(light * texel);
-        },
+        [&](int y, int x, const TexNormal& v) { phong_texture_one(inputs, y * width + x, v); },
         [&](int y, int x, const TexNormal* run, int groups) {
-            const int i = y * target.width + x;
+            const int i = y * width + x;
 #if !defined(LUMENORA_SCALAR)
             if (groups == 2 && inputs.wide) return phong_texture_eight(inputs, i, run);
 #endif
             for (int g = 0; g < groups; ++g) phong_texture_four(inputs, i + 4 * g, run + 4 * g);
         });
+}
+
+void fill_phong_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand tile, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, tile, normal_depth_values, [&](int y, int x, F32x4 v) {
+        phong_one(inputs, y * inputs.target.width + x, v);
+    });
+}
+
+void fill_phong_texture_triangle_scalar(const TileVertex& a, const TileVertex& b,
+                                        const TileVertex& c, RasterBand tile,
+                                        const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, tile, tex_normal_values, [&](int y, int x, const TexNormal& v) {
+        phong_texture_one(inputs, y * inputs.target.width + x, v);
+    });
 }

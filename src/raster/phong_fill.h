@@ -21,3 +21,11 @@ void fill_phong_triangle(const TileVertex& a, const TileVertex& b, const TileVer
 // interpolated (s, t), rounded and shifted right by 8, byte 3 0.
 void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs);
+
+// The same one pixel at a time: the references the four- and eight-pixel
+// forms are held to.
+void fill_phong_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand tile, const TileInputs& inputs);
+void fill_phong_texture_triangle_scalar(const TileVertex& a, const TileVertex& b,
+                                        const TileVertex& c, RasterBand tile,
+                                        const TileInputs& inputs);

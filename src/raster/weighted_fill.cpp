@@ -203,7 +203,7 @@ LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* 
 }
 
 // weighted_eight of a batch of the triangle's left-over pixels.
-LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8& batch) {
+LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8<TexNormal>& batch) {
     const int lanes = pad_batch(batch);
     const float* depth = reinterpret_cast<const float*>(in.target.depth);
     const float* list[8];
@@ -219,17 +219,11 @@ LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8& batch) {
 // eight at once, the pixels left over in batches of eight.
 void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs) {
-    const int width = inputs.target.width;
-    PixelBatch8 batch;
-    auto flush = [&](PixelBatch8& full) { weighted_batch(inputs, full); };
-    fill_tile_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width,
-        [&](int y, int x, const TexNormal& v) { add_to_batch(batch, y * width + x, v, flush); },
-        [&](int i, const TexNormal* run, int groups) {
-            if (groups == 2) return weighted_eight(inputs, i, run);
-            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
-        });
-    finish_batch(batch, flush, [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
+    fill_tile_triangle_batched(
+        a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
+        [&](int i, const TexNormal* run) { weighted_eight(inputs, i, run); },
+        [&](PixelBatch8<TexNormal>& batch) { weighted_batch(inputs, batch); },
+        [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
 }
 #endif
 

@@ -1,5 +1,5 @@
-// The four-pixel forms of the transparent modes' fillers against their
-// one-pixel references: random triangles, lights and textures drawn into a
+// The four- and eight-pixel forms of the per-pixel modes' fillers against
+// their one-pixel references: random triangles, lights and textures drawn into a
 // random tile of a small view, the whole frame and depth buffer compared.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "raster/glass_fill.h"
 #include "raster/layer_peel.h"
+#include "raster/phong_fill.h"
 #include "raster/weighted_fill.h"
 #include "tile_fixture.h"
 
@@ -81,6 +82,18 @@ TileInputs case_inputs(FloatCanvas& canvas, const Case& c, Form form) {
     in.texture = c.texture;
     in.wide = form == Form::eight;
     return in;
+}
+
+// Modes 15 and 16: the depth-tested fill of every triangle.
+void draw_phong(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
+    const TileInputs in = case_inputs(canvas, c, form);
+    const bool one_pixel = form == Form::one_pixel;
+    for (const Triangle& t : c.triangles) {
+        auto fill = textured ? (one_pixel ? fill_phong_texture_triangle_scalar
+                                          : fill_phong_texture_triangle)
+                             : (one_pixel ? fill_phong_triangle_scalar : fill_phong_triangle);
+        fill(t.v[0], t.v[1], t.v[2], c.tile, in);
+    }
 }
 
 // Modes 17 and 18: the depth pre-pass over all triangles, then the shading.
@@ -193,17 +206,18 @@ std::vector<uint32_t> random_texture(std::mt19937& rng) {
 
 } // namespace
 
-TEST(TransparencyLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw) {
+TEST(TileLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw) {
     std::mt19937 rng(2026);
     const std::vector<Form> forms = lane_forms();
     const std::vector<uint32_t> texture = random_texture(rng);
     int drawn = 0;
     for (int round = 0; round < 200; ++round) {
         const Case c = random_case(rng, texture);
-        for (int mode : {17, 18, 19, 20}) {
+        for (int mode : {15, 16, 17, 18, 19, 20}) {
             const int layers = mode == 19 ? 4 : 1;
             auto draw = [&](Form form) {
                 FloatCanvas canvas(kWidth, kHeight, layers);
+                if (mode == 15 || mode == 16) draw_phong(canvas, c, mode == 16, form);
                 if (mode == 17 || mode == 18) draw_glass(canvas, c, mode == 18, form);
                 if (mode == 19) draw_weighted(canvas, c, form);
                 if (mode == 20) draw_peeled(canvas, c, with_farther_copies(c), c.tile, form);
