@@ -75,9 +75,10 @@ void flat_span_float(benchmark::State& state) {
 }
 
 void texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_texture_span(0, {0, 0, 0, 0}, {n, 500 * 256, 300 * 256, n * 256}, r.map.data(), kBand,
-                          r.target());
+                          r.target(), wide);
     });
 }
 
@@ -120,7 +121,7 @@ void double_texture_span(benchmark::State& state) {
 BENCHMARK(gouraud_span)->ArgsProduct({{3, 7, 64, kWidth}, {4, 8}});
 BENCHMARK(flat_span)->Arg(3)->Arg(7)->Arg(64)->Arg(kWidth);
 BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
-BENCHMARK(texture_span)->Arg(3)->Arg(64)->Arg(kWidth);
+BENCHMARK(texture_span)->ArgsProduct({{3, 7, 24, 64, kWidth}, {4, 8}});
 BENCHMARK(bump_span)->Arg(7)->Arg(64)->Arg(kWidth);
 BENCHMARK(bump_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
 BENCHMARK(gouraud_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);

@@ -586,10 +586,15 @@ LUMENORA_WIDE inline I32x8 ramp8(int32_t v, int32_t step) {
 LUMENORA_WIDE inline I32x4 low_half(I32x8 a) {
     return {_mm256_castsi256_si128(a.v)};
 }
-// Lane i is table[index lane i], as gather4. Every index must lie inside the
+// Lane i is table[index lane i], as gather4: eight loads, which beat the
+// gather instruction on the spans' rows. Every index must lie inside the
 // table.
 LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
-    return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index.v, 4)};
+    alignas(32) int32_t i[8];
+    store8(i, index);
+    return {_mm256_setr_epi32(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
+                              int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
+                              int32_t(table[i[6]]), int32_t(table[i[7]]))};
 }
 #else
 inline bool cpu_has_wide_lanes() {

@@ -99,6 +99,18 @@ TEST_F(SpanTwins, GouraudSpan) {
     });
 }
 
+// Coordinates beyond the map, where the index wraps.
+TEST_F(SpanTwins, TextureSpan) {
+    const std::vector<uint32_t> map = random_map();
+    expect_same_rows([&](Canvases c) {
+        const auto [x1, x2] = columns();
+        const TextureSpanEnd a{x1, value(), value(), value()}, b{x2, value(), value(), value()};
+        fill_texture_span_scalar(1, a, b, map.data(), c.one.whole(), c.one.target());
+        fill_texture_span(1, a, b, map.data(), c.four.whole(), c.four.target(), false);
+        fill_texture_span(1, a, b, map.data(), c.eight.whole(), c.eight.target(), wide);
+    });
+}
+
 TEST_F(SpanTwins, FlatSpan) {
     expect_same_rows([&](Canvases c) {
         const auto [x1, x2] = columns();
