@@ -39,16 +39,32 @@ int hardware_threads() {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-// Median ms of `frames` frames after three untimed ones; the object turns one
-// step about the vertical axis a frame.
+// Untimed frames before the timed ones: at least three and at least a
+// quarter of a second of them, as long as the peer's ten warm-up frames take,
+// so that the first frames' slower clock and cold caches are not timed.
+constexpr int kWarmUpFrames = 3;
+constexpr double kWarmUpMs = 250.0;
+
+// Median ms of `frames` frames after the warm-up; the object turns one step
+// about the vertical axis a frame.
 double median_frame_ms(Scene& scene, const Panel& panel, int frames) {
+    const auto warm_up_start = std::chrono::steady_clock::now();
+    int i = 0;
+    for (;; ++i) {
+        const double elapsed = std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - warm_up_start)
+                                   .count();
+        if (i >= kWarmUpFrames && elapsed >= kWarmUpMs) break;
+        scene.angle_y = i & 255;
+        render_frame(scene, panel);
+    }
     std::vector<double> ms;
-    for (int i = 0; i < frames + 3; ++i) {
+    for (int k = 0; k < frames; ++k, ++i) {
         scene.angle_y = i & 255;
         const auto start = std::chrono::steady_clock::now();
         render_frame(scene, panel);
         const auto end = std::chrono::steady_clock::now();
-        if (i >= 3) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];

@@ -21,6 +21,9 @@ struct alignas(16) RasterVertex {
 };
 static_assert(sizeof(RasterVertex) == 16);
 
+// Items sorted into row bands (FrameWorkspace::band_faces).
+using BandBins = std::vector<std::vector<uint32_t>>;
+
 struct FrameWorkspace {
     WorkerPool pool;
     AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
@@ -32,9 +35,7 @@ struct FrameWorkspace {
     // faces (or the line modes' edges, or the node mode's vertices) sorted into
     // row bands: entry j x bands + b lists, in order, the indices of binning
     // worker j's share whose rows meet band b
-    std::vector<std::vector<uint32_t>> band_faces;
+    BandBins band_faces;
+    BandBins shadow_band_faces;      // mode 0: the faces by the rows of their shadows
     std::vector<uint16_t> row_bands; // the band of each view row, for band_faces
-    // the tile column of each view column and the tile row of each view row,
-    // for band_faces binned by tiles (entry j x tiles + t)
-    std::vector<uint16_t> tile_cols, tile_rows;
 };

@@ -40,10 +40,11 @@ template <typename Draw> void for_each_edge(const RasterContext& context, int k,
     const Scene& scene = context.scene;
     const RasterVertex* vertices = scene.workspace.raster_vertices.data();
     const Edge* edges = scene.edges.data();
-    for_each_band_item(context, k, line_edge_count(scene), edge_rows(scene), [&](uint32_t e) {
-        const Edge& edge = edges[e];
-        draw(vertices[edge.a], vertices[edge.b], edge.a, edge.b);
-    });
+    for_each_band_item(context, scene.workspace.band_faces, k, line_edge_count(scene),
+                       edge_rows(scene), [&](uint32_t e) {
+                           const Edge& edge = edges[e];
+                           draw(vertices[edge.a], vertices[edge.b], edge.a, edge.b);
+                       });
 }
 
 // The four 512 x 512 maps exist: their allocation may have failed at start-up.
@@ -248,6 +249,7 @@ void draw_green_edges(const RasterContext& context, int k, RasterBand band) {
 
 void draw_nodes(const RasterContext& context, int k, RasterBand band) {
     const Vec3* view = context.scene.view_vertices.data();
-    for_each_band_item(context, k, context.scene.vertex_count, node_rows(context.scene),
+    for_each_band_item(context, context.scene.workspace.band_faces, k, context.scene.vertex_count,
+                       node_rows(context.scene),
                        [&](uint32_t v) { plot_node(view[v], band, context.target); });
 }

@@ -7,6 +7,7 @@
 #include "core/simd.h"
 #include "pipeline/mode_draw.h"
 #include "pipeline/screen_vertex.h"
+#include "pipeline/shadow_pass.h"
 #include "pipeline/tile_stage.h"
 #include "shading/shade_lookup.h"
 #include "shading/spot_light.h"
@@ -188,6 +189,8 @@ void render_worker(const RasterContext& context, int k) {
     clear_view_part(context.target, band, context.clear, context.mode);
     switch (context.mode) {
     case kModeShadow:
+        draw_shadow_background(context.scene, band, context.target);
+        if (context.shadow_mask) draw_object_shadow(context, k, band);
         draw_spot_light_faces(context, k, band);
         break;
     case kModeFlat:
@@ -242,18 +245,19 @@ namespace {
 // Binning worker j's share of what the mode draws: the faces, the edges of the
 // line modes or the vertices of the node mode.
 void bin_mode_items(Scene& scene, int mode, int workers, int bands, int j) {
+    BandBins& bins = scene.workspace.band_faces;
     if (mode == kModeNodes) {
-        bin_by_rows(scene, workers, bands, j, scene.vertex_count, node_rows(scene));
+        bin_by_rows(scene, bins, workers, bands, j, scene.vertex_count, node_rows(scene));
     } else if (mode >= kModeShadedLine && mode <= kModeGreenLine && mode != kModeFlatFloat) {
-        bin_by_rows(scene, workers, bands, j, line_edge_count(scene), edge_rows(scene));
+        bin_by_rows(scene, bins, workers, bands, j, line_edge_count(scene), edge_rows(scene));
     } else {
-        bin_faces_by_rows(scene, workers, bands, j, raster_row(scene));
+        bin_faces_by_rows(scene, bins, workers, bands, j, raster_row(scene));
     }
 }
 
 } // namespace
 
-void run_raster_stage(Scene& scene, int mode, ViewClear clear) {
+void run_raster_stage(Scene& scene, int mode, ViewClear clear, bool object_shadow) {
     LUMENORA_ASSERT(mode >= 0 && mode < kRenderModeCount, "a render mode is 0 to 20");
     if (kRenderModes[mode].split == RasterSplit::kTiles) {
         run_tile_stage(scene, mode, clear);
@@ -267,11 +271,15 @@ void run_raster_stage(Scene& scene, int mode, ViewClear clear) {
                                    bands,
                                    {scene.frame_buffer.data(), scene.depth_buffer.data(),
                                     scene.render_width, scene.render_height},
-                                   clear};
+                                   clear,
+                                   object_shadow ? scene.shadow_mask.data() : nullptr};
     if (bands > 1) {
         prepare_band_bins(scene, workers, bands);
-        scene.workspace.pool.run(workers,
-                                 [&](int j) { bin_mode_items(scene, mode, workers, bands, j); });
+        if (object_shadow) scene.workspace.shadow_band_faces.resize(size_t(workers * bands));
+        scene.workspace.pool.run(workers, [&](int j) {
+            bin_mode_items(scene, mode, workers, bands, j);
+            if (object_shadow) bin_shadow_faces(scene, workers, bands, j);
+        });
     }
     // each band goes to the first worker free for it; none is drawn twice
     std::atomic<int> next_band = 0;

@@ -54,6 +54,7 @@ struct RasterContext {
     int bands;   // row bands in the kRowBands modes
     RasterTarget target;
     ViewClear clear;
+    uint8_t* shadow_mask; // mode 0 where the frame draws the object's shadow, else null
 };
 
 // The row bands of a frame on `workers` workers in a view of `height` rows: one
@@ -73,11 +74,11 @@ struct RowSpan {
 };
 
 // Sorts binning worker j's share of the items 0..count-1, in order, into the
-// row bands that their RowSpan rows_of(i), clipped to the view's rows, meets.
-// prepare_band_bins comes first.
+// row bands of `bins` that their RowSpan rows_of(i), clipped to the view's
+// rows, meets. prepare_band_bins comes first.
 template <typename RowsOf>
-void bin_by_rows(Scene& scene, int binners, int bands, int j, int count, RowsOf rows_of) {
-    auto& bins = scene.workspace.band_faces;
+void bin_by_rows(Scene& scene, BandBins& bins, int binners, int bands, int j, int count,
+                 RowsOf rows_of) {
     LUMENORA_ASSERT(bins.size() == size_t(binners * bands) &&
                         scene.workspace.row_bands.size() == size_t(scene.render_height),
                     "prepare_band_bins came first");
@@ -143,14 +144,13 @@ inline auto node_rows(const Scene& scene) {
 
 // bin_by_rows over the faces (face_rows).
 template <typename RowOf>
-void bin_faces_by_rows(Scene& scene, int binners, int bands, int j, RowOf row_of) {
-    bin_by_rows(scene, binners, bands, j, scene.face_count, face_rows(scene, row_of));
+void bin_faces_by_rows(Scene& scene, BandBins& bins, int binners, int bands, int j, RowOf row_of) {
+    bin_by_rows(scene, bins, binners, bands, j, scene.face_count, face_rows(scene, row_of));
 }
 
-// Calls draw(i) for the items binned into row band k, in order.
+// Calls draw(i) for the items of `bins` binned into row band k, in order.
 template <typename Draw>
-void for_each_binned(const Scene& scene, int binners, int bands, int k, Draw&& draw) {
-    const auto& bins = scene.workspace.band_faces;
+void for_each_binned(const BandBins& bins, int binners, int bands, int k, Draw&& draw) {
     LUMENORA_ASSERT(bins.size() == size_t(binners * bands) && k >= 0 && k < bands,
                     "the bins of this frame's bands");
     for (int j = 0; j < binners; ++j) {
@@ -158,21 +158,23 @@ void for_each_binned(const Scene& scene, int binners, int bands, int k, Draw&& d
     }
 }
 
-// Calls draw(face) for the faces binned into row band k, in face order.
+// Calls draw(face) for the faces of `bins` binned into row band k, in face
+// order.
 template <typename Draw>
-void for_each_binned_face(const Scene& scene, int binners, int bands, int k, Draw&& draw) {
+void for_each_binned_face(const Scene& scene, const BandBins& bins, int binners, int bands, int k,
+                          Draw&& draw) {
     const Face* faces = scene.faces.data();
-    for_each_binned(scene, binners, bands, k, [&](uint32_t f) { draw(faces[f]); });
+    for_each_binned(bins, binners, bands, k, [&](uint32_t f) { draw(faces[f]); });
 }
 
 // Calls draw(i), in order, for the items 0..count-1 whose rows_of(i) meet band
-// k: from the bins when the view has several bands; with one band straight from
+// k: from `bins` when the view has several bands; with one band straight from
 // the items, which spares the frame its binning pass.
 template <typename RowsOf, typename Draw>
-void for_each_band_item(const RasterContext& context, int k, int count, RowsOf rows_of,
-                        Draw&& draw) {
+void for_each_band_item(const RasterContext& context, const BandBins& bins, int k, int count,
+                        RowsOf rows_of, Draw&& draw) {
     if (context.bands > 1) {
-        for_each_binned(context.scene, context.workers, context.bands, k, draw);
+        for_each_binned(bins, context.workers, context.bands, k, draw);
         return;
     }
     const int height = context.scene.render_height;
@@ -186,8 +188,8 @@ void for_each_band_item(const RasterContext& context, int k, int count, RowsOf r
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
     const Scene& scene = context.scene;
     const Face* faces = scene.faces.data();
-    for_each_band_item(context, k, scene.face_count, face_rows(scene, raster_row(scene)),
-                       [&](uint32_t f) { draw(faces[f]); });
+    for_each_band_item(context, scene.workspace.band_faces, k, scene.face_count,
+                       face_rows(scene, raster_row(scene)), [&](uint32_t f) { draw(faces[f]); });
 }
 
 // The band of worker k of `workers` under `split` in a width x height view:
@@ -216,5 +218,7 @@ void render_worker(const RasterContext& context, int k);
 // bands or tiles (run_tile_stage) on the pool; in the row-band modes the
 // faces, edges or vertices binned first. build_raster_vertices must have run
 // for the frame. Each band or tile is cleared as `clear` says just before it
-// is drawn.
-void run_raster_stage(Scene& scene, int mode, ViewClear clear = {});
+// is drawn. In mode 0 each band draws the background, with `object_shadow`
+// the object's shadow (prepare_object_shadow and map_shadow_points ran), and
+// then the object.
+void run_raster_stage(Scene& scene, int mode, ViewClear clear = {}, bool object_shadow = false);

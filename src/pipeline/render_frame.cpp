@@ -105,13 +105,15 @@ void place_vertices(Scene& scene, const FramePlan& plan, IndexRange r) {
 constexpr int kVertexChunk = 512;
 
 // Worker k's share of the vertices, transformed and, with `place`, placed on
-// the screen, a chunk at a time.
-void transform_object(Scene& scene, const FramePlan& plan, int k, bool place) {
+// the screen, or with `shadow` mapped onto the shadow plane, a chunk at a
+// time.
+void transform_object(Scene& scene, const FramePlan& plan, int k, bool place, bool shadow) {
     const IndexRange r = split_range(scene.vertex_count, plan.workers, k);
     for (int begin = r.begin; begin < r.end; begin += kVertexChunk) {
         const IndexRange chunk = {begin, std::min(begin + kVertexChunk, r.end)};
         transform_vertices(scene, plan, chunk);
         if (place) place_vertices(scene, plan, chunk);
+        if (shadow) map_shadow_points(scene, chunk);
     }
     transform_face_normals(scene, plan, k);
 }
@@ -158,27 +160,24 @@ void render_frame(Scene& scene, const Panel& panel) {
     const VertexSetup setup = kRenderModes[plan.mode].setup;
     const bool draw = plan.has_object && raster_vertices_ready(scene, setup);
     // placement reads only the worker's own vertices, so it joins the
-    // transform, except in mode 0, whose shadow needs the unplaced object, and
-    // while the drag preview moves an element between the two
+    // transform, except in mode 0, whose shadow is mapped from the unplaced
+    // object, and while the drag preview moves an element between the two
     uint32_t dragged[3];
     const bool place_now =
         draw && plan.mode != kModeShadow && selected_vertices(scene, dragged) == 0;
-    // each band's or tile's worker clears it just before it draws it, while
-    // its rows sit in that worker's cache; mode 0 draws its shadow over the
-    // cleared frame first, and a frame without an object is only cleared
-    const bool clear_in_parts = draw && plan.mode != kModeShadow;
+    const bool shadow = draw && plan.mode == kModeShadow && prepare_object_shadow(scene);
 
-    // clears, transform and placement, each worker its share of them
+    // transform and placement, each worker its share of them; a frame without
+    // an object is only cleared, every other one band by band or tile by tile
+    // by the worker that draws it, while its rows sit in that worker's cache
     scene.workspace.pool.run(plan.workers, [&](int k) {
-        if (!clear_in_parts) clear_buffers(scene, plan, k);
-        if (plan.has_object) transform_object(scene, plan, k, place_now);
+        if (!draw) clear_buffers(scene, plan, k);
+        if (plan.has_object) transform_object(scene, plan, k, place_now, shadow);
     });
     if (!draw) return;
     if (!place_now) {
-        // mode 0: background and shadow, from the vertices before the placement
-        if (plan.mode == kModeShadow) draw_shadow_prepass(scene);
         apply_drag_preview(scene);
         scene.workspace.pool.run(plan.workers, [&](int k) { place_object(scene, plan, k); });
     }
-    run_raster_stage(scene, plan.mode, {clear_in_parts, clear_in_parts && plan.clear_frame});
+    run_raster_stage(scene, plan.mode, {true, plan.clear_frame}, shadow);
 }

@@ -1,25 +1,36 @@
 #pragma once
-// The passes the shadow mode draws before its object: the textured
-// background and the object's shadow.
+// What the shadow mode draws in each row band before its object: the textured
+// background and the object's shadow, from shadow points mapped in the
+// frame's transform pass.
 
+#include "core/raster_types.h"
 #include "core/scene.h"
+#include "pipeline/raster_stage.h"
 
 // Screen depth of the background at every corner (24.8 in the depth_buffer:
 // 1,408,000), behind every object pixel.
 inline constexpr int16_t kBackgroundDepth = 5500;
 
-// Two texture_image triangles over the whole view at depth 5500: corners (1, 1),
-// (W, 1), (1, H) with (s, t) = (1, 1), (1, 511), (511, 1), and (W, 1), (W, H),
-// (1, H) with (1, 511), (511, 511), (511, 1). They cover rows 1 .. H - 1 and
-// columns 1 .. W - 1; the texture's rows run across the screen. The rows are
-// shared among the frame's workers.
-void draw_shadow_background(Scene& scene);
+// The rows of `band` of two texture_image triangles over the whole view at
+// depth 5500: corners (1, 1), (W, 1), (1, H) with (s, t) = (1, 1), (1, 511),
+// (511, 1), and (W, 1), (W, H), (1, H) with (1, 511), (511, 511), (511, 1).
+// They cover rows 1 .. H - 1 and columns 1 .. W - 1; the texture's rows run
+// across the screen. Nothing without the texture image.
+void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target);
 
-// Clears the shadow_mask and darkens the frame_buffer under every face mapped
-// onto the shadow plane. Reads view_vertices before view_center is added. The
-// vertices, then the rows, are shared among the frame's workers.
-void draw_object_shadow(Scene& scene);
+// True when the frame draws the object's shadow: the object has faces, the
+// shadow_mask was had, and shadow_points holds a point for every vertex (grown
+// here; "Memory fail." and a frame without its shadow when it cannot be).
+bool prepare_object_shadow(Scene& scene);
 
-// The pre-pass of a shadow-mode frame, after the transform and before
-// view_center is added: the background, then the shadow.
-void draw_shadow_prepass(Scene& scene);
+// The shadow points of the vertices in `range`, from view_vertices before
+// view_center is added: a vertex's shadow depends on the vertex alone.
+void map_shadow_points(Scene& scene, IndexRange range);
+
+// bin_faces_by_rows into shadow_band_faces by the rows of the faces' shadows.
+void bin_shadow_faces(Scene& scene, int binners, int bands, int j);
+
+// Band k's rows darkened under every face mapped onto the shadow plane, in
+// face order, its shadow_mask rows cleared first: the mask darkens a pixel
+// once, so the result does not depend on the bands.
+void draw_object_shadow(const RasterContext& context, int k, RasterBand band);

@@ -21,7 +21,6 @@ struct TileFrame {
     int mode;
     int workers; // binning workers and tile workers
     int tiles;
-    TileGrid grid;
     TileInputs inputs;
     ViewClear clear;
 };
@@ -31,67 +30,12 @@ void clear_tile(const TileFrame& frame, RasterBand tile) {
     clear_view_part(frame.inputs.target, tile, frame.clear, frame.mode);
 }
 
-// Which of `parts` equal parts of 0 .. total - 1 holds i: the largest p with
-// p total / parts <= i.
-uint16_t part_of(int i, int parts, int total) {
-    return uint16_t(((i + 1) * parts - 1) / total);
-}
-
-void set_up_tile_tables(Scene& scene, TileGrid grid) {
-    FrameWorkspace& w = scene.workspace;
-    w.tile_cols.resize(size_t(scene.render_width));
-    w.tile_rows.resize(size_t(scene.render_height));
-    for (int x = 0; x < scene.render_width; ++x)
-        w.tile_cols[size_t(x)] = part_of(x, grid.cols, scene.render_width);
-    for (int y = 0; y < scene.render_height; ++y)
-        w.tile_rows[size_t(y)] = part_of(y, grid.rows, scene.render_height);
-}
-
-// Sorts binning worker j's share of the faces, in face order, into the tiles
-// their bounding boxes meet (columns min x .. max x - 1, rows min y .. max y -
-// 1, clipped to the view). Faces with an index outside the vertices or with
-// no pixel in the view go nowhere.
-void bin_faces_by_tiles(Scene& scene, const TileFrame& frame, int j) {
-    FrameWorkspace& w = scene.workspace;
-    const int tiles = frame.tiles;
-    for (int t = 0; t < tiles; ++t) w.band_faces[size_t(j * tiles + t)].clear();
-    const IndexRange range = split_range(scene.face_count, frame.workers, j);
-    const Face* faces = scene.faces.data();
-    const TileVertex* vertices = w.tile_vertices.data();
-    const uint32_t count = uint32_t(scene.vertex_count);
-    const int width = scene.render_width, height = scene.render_height;
-    for (int f = range.begin; f < range.end; ++f) {
-        const Face& face = faces[f];
-        if (face.a >= count || face.b >= count || face.c >= count) continue;
-        const PackedPoint pa = vertices[face.a].point, pb = vertices[face.b].point,
-                          pc = vertices[face.c].point;
-        const int x0 = std::max<int>(std::min({point_x(pa), point_x(pb), point_x(pc)}), 0);
-        const int x1 = std::min<int>(std::max({point_x(pa), point_x(pb), point_x(pc)}), width) - 1;
-        const int y0 = std::max<int>(std::min({point_y(pa), point_y(pb), point_y(pc)}), 0);
-        const int y1 = std::min<int>(std::max({point_y(pa), point_y(pb), point_y(pc)}), height) - 1;
-        if (x0 > x1 || y0 > y1) continue;
-        const int c0 = w.tile_cols[size_t(x0)], c1 = w.tile_cols[size_t(x1)];
-        const int r0 = w.tile_rows[size_t(y0)], r1 = w.tile_rows[size_t(y1)];
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                w.band_faces[size_t(j * tiles + r * frame.grid.cols + c)].push_back(uint32_t(f));
-            }
-        }
-    }
-}
-
 // Calls draw(a, b, c) with the tile vertices of every face binned into tile
 // k, in face order.
 template <typename Draw> void for_each_tile_face(const TileFrame& frame, int k, Draw&& draw) {
-    const FrameWorkspace& w = frame.scene.workspace;
-    const Face* faces = frame.scene.faces.data();
-    const TileVertex* v = w.tile_vertices.data();
-    for (int j = 0; j < frame.workers; ++j) {
-        for (uint32_t f : w.band_faces[size_t(j * frame.tiles + k)]) {
-            const Face& face = faces[f];
-            draw(v[face.a], v[face.b], v[face.c]);
-        }
-    }
+    const TileVertex* v = frame.scene.workspace.tile_vertices.data();
+    for_each_binned_face(frame.scene, frame.scene.workspace.band_faces, frame.workers, frame.tiles,
+                         k, [&](const Face& face) { draw(v[face.a], v[face.b], v[face.c]); });
 }
 
 // Runs fn(t) for every tile t on the frame's workers, each worker taking the
@@ -107,7 +51,7 @@ template <typename Fn> void run_on_tiles(const TileFrame& frame, Fn fn) {
 // then its shading pass.
 void draw_tile(const TileFrame& frame, int k) {
     const RasterBand tile =
-        tile_band(frame.grid, k, frame.inputs.target.width, frame.inputs.target.height);
+        tile_band(frame.tiles, k, frame.inputs.target.width, frame.inputs.target.height);
     const TileInputs& in = frame.inputs;
     clear_tile(frame, tile);
     auto pass = [&](auto fill) {
@@ -145,7 +89,7 @@ void draw_tile(const TileFrame& frame, int k) {
 void count_tile(const TileFrame& frame, int k) {
     Scene& scene = frame.scene;
     const int width = scene.render_width;
-    const RasterBand tile = tile_band(frame.grid, k, width, scene.render_height);
+    const RasterBand tile = tile_band(frame.tiles, k, width, scene.render_height);
     clear_tile(frame, tile);
     uint8_t* counts = scene.layer_counts.data();
     for (int y = tile.top; y < tile.bottom; ++y)
@@ -159,7 +103,7 @@ void count_tile(const TileFrame& frame, int k) {
 // Mode 20, the last step in tile k: every face's depth into the lists, then
 // every fragment shaded; the lists of the tile are complete before shading.
 void peel_tile(const TileFrame& frame, int k, const LayerLists& lists) {
-    const RasterBand tile = tile_band(frame.grid, k, lists.width, frame.scene.render_height);
+    const RasterBand tile = tile_band(frame.tiles, k, lists.width, frame.scene.render_height);
     for_each_tile_face(frame, k,
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
                            insert_layers_triangle(a, b, c, tile, lists);
@@ -231,32 +175,13 @@ bool textured(int mode) {
 
 int tile_count(int workers, int width, int height) {
     const int for_workers = workers <= 4 ? workers : 4 * workers;
-    const int across = (width + kCacheTileSide - 1) / kCacheTileSide;
-    const int down = (height + kCacheTileSide - 1) / kCacheTileSide;
-    return std::clamp(std::max(for_workers, across * down), 1, std::max(height, 1));
+    const int64_t pixels = int64_t(width) * int64_t(height);
+    const int for_cache = int((pixels + kCacheTilePixels - 1) / kCacheTilePixels);
+    return std::clamp(std::max(for_workers, for_cache), 1, std::max(height, 1));
 }
 
-TileGrid tile_grid(int tiles, int width, int height) {
-    TileGrid best = {1, tiles};
-    double best_cost = 1e300;
-    for (int cols = 1; cols <= tiles; ++cols) {
-        if (tiles % cols != 0) continue;
-        const int rows = tiles / cols;
-        if (cols > width || rows > height) continue;
-        // how far the tile's aspect is from square, either way
-        const double cost = std::abs(std::log((double(width) / cols) / (double(height) / rows)));
-        if (cost < best_cost) {
-            best_cost = cost;
-            best = {cols, rows};
-        }
-    }
-    return best;
-}
-
-RasterBand tile_band(TileGrid grid, int k, int width, int height) {
-    const int col = k % grid.cols, row = k / grid.cols;
-    return {int16_t(row * height / grid.rows), int16_t((row + 1) * height / grid.rows),
-            int16_t(col * width / grid.cols), int16_t((col + 1) * width / grid.cols)};
+RasterBand tile_band(int tiles, int k, int width, int height) {
+    return raster_band(RasterSplit::kRowBands, k, tiles, width, height);
 }
 
 void build_tile_vertices(Scene& scene, IndexRange range) {
@@ -291,15 +216,17 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
                        mode,
                        workers,
                        tiles,
-                       tile_grid(tiles, width, height),
                        {{scene.frame_buffer.data(), scene.depth_buffer.data(), width, height},
                         scene.texture_image.data(),
                         prepare_tile_lights(scene.phong_lights),
                         cpu_has_wide_lanes()},
                        clear};
-    scene.workspace.band_faces.resize(size_t(workers * tiles));
-    set_up_tile_tables(scene, frame.grid);
-    scene.workspace.pool.run(workers, [&](int j) { bin_faces_by_tiles(scene, frame, j); });
+    prepare_band_bins(scene, workers, tiles);
+    const TileVertex* vertices = scene.workspace.tile_vertices.data();
+    scene.workspace.pool.run(workers, [&](int j) {
+        bin_faces_by_rows(scene, scene.workspace.band_faces, workers, tiles, j,
+                          [&](uint32_t v) { return int(point_y(vertices[v].point)); });
+    });
     if (mode == kModeDepthPeeling) {
         run_depth_peeling(frame);
         return;

@@ -1,7 +1,7 @@
 #pragma once
-// The raster stage of the per-pixel modes 15 to 20: the view split into one
-// tile a worker, the faces binned into the tiles their bounding boxes meet
-// (once a frame, in face order), and each worker running its mode's passes
+// The raster stage of the per-pixel modes 15 to 20: the view split into
+// tiles of whole rows, the faces binned into the tiles their rows meet (once a
+// frame, in face order), and each worker running its mode's passes
 // over its own faces inside its own tile. Every pass gives a result that does
 // not depend on face order or on the split, so the picture is the same for
 // any number of tiles.
@@ -11,30 +11,23 @@
 #include "core/worker_pool.h"
 #include "pipeline/view_clear.h"
 
-// A tile's side where the view is cut for the cache: 256 x 256 pixels of
-// frame and depth fill about a core's 512 KB second-level cache.
-inline constexpr int kCacheTileSide = 256;
+// The pixels of a tile where the view is cut for the cache: 256 x 256
+// pixels of frame and depth fill about a core's 512 KB second-level cache.
+inline constexpr int kCacheTilePixels = 256 * 256;
 
 // The tiles of a frame with `workers` workers in a width x height view: one a
-// worker up to four (four give the quadrants), four a worker beyond, which
-// the workers take one after another so that the work stays even when the
-// object covers some tiles more than others; but at least one per
-// kCacheTileSide square of the view, so that a tile's buffers stay in the
-// cache of the worker drawing it; at most one a row.
+// worker up to four, four a worker beyond, which the workers take one after
+// another so that the work stays even when the object covers some tiles more
+// than others; but at least one per kCacheTilePixels pixels of the view, so
+// that a tile's buffers stay in the cache of the worker drawing it; at most
+// one a row.
 int tile_count(int workers, int width, int height);
 
-// The grid of `tiles` tiles over a width x height view: cols x rows = tiles,
-// the factorisation whose tiles are closest to square (cols <= width, rows <=
-// height; 1 x tiles when no other fits).
-struct TileGrid {
-    int cols, rows;
-};
-TileGrid tile_grid(int tiles, int width, int height);
-
-// Tile k of the grid (k = row x cols + col): columns col W / cols to (col +
-// 1) W / cols and rows likewise. Four tiles give the four quadrants, k = 0
-// top left, 1 top right, 2 bottom left, 3 bottom right.
-RasterBand tile_band(TileGrid grid, int k, int width, int height);
+// Tile k of `tiles`: the whole rows k H / tiles to (k + 1) H / tiles. Tiles
+// of whole rows start every span at its own start or at column 0, so no
+// pixel is stepped to a tile's left column, and a face meets fewer of them
+// than of a grid of the same count.
+RasterBand tile_band(int tiles, int k, int width, int height);
 
 // Fills workspace.tile_vertices[range] from view_vertices (placed on the
 // screen), view_normals and tex_coords (zero where the object has none).

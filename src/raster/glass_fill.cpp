@@ -114,13 +114,13 @@ LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
     const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
     F32x8 c[4] = {zero, zero, zero, zero};
 #pragma GCC unroll 3
-    for (const TileLights::Scalars& l : in.lights.each) {
+    for (const TileLights::Splats8& l : in.lights.splats8) {
         const F32x8 d = light_dot8(l, n);
         const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
-            const F32x8 h = select8(front, d8 * splat8(l.specular[k]), zero);
-            c[k] = max8(c[k], min8((d * splat8(l.diffuse[k]) + h) + splat8(l.ambient[k]), limit));
+            const F32x8 h = select8(front, d8 * load8(l.specular[k]), zero);
+            c[k] = max8(c[k], min8((d * load8(l.diffuse[k]) + h) + load8(l.ambient[k]), limit));
         }
     }
     add_pixels8(in.target.frame + i,

@@ -107,12 +107,12 @@ LUMENORA_WIDE void phong_eight(const TileInputs& in, int i, const F32x4* values)
     const Normals8 n = unit_normals8(p.x, p.y, p.z);
     const F32x8 limit = splat8(65535.0f);
     F32x8 c[3] = {splat8(0.0f), splat8(0.0f), splat8(0.0f)};
-    for (const TileLights::Scalars& l : in.lights.each) {
+    for (const TileLights::Splats8& l : in.lights.splats8) {
         const F32x8 d = light_dot8(l, n);
         const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
         for (int k = 0; k < 3; ++k) {
             const F32x8 v =
-                ((d * splat8(l.diffuse[k]) + splat8(l.ambient[k])) + d8 * splat8(l.specular[k])) *
+                ((d * load8(l.diffuse[k]) + load8(l.ambient[k])) + d8 * load8(l.specular[k])) *
                 splat8(kObjectColor[k]);
             c[k] = max8(c[k], min8(v, limit));
         }
@@ -129,11 +129,11 @@ LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNor
     const Normals8 n = unit_normals8(v.x, v.y, v.z);
     const F32x8 zero = splat8(0.0f);
     F32x8 c[3] = {zero, zero, zero};
-    for (const TileLights::Scalars& l : in.lights.each) {
+    for (const TileLights::Splats8& l : in.lights.splats8) {
         const F32x8 d = max8(light_dot8(l, n), zero);
         const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8;
         for (int k = 0; k < 3; ++k)
-            c[k] = max8(c[k], d * splat8(l.diffuse[k]) + d16 * splat8(l.specular[k]));
+            c[k] = max8(c[k], d * load8(l.diffuse[k]) + d16 * load8(l.specular[k]));
     }
     F32x8 texel[3];
     bilinear_texels8(in.texture, v.s, v.t, texel);

@@ -1,5 +1,7 @@
 #include "raster/tile_shading.h"
 
+#include <algorithm>
+
 TileLights prepare_tile_lights(const PhongLight lights[3]) {
     TileLights out;
     const float* d0 = lights[0].direction.v;
@@ -12,11 +14,12 @@ TileLights prepare_tile_lights(const PhongLight lights[3]) {
         out.diffuse[i] = load4(lights[i].diffuse.v);
         out.ambient[i] = load4(lights[i].ambient.v);
         out.specular[i] = load4(lights[i].specular.v);
-        for (int c = 0; c < 3; ++c) out.each[i].direction[c] = lights[i].direction.v[c];
+        TileLights::Splats8& wide = out.splats8[i];
+        for (int c = 0; c < 3; ++c) std::fill_n(wide.direction[c], 8, lights[i].direction.v[c]);
         for (int c = 0; c < 4; ++c) {
-            out.each[i].diffuse[c] = lights[i].diffuse.v[c];
-            out.each[i].ambient[c] = lights[i].ambient.v[c];
-            out.each[i].specular[c] = lights[i].specular.v[c];
+            std::fill_n(wide.diffuse[c], 8, lights[i].diffuse.v[c]);
+            std::fill_n(wide.ambient[c], 8, lights[i].ambient.v[c]);
+            std::fill_n(wide.specular[c], 8, lights[i].specular.v[c]);
             out.splats[i].diffuse[c] = splat4(lights[i].diffuse.v[c]);
             out.splats[i].ambient[c] = splat4(lights[i].ambient.v[c]);
             out.splats[i].specular[c] = splat4(lights[i].specular.v[c]);

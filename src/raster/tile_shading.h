@@ -15,16 +15,20 @@
 struct TileLights {
     F32x4 dir_x, dir_y, dir_z;
     F32x4 diffuse[3], ambient[3], specular[3];
-    // the same values one float each, for kernels that light four pixels at
-    // once (a lane a pixel): direction x, y, z and the blue, green, red and
-    // top lanes
-    struct Scalars {
-        float direction[3], diffuse[4], ambient[4], specular[4];
-    } each[3];
-    // and each in all four lanes, for the four-pixel kernels
+    // the same values each in all four lanes, for the kernels that light four
+    // pixels at once (a lane a pixel): direction x, y, z and the blue, green,
+    // red and top lanes
     struct Splats {
         F32x4 direction[3], diffuse[4], ambient[4], specular[4];
     } splats[3];
+    // and each in eight floats, for the eight-pixel kernels, which read them
+    // as operands straight from memory
+    struct Splats8 {
+        alignas(32) float direction[3][8];
+        alignas(32) float diffuse[4][8];
+        alignas(32) float ambient[4][8];
+        alignas(32) float specular[4][8];
+    } splats8[3];
 };
 
 // Lays out the three lights; reads lanes 0..2 of each direction.

@@ -54,9 +54,9 @@ LUMENORA_WIDE inline Normals8 unit_normals8(F32x8 x, F32x8 y, F32x8 z) {
     return {x * r, y * r, z * r};
 }
 
-LUMENORA_WIDE inline F32x8 light_dot8(const TileLights::Scalars& light, const Normals8& n) {
-    return (splat8(light.direction[0]) * n.x + splat8(light.direction[1]) * n.y) +
-           splat8(light.direction[2]) * n.z;
+LUMENORA_WIDE inline F32x8 light_dot8(const TileLights::Splats8& light, const Normals8& n) {
+    return (load8(light.direction[0]) * n.x + load8(light.direction[1]) * n.y) +
+           load8(light.direction[2]) * n.z;
 }
 
 template <bool kHighlight>
@@ -64,15 +64,15 @@ LUMENORA_WIDE void textured_light_lanes8(const TileLights& lights, const Normals
     const F32x8 zero = splat8(0.0f);
     c[0] = c[1] = c[2] = zero;
 #pragma GCC unroll 3
-    for (const TileLights::Scalars& l : lights.each) {
+    for (const TileLights::Splats8& l : lights.splats8) {
         const F32x8 d = light_dot8(l, n);
         const F32x8 lit = max8(d, zero);
         const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8;
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
-            F32x8 v = lit * splat8(l.diffuse[k]);
-            if (kHighlight) v = v + d16 * splat8(l.specular[k]);
-            c[k] = max8(c[k], v + splat8(l.ambient[k]));
+            F32x8 v = lit * load8(l.diffuse[k]);
+            if (kHighlight) v = v + d16 * load8(l.specular[k]);
+            c[k] = max8(c[k], v + load8(l.ambient[k]));
         }
     }
 #pragma GCC unroll 3

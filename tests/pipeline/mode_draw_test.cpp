@@ -105,7 +105,7 @@ TEST(RasterStage, ModeOutsideTheTableAborts) {
     EXPECT_DEATH(run_raster_stage(t.scene, kRenderModeCount), "a render mode is 0 to 20");
     // the per-pixel modes draw in their tile stage: no row-band worker runs them
     for (int mode : {15, 20}) {
-        const RasterContext context = {t.scene, mode, 1, 1, {}, {}};
+        const RasterContext context = {t.scene, mode, 1, 1, {}, {}, nullptr};
         EXPECT_DEATH(render_worker(context, 0), "modes 15 to 20 draw in run_tile_stage");
     }
 }

@@ -89,7 +89,8 @@ TEST(RenderFrame, DepthBufferClearedToTheModesFarValue) {
 
 // Whoever clears the view, no pixel or depth of the last frame is left: a
 // frame drawn over garbage equals one drawn over cleared buffers, with the
-// view in one part or many, for integer and float depths and the tile modes.
+// view in one part or many, for integer and float depths, the shadow mode and
+// the tile modes.
 TEST(RenderFrame, NothingOfTheLastFrameIsLeftForAnyWorkerCount) {
     Scene scene;
     set_up_small_view(scene);
@@ -97,7 +98,7 @@ TEST(RenderFrame, NothingOfTheLastFrameIsLeftForAnyWorkerCount) {
     prepare_object(scene, kMapPlaneXY, false);
     scene.zoom_scale = 40.0f; // the sphere leaves bands above and below it empty
     const size_t pixels = size_t(scene.render_width * scene.render_height);
-    for (int mode : {1, 2, 10, 14, 15, 19, 20}) {
+    for (int mode : {0, 1, 2, 10, 14, 15, 19, 20}) {
         const size_t depth_bytes = (mode == 19 ? 16 : 4) * pixels; // four layers in mode 19
         for (int bands : {1, 3, 16}) {
             scene.raster_threads = bands;

@@ -69,18 +69,20 @@ TEST_P(TileModes, PictureIsTheSameForAnyTileCountAndFaceOrder) {
 
 INSTANTIATE_TEST_SUITE_P(PerPixelModes, TileModes, testing::Range(15, 21));
 
-TEST(TileStage, FourTilesAreTheQuadrants) {
-    const TileGrid grid = tile_grid(4, 160, 120);
-    const RasterBand expected[4] = {
-        {0, 60, 0, 80}, {0, 60, 80, 160}, {60, 120, 0, 80}, {60, 120, 80, 160}};
-    for (int k = 0; k < 4; ++k) {
-        const RasterBand b = tile_band(grid, k, 160, 120);
-        EXPECT_EQ(b.top, expected[k].top) << k;
-        EXPECT_EQ(b.bottom, expected[k].bottom) << k;
-        EXPECT_EQ(b.left, expected[k].left) << k;
-        EXPECT_EQ(b.right, expected[k].right) << k;
+// Tiles are whole rows, in order, and together cover the view once.
+TEST(TileStage, TilesAreWholeRowsCoveringTheView) {
+    for (int tiles : {1, 3, 7, 60}) {
+        int next_row = 0;
+        for (int k = 0; k < tiles; ++k) {
+            const RasterBand b = tile_band(tiles, k, 1520, 980);
+            EXPECT_EQ(b.top, next_row) << k << " of " << tiles;
+            EXPECT_GT(b.bottom, b.top) << k << " of " << tiles;
+            EXPECT_EQ(b.left, 0);
+            EXPECT_EQ(b.right, 1520);
+            next_row = b.bottom;
+        }
+        EXPECT_EQ(next_row, 980) << tiles << " tiles";
     }
-    EXPECT_EQ(tile_count(4, 160, 120), 4);
 }
 
 // Workers or the cache ask for more tiles, whichever asks more, and never
@@ -90,23 +92,10 @@ TEST(TileStage, TileCountServesTheWorkersAndTheCache) {
         int workers, width, height, tiles;
     };
     for (const Case& c :
-         {Case{1, 160, 120, 1}, Case{3, 160, 120, 3}, Case{7, 160, 120, 28}, Case{1, 1520, 980, 24},
-          Case{4, 1520, 980, 24}, Case{15, 1520, 980, 60}, Case{16, 160, 20, 20}}) {
+         {Case{1, 160, 120, 1}, Case{3, 160, 120, 3}, Case{7, 160, 120, 28}, Case{1, 1520, 980, 23},
+          Case{4, 1520, 980, 23}, Case{15, 1520, 980, 60}, Case{16, 160, 20, 20}}) {
         EXPECT_EQ(tile_count(c.workers, c.width, c.height), c.tiles)
             << c.workers << " workers, " << c.width << " x " << c.height;
-    }
-}
-
-TEST(TileStage, GridsKeepTilesNearlySquare) {
-    struct Case {
-        int tiles, width, height, cols, rows;
-    };
-    for (const Case& c :
-         {Case{1, 160, 120, 1, 1}, Case{2, 1520, 980, 2, 1}, Case{7, 1520, 980, 7, 1},
-          Case{60, 1520, 980, 10, 6}, Case{7, 4, 120, 1, 7}}) {
-        const TileGrid g = tile_grid(c.tiles, c.width, c.height);
-        EXPECT_EQ(g.cols, c.cols) << c.tiles << " tiles";
-        EXPECT_EQ(g.rows, c.rows) << c.tiles << " tiles";
     }
 }
 

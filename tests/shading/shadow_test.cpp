@@ -110,7 +110,8 @@ TEST(ShadowBackground, CoversAllButRowAndColumnZeroWithTexelsAcrossTheScreen) {
     const int w = scene.render_width, h = scene.render_height;
     for (int i = 0; i < kMapEntries; ++i) scene.texture_image[size_t(i)] = uint32_t(i) | 1u << 24;
     std::fill_n(scene.depth_buffer.data(), w * h, kFarDepthFixed);
-    draw_shadow_background(scene);
+    draw_shadow_background(scene, {0, int16_t(h), 0, int16_t(w)},
+                           {scene.frame_buffer.data(), scene.depth_buffer.data(), w, h});
     auto at = [&](int x, int y) { return scene.frame_buffer[size_t(y * w + x)]; };
     for (int x = 0; x < w; ++x) EXPECT_EQ(at(x, 0), 0u);
     for (int y = 0; y < h; ++y) EXPECT_EQ(at(0, y), 0u);
