@@ -84,36 +84,40 @@ void texture_span(benchmark::State& state) {
 }
 
 void bump_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_bump_span(0, {0, 0, {0, 0, 10 * 256, 10 * 256}, {0, 0}},
                        {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {0, 0}}, kBand,
-                       r.maps(), r.target());
+                       r.maps(), r.target(), wide);
     });
 }
 
 void bump_texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_bump_texture_span(
             0, {0, 0, {0, 0, 10 * 256, 10 * 256}, {0, 0}},
             {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {500 * 256, 300 * 256}},
-            kBand, r.maps(), r.target());
+            kBand, r.maps(), r.target(), wide);
     });
 }
 
 void gouraud_texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_gouraud_texture_span(
             0, {0, 0, 0, 0, 0, 0, 0},
             {n, 255 * 256, 128 * 256, 64 * 256, 500 * 256, 300 * 256, n * 128}, kBand, r.map.data(),
-            r.target());
+            r.target(), wide);
     });
 }
 
 void double_texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_double_texture_span(0, {0, 0, {0, 0, 0, 0}, {0, 0}},
                                  {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {0, 0}},
-                                 kBand, r.map.data(), r.map.data(), r.target());
+                                 kBand, r.map.data(), r.map.data(), r.target(), wide);
     });
 }
 
@@ -123,9 +127,9 @@ BENCHMARK(gouraud_span)->ArgsProduct({{3, 7, 64, kWidth}, {4, 8}});
 BENCHMARK(flat_span)->ArgsProduct({{3, 7, 16, 24, 64, kWidth}, {4, 8}});
 BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
 BENCHMARK(texture_span)->ArgsProduct({{3, 7, 24, 64, kWidth}, {4, 8}});
-BENCHMARK(bump_span)->Arg(7)->Arg(64)->Arg(kWidth);
-BENCHMARK(bump_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
-BENCHMARK(gouraud_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
-BENCHMARK(double_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
+BENCHMARK(bump_span)->ArgsProduct({{7, 24, 64, kWidth}, {4, 8}});
+BENCHMARK(bump_texture_span)->ArgsProduct({{7, 24, 64, kWidth}, {4, 8}});
+BENCHMARK(gouraud_texture_span)->ArgsProduct({{7, 64, 128, kWidth}, {4, 8}});
+BENCHMARK(double_texture_span)->ArgsProduct({{7, 12, 16, 24, 64, kWidth}, {4, 8}});
 
 BENCHMARK_MAIN();

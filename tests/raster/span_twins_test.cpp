@@ -128,8 +128,8 @@ TEST_F(SpanTwins, GouraudTextureSpan) {
         const ShadedTextureSpanEnd a{x1, value(), value(), value(), value(), value(), value()};
         const ShadedTextureSpanEnd b{x2, value(), value(), value(), value(), value(), value()};
         fill_gouraud_texture_span_scalar(1, a, b, c.one.whole(), texture.data(), c.one.target());
-        fill_gouraud_texture_span(1, a, b, c.four.whole(), texture.data(), c.four.target());
-        fill_gouraud_texture_span(1, a, b, c.eight.whole(), texture.data(), c.eight.target());
+        fill_gouraud_texture_span(1, a, b, c.four.whole(), texture.data(), c.four.target(), false);
+        fill_gouraud_texture_span(1, a, b, c.eight.whole(), texture.data(), c.eight.target(), wide);
     });
 }
 
@@ -141,9 +141,9 @@ TEST_F(SpanTwins, DoubleTextureSpan) {
         fill_double_texture_span_scalar(1, a, b, c.one.whole(), env.data(), texture.data(),
                                         c.one.target());
         fill_double_texture_span(1, a, b, c.four.whole(), env.data(), texture.data(),
-                                 c.four.target());
+                                 c.four.target(), false);
         fill_double_texture_span(1, a, b, c.eight.whole(), env.data(), texture.data(),
-                                 c.eight.target());
+                                 c.eight.target(), wide);
     });
 }
 
@@ -164,11 +164,11 @@ TEST_F(SpanTwins, BumpSpans) {
         const auto [x1, x2] = columns();
         const CoordSpanEnd a = end(x1), b = end(x2);
         fill_bump_span_scalar(1, a, b, c.one.whole(), maps, c.one.target());
-        fill_bump_span(1, a, b, c.four.whole(), maps, c.four.target());
-        fill_bump_span(1, a, b, c.eight.whole(), maps, c.eight.target());
+        fill_bump_span(1, a, b, c.four.whole(), maps, c.four.target(), false);
+        fill_bump_span(1, a, b, c.eight.whole(), maps, c.eight.target(), wide);
         fill_bump_texture_span_scalar(1, b, a, c.one.whole(), maps, c.one.target());
-        fill_bump_texture_span(1, b, a, c.four.whole(), maps, c.four.target());
-        fill_bump_texture_span(1, b, a, c.eight.whole(), maps, c.eight.target());
+        fill_bump_texture_span(1, b, a, c.four.whole(), maps, c.four.target(), false);
+        fill_bump_texture_span(1, b, a, c.eight.whole(), maps, c.eight.target(), wide);
     });
 }
 
