@@ -63,9 +63,8 @@ void gouraud_span(benchmark::State& state) {
 }
 
 void flat_span(benchmark::State& state) {
-    const bool wide = wide_lanes(state);
-    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
-        fill_flat_span(0, {0, 0}, {n, n * 256}, 0xFF123456, kBand, r.target(), wide);
+    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+        fill_flat_span(0, {0, 0}, {n, n * 256}, 0xFF123456, kBand, r.target());
     });
 }
 
@@ -124,7 +123,7 @@ void double_texture_span(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(gouraud_span)->ArgsProduct({{3, 7, 64, kWidth}, {4, 8}});
-BENCHMARK(flat_span)->ArgsProduct({{3, 7, 16, 24, 64, kWidth}, {4, 8}});
+BENCHMARK(flat_span)->Arg(3)->Arg(7)->Arg(64)->Arg(kWidth);
 BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
 BENCHMARK(texture_span)->ArgsProduct({{3, 7, 24, 64, kWidth}, {4, 8}});
 BENCHMARK(bump_span)->ArgsProduct({{7, 24, 64, kWidth}, {4, 8}});

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/span_groups.h"
 #include "raster/span_start.h"
@@ -99,43 +98,6 @@ void draw_flat_groups(const FlatRun& run, uint32_t colour) {
         });
 }
 
-#if !defined(LUMENORA_SCALAR)
-// Below this the groups of eight lose to those of four (raster_spans_bench,
-// rows of 12: the last group overlaps the first by more than half, and its
-// loads wait for the first one's stores).
-constexpr int kShortestWideFlatRow = 16;
-
-// Eight pixels a group over a run of eight or more (walk_span_groups8).
-LUMENORA_WIDE void draw_flat_groups_wide(const FlatRun& run, uint32_t colour) {
-    const I32x8 fill = splat8(int32_t(colour));
-    const SpanLanes8<1> lanes({run.depth}, {run.depth_step});
-    walk_span_groups8(
-        run.x, run.end,
-        lanes, [&](int x, const SpanLanes8<1>& l) LUMENORA_WIDE __attribute__((always_inline)) {
-            const I32x8 old_depth = load8(run.stored + x);
-            const I32x8 pass = less8(l.value[0], old_depth);
-            if (maskbits8(pass) != 0) {
-                store8(run.stored + x, select8(pass, l.value[0], old_depth));
-                store8(run.frame + x, select8(pass, fill, load8(run.frame + x)));
-            }
-        });
-}
-#endif
-
-// One row; `wide` as for fill_flat_span. Inlined into the triangle walk.
-[[gnu::always_inline]] inline void draw_flat_row(int y, FlatSpanEnd first, FlatSpanEnd second,
-                                                 uint32_t colour, RasterBand band,
-                                                 const RasterTarget& target,
-                                                 [[maybe_unused]] bool wide) {
-    FlatRun run;
-    if (!set_up_flat_run(y, first, second, band, target, run)) return;
-    if (run.end - run.x < kShortestGroupedRow) return draw_flat_pixels(run, colour);
-#if !defined(LUMENORA_SCALAR)
-    if (wide && run.end - run.x >= kShortestWideFlatRow) return draw_flat_groups_wide(run, colour);
-#endif
-    draw_flat_groups(run, colour);
-}
-
 // The float-depth filler covers the whole view.
 RasterBand whole_target(const RasterTarget& target) {
     return {0, int16_t(target.height), 0, int16_t(target.width)};
@@ -144,9 +106,14 @@ RasterBand whole_target(const RasterTarget& target) {
 } // namespace
 
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
-                    RasterTarget target, bool wide) {
-    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
-    draw_flat_row(y, first, second, colour, band, target, wide);
+                    RasterTarget target) {
+    FlatRun run;
+    if (!set_up_flat_run(y, first, second, band, target, run)) return;
+    if (run.end - run.x < kShortestGroupedRow) {
+        draw_flat_pixels(run, colour);
+    } else {
+        draw_flat_groups(run, colour);
+    }
 }
 
 void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour,
@@ -163,13 +130,12 @@ void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
-    const bool wide = cpu_has_wide_lanes();
-    walk_triangle_rows(
-        va.y, vb.y, vc.y, rows.top, rows.bottom, flat_edge(va, vc), flat_edge(va, vb),
-        flat_edge(vb, vc), [&](int y, const FixedEdge<2>& l, const FixedEdge<2>& s) {
-            draw_flat_row(y, {l.value[0] >> 10, l.value[1]}, {s.value[0] >> 10, s.value[1]}, colour,
-                          band, target, wide);
-        });
+    walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, flat_edge(va, vc),
+                       flat_edge(va, vb), flat_edge(vb, vc),
+                       [&](int y, const FixedEdge<2>& l, const FixedEdge<2>& s) {
+                           fill_flat_span(y, {l.value[0] >> 10, l.value[1]},
+                                          {s.value[0] >> 10, s.value[1]}, colour, band, target);
+                       });
 }
 
 void fill_flat_span_float(int y, FlatFloatSpanEnd first, FlatFloatSpanEnd second, uint32_t colour,

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/raster_types.h"
-#include "core/simd.h"
 
 // One end of a flat span: its pixel x and its depth in 24.8.
 struct FlatSpanEnd {
@@ -36,12 +35,9 @@ void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t
 // Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
 // order, clipped to the band's rows and columns 0 .. width - 1; a row of the
 // band must lie in the target. Spans of
-// eight pixels or more are drawn in four-pixel groups with masked stores, long
-// ones in eight-pixel groups where `wide`, which only a processor with
-// cpu_has_wide_lanes() may ask for; both give the one-pixel form's bits. The
-// triangle filler takes eight wherever the processor has them.
+// four pixels or more are drawn in four-pixel groups with masked stores.
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
-                    RasterTarget target, bool wide = cpu_has_wide_lanes());
+                    RasterTarget target);
 
 // The same span one pixel at a time: the reference for fill_flat_span.
 void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour,

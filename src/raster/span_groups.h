@@ -102,7 +102,7 @@ template <int N> struct SpanLanes8 {
 // the last group ends at pixel end - 1 and may overlap the one before by up
 // to seven pixels, which draws what single pixels would for the same reason.
 template <int N, typename Group>
-LUMENORA_WIDE [[gnu::always_inline]] inline void
+[[gnu::always_inline]] LUMENORA_WIDE inline void
 walk_span_groups8(int x, int end, SpanLanes8<N> lanes, Group&& group) {
     for (; end - x > 8; x += 8) {
         group(x, lanes);

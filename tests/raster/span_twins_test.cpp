@@ -116,8 +116,9 @@ TEST_F(SpanTwins, FlatSpan) {
         const auto [x1, x2] = columns();
         const FlatSpanEnd a{x1, value()}, b{x2, value()};
         fill_flat_span_scalar(1, a, b, 0xFF123456, c.one.whole(), c.one.target());
-        fill_flat_span(1, a, b, 0xFF123456, c.four.whole(), c.four.target(), false);
-        fill_flat_span(1, a, b, 0xFF123456, c.eight.whole(), c.eight.target(), wide);
+        // no eight-pixel form: it drew no frame faster
+        fill_flat_span(1, a, b, 0xFF123456, c.four.whole(), c.four.target());
+        fill_flat_span(1, a, b, 0xFF123456, c.eight.whole(), c.eight.target());
     });
 }
 
