@@ -19,7 +19,7 @@ uint32_t double_texel(const uint32_t* env, const uint32_t* texture, const int32_
 constexpr int kShortestWideDoubleRow = 16;
 
 // Eight pixels a group over a run of eight or more.
-LUMENORA_WIDE void draw_double_texture_wide(CoordRun run, const uint32_t* env,
+LUMENORA_WIDE void draw_double_texture_wide(const CoordRun& run, const uint32_t* env,
                                             const uint32_t* texture) {
     const I32x8 opaque = splat8(int32_t(0xFF000000u));
     draw_coord_groups8<5>(

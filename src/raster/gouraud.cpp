@@ -157,7 +157,7 @@ void draw_pixels_vector(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_
 // group that would pass the row's end is one of four: it then holds the row's
 // last four columns, and every pixel of the span left in it. No group leaves
 // its row.
-LUMENORA_WIDE void draw_pixels_wide(SpanSetup s, uint32_t* frame_row, int32_t* depth_row,
+LUMENORA_WIDE void draw_pixels_wide(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row,
                                     int width) {
     const int x0 = s.x1 & ~3;
     const int offset = x0 - s.x1;
