@@ -29,9 +29,9 @@ struct FrameWorkspace {
     AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
     AlignedBuffer<PackedPoint> shadow_points;    // mode 0: each vertex's shadow, grown as needed
     AlignedBuffer<TileVertex>
-        tile_vertices;                      // modes 15 to 20: vertex_count entries, grown as needed
-    AlignedBuffer<float> layer_store;       // LayerStore of mode 20, grown as needed
-    std::vector<uint64_t> row_layer_totals; // mode 20: fragments of each worker's rows
+        tile_vertices;                // modes 15 to 20: vertex_count entries, grown as needed
+    AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
+    std::vector<uint64_t> tile_layer_totals; // mode 20: each tile's fragments, then its first slot
     // faces (or the line modes' edges, or the node mode's vertices) sorted into
     // row bands: entry j x bands + b lists, in order, the indices of binning
     // worker j's share whose rows meet band b

@@ -77,7 +77,7 @@ void draw_tile(const TileFrame& frame, int k) {
         }
         break;
     case kModeWeighted:
-        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in.target); });
+        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
         pass([&](auto& a, auto& b, auto& c) { fill_weighted_triangle(a, b, c, tile, in); });
         break;
     default:
@@ -85,8 +85,9 @@ void draw_tile(const TileFrame& frame, int k) {
     }
 }
 
-// Mode 20, step 1 in tile k: its counts cleared, then its faces counted.
-void count_tile(const TileFrame& frame, int k) {
+// Mode 20, step 1 in tile k: its counts cleared, then its faces counted;
+// returns the tile's fragments (the sum of its counts).
+uint64_t count_tile(const TileFrame& frame, int k) {
     Scene& scene = frame.scene;
     const int width = scene.render_width;
     const RasterBand tile = tile_band(frame.tiles, k, width, scene.render_height);
@@ -98,12 +99,25 @@ void count_tile(const TileFrame& frame, int k) {
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
                            count_layers_triangle(a, b, c, tile, counts, width);
                        });
+    uint64_t total = 0;
+    for (int y = tile.top; y < tile.bottom; ++y)
+        total += sum_layer_counts(counts + y * width + tile.left, size_t(tile.right - tile.left));
+    return total;
 }
 
-// Mode 20, the last step in tile k: every face's depth into the lists, then
-// every fragment shaded; the lists of the tile are complete before shading.
-void peel_tile(const TileFrame& frame, int k, const LayerLists& lists) {
+// Mode 20 in tile k once every tile is counted: its pixels given their
+// slots from `slot` on, row by row, and the slots cleared; then every face's
+// depth into the lists, then every fragment shaded. The lists of the tile
+// are complete before shading, and its slots are in the cache when filled.
+void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t slot) {
     const RasterBand tile = tile_band(frame.tiles, k, lists.width, frame.scene.render_height);
+    uint32_t* first_slot = frame.scene.aux_depth_buffer.data();
+    const size_t n = size_t(tile.right - tile.left);
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const size_t row = size_t(y) * size_t(lists.width) + size_t(tile.left);
+        slot = build_layer_pointers(lists.counts + row, n, slot, first_slot + row);
+        clear_layer_slots(lists.counts + row, first_slot + row, n, lists.store);
+    }
     for_each_tile_face(frame, k,
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
                            insert_layers_triangle(a, b, c, tile, lists);
@@ -112,11 +126,6 @@ void peel_tile(const TileFrame& frame, int k, const LayerLists& lists) {
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
                            shade_layers_triangle(a, b, c, tile, frame.inputs, lists);
                        });
-}
-
-// The view rows whose counts, pointers and slots worker j handles.
-IndexRange layer_rows(const Scene& scene, int workers, int j) {
-    return split_range(scene.render_height, workers, j);
 }
 
 // Makes the layer store hold `total` slots; keeps it when it already does,
@@ -130,41 +139,25 @@ bool layer_store_ready(Scene& scene, uint64_t total) {
     return reserve_or_report(scene, scene.workspace.layer_store, size_t(total));
 }
 
-// Mode 20: count, sum, slots and pointers, then the peel workers.
+// Mode 20: the tiles counted, each tile's first slot, then the tiles peeled.
 void run_depth_peeling(TileFrame& frame) {
     Scene& scene = frame.scene;
-    WorkerPool& pool = scene.workspace.pool;
-    const int workers = frame.workers;
-    const size_t width = size_t(scene.render_width);
-    run_on_tiles(frame, [&](int k) { count_tile(frame, k); });
-    std::vector<uint64_t>& totals = scene.workspace.row_layer_totals;
-    totals.assign(size_t(workers), 0);
-    const uint8_t* counts = scene.layer_counts.data();
-    pool.run(workers, [&](int j) {
-        const IndexRange rows = layer_rows(scene, workers, j);
-        totals[size_t(j)] = sum_layer_counts(counts + size_t(rows.begin) * width,
-                                             size_t(rows.end - rows.begin) * width);
-    });
-    // the first slot of each worker's rows; the store is laid out row-major
+    std::vector<uint64_t>& totals = scene.workspace.tile_layer_totals;
+    totals.assign(size_t(frame.tiles), 0);
+    run_on_tiles(frame, [&](int k) { totals[size_t(k)] = count_tile(frame, k); });
+    // the first slot of each tile, the tiles one after another
     uint64_t total = 0;
     for (uint64_t& t : totals) {
-        const uint64_t rows_total = t;
+        const uint64_t tile_total = t;
         t = total;
-        total += rows_total;
+        total += tile_total;
     }
     // a frame without fragments draws nothing and needs no store
     if (total == 0 || !layer_store_ready(scene, total)) return;
     const LayerLists lists = {scene.layer_counts.data(), scene.aux_depth_buffer.data(),
-                              scene.workspace.layer_store.data(), scene.render_width};
-    uint32_t* first_slot = scene.aux_depth_buffer.data();
-    pool.run(workers, [&](int j) {
-        const IndexRange rows = layer_rows(scene, workers, j);
-        const size_t begin = size_t(rows.begin) * width;
-        const size_t n = size_t(rows.end - rows.begin) * width;
-        build_layer_pointers(counts + begin, n, uint32_t(totals[size_t(j)]), first_slot + begin);
-        clear_layer_slots(counts + begin, first_slot + begin, n, lists.store);
-    });
-    run_on_tiles(frame, [&](int k) { peel_tile(frame, k, lists); });
+                              scene.workspace.layer_store.data(), scene.render_width,
+                              frame.inputs.wide};
+    run_on_tiles(frame, [&](int k) { peel_tile(frame, k, lists, uint32_t(totals[size_t(k)])); });
 }
 
 bool textured(int mode) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "raster/lane_batch.h"
+#include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -10,6 +12,15 @@ namespace {
 
 constexpr uint8_t kSixteenOnes[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr int kMaxLayers = 10; // positions 0 .. 9 are drawn
+
+// Asks for the cache lines pixel i's neighbour one row down will read: its
+// first slot, and its list, which lies about two slots a pixel further on
+// where most pixels hold two fragments (a closed mesh). The spans of a
+// triangle go down row by row, so the next row's group is near.
+inline void prefetch_next_row(const LayerLists& lists, int i, const float* block) {
+    __builtin_prefetch(lists.first_slot + i + lists.width);
+    __builtin_prefetch(block + 2 * lists.width);
+}
 
 } // namespace
 
@@ -45,6 +56,13 @@ uint64_t sum_layer_counts(const uint8_t* counts, size_t n) {
 
 uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot,
                               uint32_t* first_slot) {
+    size_t i = 0;
+    for (; n - i >= 16; i += 16) slot = running_slots16(counts + i, slot, first_slot + i);
+    return build_layer_pointers_scalar(counts + i, n - i, slot, first_slot + i);
+}
+
+uint32_t build_layer_pointers_scalar(const uint8_t* counts, size_t n, uint32_t slot,
+                                     uint32_t* first_slot) {
     for (size_t i = 0; i < n; ++i) {
         first_slot[i] = counts[i] ? slot : 0;
         slot += counts[i];
@@ -56,25 +74,114 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
     // build_layer_pointers gave the pixels one run of slots, from the first
     // slot of the first pixel with any
     size_t i = 0;
+    while (n - i >= 16 && sum_bytes16(load16(counts + i)) == 0) i += 16;
     while (i < n && counts[i] == 0) ++i;
     if (i == n) return;
-    std::fill_n(store + first_slot[i], sum_layer_counts(counts + i, n - i), kLayerFarDepth);
+    float* slots = store + first_slot[i];
+    const uint64_t total = sum_layer_counts(counts + i, n - i);
+    const F32x4 far = splat4(kLayerFarDepth);
+    uint64_t s = 0;
+    for (; total - s >= 4; s += 4) store4(slots + s, far);
+    for (; s < total; ++s) slots[s] = kLayerFarDepth;
 }
+
+namespace {
+
+// Inserts z into pixel i's list: at the first slot whose depth is greater,
+// the slots behind moving back and the last falling off. The list is sorted:
+// z goes in only when the last slot is greater, and the slots greater than
+// z, all at the end, move back one.
+void insert_layer(const LayerLists& lists, int i, float z) {
+    const int n = lists.counts[i];
+    float* slots = lists.store + lists.first_slot[i];
+    if (n == 0 || !(z < slots[n - 1])) return;
+    int k = n - 1;
+    for (; k > 0 && z < slots[k - 1]; --k) slots[k] = slots[k - 1];
+    slots[k] = z;
+}
+
+// insert_layer of four pixels whose lists of C slots lie one after another
+// from `block`, lane k the pixel k at depth lane k of z: the slots from the
+// first of the last run greater than z take the slot before them, that
+// first one z; the same choices as insert_layer's, without a branch.
+template <int C> void insert_layers4(float* block, F32x4 z) {
+    F32x4 layer[C];
+    load_layers4<C>(block, layer);
+    // moved[j]: slot j and every slot behind it greater than z
+    I32x4 moved[C];
+    moved[C - 1] = less4(z, layer[C - 1]);
+    for (int j = C - 2; j >= 0; --j) moved[j] = moved[j + 1] & less4(z, layer[j]);
+    F32x4 out[C];
+    out[0] = select4(moved[0], z, layer[0]);
+    for (int j = 1; j < C; ++j)
+        out[j] = select4(moved[j], select4(moved[j - 1], layer[j - 1], z), layer[j]);
+    store_layers4<C>(block, out);
+}
+
+// insert_layer of the four pixels from index i at depths z: in lanes where
+// the four lists hold 1, 2 or 4 slots each, else one pixel at a time.
+void insert_four(const LayerLists& lists, int i, F32x4 z) {
+    const uint8_t* counts = lists.counts + i;
+    float* block = lists.store + lists.first_slot[i];
+    if (four_counts_equal(counts, 2)) return insert_layers4<2>(block, z);
+    if (four_counts_equal(counts, 1)) return insert_layers4<1>(block, z);
+    if (four_counts_equal(counts, 4)) return insert_layers4<4>(block, z);
+    float depth[4];
+    store4(depth, z);
+    for (int k = 0; k < 4; ++k) insert_layer(lists, i + k, depth[k]);
+}
+
+#if !defined(LUMENORA_SCALAR)
+// insert_layers4 of eight pixels at the depths from run[0].
+template <int C> LUMENORA_WIDE void insert_layers8(float* block, const float* run) {
+    const F32x8 z = load8(run);
+    F32x8 layer[C];
+    load_layers8<C>(block, layer);
+    I32x8 moved[C];
+    moved[C - 1] = less8(z, layer[C - 1]);
+    for (int j = C - 2; j >= 0; --j) moved[j] = moved[j + 1] & less8(z, layer[j]);
+    F32x8 out[C];
+    out[0] = select_lanes8(moved[0], z, layer[0]);
+    for (int j = 1; j < C; ++j)
+        out[j] = select_lanes8(moved[j], select_lanes8(moved[j - 1], layer[j - 1], z), layer[j]);
+    store_layers8<C>(block, out);
+}
+
+// insert_four of the eight pixels from index i at the depths from run[0].
+LUMENORA_WIDE void insert_eight(const LayerLists& lists, int i, const float* run) {
+    const uint8_t* counts = lists.counts + i;
+    float* block = lists.store + lists.first_slot[i];
+    prefetch_next_row(lists, i, block);
+    if (eight_counts_equal(counts, 2)) return insert_layers8<2>(block, run);
+    if (eight_counts_equal(counts, 1)) return insert_layers8<1>(block, run);
+    if (eight_counts_equal(counts, 4)) return insert_layers8<4>(block, run);
+    insert_four(lists, i, load4(run));
+    insert_four(lists, i + 4, load4(run + 4));
+}
+#endif
+
+auto insert_pixel(const LayerLists& lists) {
+    return [&lists](int y, int x, float z) { insert_layer(lists, y * lists.width + x, z); };
+}
+
+} // namespace
 
 [[gnu::flatten]] void insert_layers_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
                                              const LayerLists& lists) {
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, [&](int y, int x, float z) {
-        const int i = y * lists.width + x;
-        const int n = lists.counts[i];
-        float* slots = lists.store + lists.first_slot[i];
-        // the list is sorted: z goes in only when the last slot is greater,
-        // and the slots greater than z, all at the end, move back one
-        if (n == 0 || !(z < slots[n - 1])) return;
-        int k = n - 1;
-        for (; k > 0 && z < slots[k - 1]; --k) slots[k] = slots[k - 1];
-        slots[k] = z;
-    });
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, lists.width,
+                            insert_pixel(lists), [&](int i, const float* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && lists.wide) return insert_eight(lists, i, run);
+#endif
+                                for (int g = 0; g < groups; ++g)
+                                    insert_four(lists, i + 4 * g, load4(run + 4 * g));
+                            });
+}
+
+void insert_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, const LayerLists& lists) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, insert_pixel(lists));
 }
 
 int layer_position(const float* slots, int count, float z) {
@@ -88,33 +195,55 @@ int layer_position(const float* slots, int count, float z) {
 namespace {
 
 // The one-pixel kernel: the reference peel_four is held to.
+void peel_one(const TileInputs& in, const LayerLists& lists, int i, const TexNormal& v) {
+    const int k =
+        layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
+    if (k < 0) return;
+    const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), k == 0);
+    const F32x4 texel = bilinear_texel(in.texture, v.tex);
+    const float weight = float(kMaxLayers - k) * 0.1f;
+    uint32_t* frame = in.target.frame;
+    frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
+}
+
 auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     return [&in, &lists](int y, int x, const TexNormal& v) {
-        const int i = y * lists.width + x;
-        const int k =
-            layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
-        if (k < 0) return;
-        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), k == 0);
-        const F32x4 texel = bilinear_texel(in.texture, v.tex);
-        const float weight = float(kMaxLayers - k) * 0.1f;
-        uint32_t* frame = in.target.frame;
-        frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
+        peel_one(in, lists, y * lists.width + x, v);
     };
 }
 
-// layer_position of the n pixels from index i at depths z.
-template <int N>
-void peel_positions(const LayerLists& lists, int i, const float* z, int32_t* position) {
-    for (int p = 0; p < N; ++p)
+// layer_position of four pixels whose lists of C slots lie one after
+// another from `block`, lane k the pixel k at depth lane k of z: the first
+// slot that matches, else C (C is below the ten positions drawn).
+template <int C> I32x4 list_positions4(const float* block, F32x4 z) {
+    F32x4 layer[C];
+    load_layers4<C>(block, layer);
+    I32x4 k = splat4(C);
+    for (int j = C - 1; j >= 0; --j) k = select4(matches_depth4(z, layer[j]), splat4(j), k);
+    return k;
+}
+
+// layer_position of the four pixels from index i at depths z: in lanes where
+// the four lists hold 1, 2 or 4 slots each, else one pixel at a time.
+I32x4 layer_positions4(const LayerLists& lists, int i, F32x4 z) {
+    const uint8_t* counts = lists.counts + i;
+    const float* block = lists.store + lists.first_slot[i];
+    if (four_counts_equal(counts, 2)) return list_positions4<2>(block, z);
+    if (four_counts_equal(counts, 1)) return list_positions4<1>(block, z);
+    if (four_counts_equal(counts, 4)) return list_positions4<4>(block, z);
+    float depth[4];
+    int32_t position[4];
+    store4(depth, z);
+    for (int p = 0; p < 4; ++p)
         position[p] =
-            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], z[p]);
+            layer_position(lists.store + lists.first_slot[i + p], lists.counts[i + p], depth[p]);
+    return load4(position);
 }
 
 // The weights (10 - k) x 0.1 of four list positions k, lane by lane; the bits
 // of the lanes drawn (k >= 0) in `drawn` and of those highlighted (k = 0) in
 // `highlight`.
-F32x4 position_weights4(const int32_t* position, int& drawn, int& highlight) {
-    const I32x4 k = load4(position);
+F32x4 position_weights4(I32x4 k, int& drawn, int& highlight) {
     const I32x4 none = splat4(0);
     const I32x4 hidden = less4(k, none);
     drawn = maskbits4(hidden) ^ 0b1111;
@@ -122,17 +251,13 @@ F32x4 position_weights4(const int32_t* position, int& drawn, int& highlight) {
     return to_float4(splat4(kMaxLayers) - k) * splat4(0.1f);
 }
 
-// Four pixels of mode 20 from index i, lane k the pixel i + k: each pixel's
-// list position found alone, then the light, texel and weight lane by lane;
-// the lanes without a position keep their pixels.
+// Four pixels of mode 20 from index i, lane k the pixel i + k: the list
+// positions, then the light, texel and weight lane by lane; the lanes
+// without a position keep their pixels.
 void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNormal* run) {
     const TexNormal4 v = tex_normal_lanes(run);
-    float z[4];
-    int32_t position[4];
-    store4(z, v.depth);
-    peel_positions<4>(lists, i, z, position);
     int drawn, highlight;
-    const F32x4 weight = position_weights4(position, drawn, highlight);
+    const F32x4 weight = position_weights4(layer_positions4(lists, i, v.depth), drawn, highlight);
     if (drawn == 0) return;
     F32x4 c[3];
     lit_texels4(in, v, highlight, c);
@@ -140,23 +265,102 @@ void peel_four(const TileInputs& in, const LayerLists& lists, int i, const TexNo
 }
 
 #if !defined(LUMENORA_SCALAR)
+// list_positions4 of eight pixels into k. The eight-lane steps hand their
+// values back through references: a 256-bit value returned by a call that
+// is not inlined loses its upper half, as the return is laid out for the
+// SSE2 build.
+template <int C> LUMENORA_WIDE void list_positions8(const float* block, F32x8 z, I32x8& k) {
+    F32x8 layer[C];
+    load_layers8<C>(block, layer);
+    k = splat8(C);
+    for (int j = C - 1; j >= 0; --j) k = select_lanes8(matches_depth8(z, layer[j]), splat8(j), k);
+}
+
+// layer_positions4 of the eight pixels from index i, lane k the pixel i + k
+// at depth lane k of z, into k: in eight lanes where the eight lists hold 1,
+// 2 or 4 slots each, else four at a time.
+LUMENORA_WIDE void layer_positions8(const LayerLists& lists, int i, const TexNormal* run, F32x8 z,
+                                    I32x8& k) {
+    const uint8_t* counts = lists.counts + i;
+    const float* block = lists.store + lists.first_slot[i];
+    prefetch_next_row(lists, i, block);
+    if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z, k);
+    if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z, k);
+    if (eight_counts_equal(counts, 4)) return list_positions8<4>(block, z, k);
+    k = join8(layer_positions4(lists, i, tex_normal_lanes(run).depth),
+              layer_positions4(lists, i + 4, tex_normal_lanes(run + 4).depth));
+}
+
+// position_weights4 of eight positions, into weight. The positions are
+// small integers, so 10 - k and its float are the same exactly whichever is
+// taken first.
+LUMENORA_WIDE void position_weights8(I32x8 k, F32x8& weight, int& drawn, int& highlight) {
+    const F32x8 position = to_float8(k), none = splat8(0.0f);
+    const int hidden = maskbits8(less8(position, none));
+    drawn = hidden ^ 0xFF;
+    highlight = maskbits8(less_equal8(position, none)) & drawn;
+    weight = (splat8(float(kMaxLayers)) - position) * splat8(0.1f);
+}
+
+// The colours of eight pixels of mode 20 with values v at list positions
+// k, into colour; the bits of the lanes drawn in `drawn`.
+LUMENORA_WIDE void peeled_colours8(const TileInputs& in, const TexNormal8& v, I32x8 k,
+                                   I32x8& colour, int& drawn) {
+    F32x8 weight;
+    int highlight;
+    position_weights8(k, weight, drawn, highlight);
+    if (drawn == 0) return;
+    F32x8 c[3];
+    lit_texels8(in, v, highlight, c);
+    colour = weighted_texel_pixels8(c, weight);
+}
+
 // peel_four with eight lanes.
 LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
                               const TexNormal* run) {
     const TexNormal8 v = tex_normal_lanes8(run);
-    float z[8];
-    int32_t position[8];
-    store8(z, v.depth);
-    peel_positions<8>(lists, i, z, position);
-    int drawn_low, drawn_high, highlight_low, highlight_high;
-    const F32x4 low = position_weights4(position, drawn_low, highlight_low);
-    const F32x4 high = position_weights4(position + 4, drawn_high, highlight_high);
-    const int drawn = drawn_low | drawn_high << 4;
+    I32x8 k, colour;
+    layer_positions8(lists, i, run, v.depth, k);
+    int drawn;
+    peeled_colours8(in, v, k, colour, drawn);
     if (drawn == 0) return;
-    F32x8 c[3];
-    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
-    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(low, high)),
-                lanes_of_bits8(drawn));
+    if (drawn == 0xFF) return add_pixels8(in.target.frame + i, colour);
+    add_pixels8(in.target.frame + i, colour, lanes_of_bits8(drawn));
+}
+
+// peel_eight of a batch of the triangle's left-over pixels, each pixel's
+// list position found alone.
+LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists, PixelBatch8& batch) {
+    const int lanes = pad_batch(batch);
+    int32_t position[8];
+    for (int p = 0; p < 8; ++p) {
+        const int i = batch.index[p];
+        position[p] = layer_position(lists.store + lists.first_slot[i], lists.counts[i],
+                                     lane_at<2>(batch.values[p].tex));
+    }
+    I32x8 colour;
+    int drawn;
+    peeled_colours8(in, tex_normal_lanes8(batch.values), load8(position), colour, drawn);
+    if ((drawn & lanes) != 0)
+        add_batch_pixels8(in.target.frame, batch.index, colour, drawn & lanes);
+}
+
+// shade_layers_triangle where the processor has eight lanes: the runs of
+// eight at once, the pixels left over in batches of eight.
+void shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand tile, const TileInputs& inputs,
+                                const LayerLists& lists) {
+    const int width = lists.width;
+    PixelBatch8 batch;
+    auto flush = [&](PixelBatch8& full) { peel_batch(inputs, lists, full); };
+    fill_tile_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) { add_to_batch(batch, y * width + x, v, flush); },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) return peel_eight(inputs, lists, i, run);
+            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
+        });
+    finish_batch(batch, flush, [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
 }
 #endif
 
@@ -165,13 +369,13 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int
 [[gnu::flatten]] void shade_layers_triangle(const TileVertex& a, const TileVertex& b,
                                             const TileVertex& c, RasterBand tile,
                                             const TileInputs& inputs, const LayerLists& lists) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide && worth_batching(a, b, c))
+        return shade_layers_triangle_wide(a, b, c, tile, inputs, lists);
+#endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
                             peel_pixel(inputs, lists),
                             [&](int i, const TexNormal* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && inputs.wide)
-                                    return peel_eight(inputs, lists, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     peel_four(inputs, lists, i + 4 * g, run + 4 * g);
                             });

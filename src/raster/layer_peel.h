@@ -18,6 +18,7 @@ struct LayerLists {
     const uint32_t* first_slot; // AuxDepthBuffer: a slot index (0 where the count is 0)
     float* store;               // LayerStore
     int width;
+    bool wide = false; // lists filled eight pixels at once (only where cpu_has_wide_lanes())
 };
 
 // The depth of an empty slot: farther than any fragment.
@@ -34,7 +35,13 @@ uint64_t sum_layer_counts(const uint8_t* counts, size_t n);
 // For the n pixels from counts[0]: first_slot[i] = the running slot, which
 // starts at `slot` and grows by each pixel's count (0 for an empty pixel).
 // Returns the running slot after the last pixel.
+// Sixteen pixels at a time.
 uint32_t build_layer_pointers(const uint8_t* counts, size_t n, uint32_t slot, uint32_t* first_slot);
+
+// The same one pixel at a time: the reference the sixteen-pixel form is held
+// to.
+uint32_t build_layer_pointers_scalar(const uint8_t* counts, size_t n, uint32_t slot,
+                                     uint32_t* first_slot);
 
 // Fills the slots of the n pixels from counts[0] with kLayerFarDepth; the
 // slots are those build_layer_pointers gave them, one run.
@@ -42,9 +49,14 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
 
 // Inserts the triangle's depth into the list of each of its pixels inside
 // `clip` (never row 0): at the first slot whose depth is greater, the slots
-// behind move back and the last falls off.
+// behind move back and the last falls off. Four pixels at a time where
+// their lists are of one length (1, 2 or 4 slots), eight where lists.wide.
 void insert_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand clip, const LayerLists& lists);
+
+// The same one pixel at a time: the reference the four-pixel form is held to.
+void insert_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, const LayerLists& lists);
 
 // The list position of a fragment at depth z among `count` sorted slots: the
 // first slot within 1.1 (matches_depth), else `count`; -1 when that position

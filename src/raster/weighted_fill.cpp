@@ -1,5 +1,7 @@
 #include "raster/weighted_fill.h"
 
+#include "raster/lane_batch.h"
+#include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -33,6 +35,32 @@ void insert_layer_depths4(float* lists, int i, F32x4 z) {
     for (int k = 0; k < 4; ++k) store4(list + 4 * k, out[k]);
 }
 
+#if !defined(LUMENORA_SCALAR)
+// insert_layer_depths4 of eight pixels at the depths from run[0].
+LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const float* run) {
+    const F32x8 z = load8(run);
+    float* list = lists + 4 * i;
+    F32x8 layer[4];
+    load_layers8<4>(list, layer);
+    const I32x8 none = splat8(0);
+    I32x8 greater[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = less8(z, layer[j]);
+    const I32x8 unsorted = select_lanes8(greater[1], none, greater[0]) |
+                           select_lanes8(greater[2], none, greater[1]) |
+                           select_lanes8(greater[3], none, greater[2]);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) greater[j] = select_lanes8(unsorted, none, greater[j]);
+    F32x8 out[4];
+    out[0] = select_lanes8(greater[0], z, layer[0]);
+#pragma GCC unroll 3
+    for (int j = 1; j < 4; ++j)
+        out[j] =
+            select_lanes8(greater[j], select_lanes8(greater[j - 1], layer[j - 1], z), layer[j]);
+    store_layers8<4>(list, out);
+}
+#endif
+
 auto layer_pixel(RasterTarget target) {
     return [target](int y, int x, float z) {
         insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * (y * target.width + x), z);
@@ -43,18 +71,23 @@ auto layer_pixel(RasterTarget target) {
 
 [[gnu::flatten]] void layer_prepass_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
-                                             RasterTarget target) {
+                                             const TileInputs& inputs) {
+    const RasterTarget target = inputs.target;
     float* lists = reinterpret_cast<float*>(target.depth);
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             layer_pixel(target), [&](int i, const float* run, int groups) {
+#if !defined(LUMENORA_SCALAR)
+                                if (groups == 2 && inputs.wide)
+                                    return insert_layer_depths8(lists, i, run);
+#endif
                                 for (int g = 0; g < groups; ++g)
                                     insert_layer_depths4(lists, i + 4 * g, load4(run + 4 * g));
                             });
 }
 
 void layer_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand clip, RasterTarget target) {
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, layer_pixel(target));
+                                   RasterBand clip, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, layer_pixel(inputs.target));
 }
 
 float layer_weight(int matched) {
@@ -75,20 +108,22 @@ float layer_weight(int matched) {
 namespace {
 
 // The one-pixel kernel: the reference weighted_four is held to.
+void weighted_one(const TileInputs& in, int i, const TexNormal& v) {
+    const RasterTarget target = in.target;
+    const F32x4 tolerance = splat4(kFrontTolerance);
+    const F32x4 layers = as_float4(load4(target.depth + 4 * i));
+    const F32x4 z = broadcast_lane<2>(v.tex);
+    const int matched =
+        maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
+    const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), matched == 0b0001);
+    const F32x4 texel = bilinear_texel(in.texture, v.tex);
+    const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
+    target.frame[i] = add_bytes_saturate(target.frame[i], colour);
+}
+
 auto weighted_pixel(const TileInputs& in) {
-    return [&in](int y, int x, const TexNormal& v) {
-        const RasterTarget target = in.target;
-        const int i = y * target.width + x;
-        const F32x4 tolerance = splat4(kFrontTolerance);
-        const F32x4 layers = as_float4(load4(target.depth + 4 * i));
-        const F32x4 z = broadcast_lane<2>(v.tex);
-        const int matched =
-            maskbits4(less4(z - tolerance, layers) & less_equal4(layers, z + tolerance));
-        const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), matched == 0b0001);
-        const F32x4 texel = bilinear_texel(in.texture, v.tex);
-        const uint32_t colour = weighted_texel_bytes(light, texel, layer_weight(matched));
-        target.frame[i] = add_bytes_saturate(target.frame[i], colour);
-    };
+    return
+        [&in](int y, int x, const TexNormal& v) { weighted_one(in, y * in.target.width + x, v); };
 }
 
 // layer_weight of four pixels from index i, lane k the pixel i + k, their
@@ -126,17 +161,75 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// weighted_four with eight lanes; the weights found four at a time.
-LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
-    const TexNormal4 low = tex_normal_lanes(run), high = tex_normal_lanes(run + 4);
-    int highlight_low, highlight_high;
-    const F32x4 weight_low = layer_weights4(in.target.depth + 4 * i, low.depth, highlight_low);
-    const F32x4 weight_high =
-        layer_weights4(in.target.depth + 4 * (i + 4), high.depth, highlight_high);
-    const TexNormal8 v = tex_normal_lanes8(run);
+// layer_weights4 of eight pixels, their lists turned into `layer`, into
+// `weight`. The eight-lane steps hand their values back through
+// references: a 256-bit value returned by a call that is not inlined loses
+// its upper half, as the return is laid out for the SSE2 build.
+LUMENORA_WIDE void layer_weights8(const F32x8 layer[4], F32x8 z, F32x8& weight, int& highlight) {
+    const I32x8 m0 = matches_depth8(z, layer[0]), m1 = matches_depth8(z, layer[1]),
+                m2 = matches_depth8(z, layer[2]), m3 = matches_depth8(z, layer[3]);
+    const I32x8 none = splat8(0);
+    const I32x8 alone0 = select_lanes8(m1 | m2 | m3, none, m0),
+                alone1 = select_lanes8(m0 | m2 | m3, none, m1),
+                alone2 = select_lanes8(m0 | m1 | m3, none, m2),
+                alone3 = select_lanes8(m0 | m1 | m2, none, m3);
+    weight = splat8(kManyLayersWeight);
+    weight = select_lanes8(alone0, splat8(kLayerWeights[0]), weight);
+    weight = select_lanes8(alone1, splat8(kLayerWeights[1]), weight);
+    weight = select_lanes8(alone2, splat8(kLayerWeights[2]), weight);
+    weight = select_lanes8(alone3, splat8(kLayerWeights[3]), weight);
+    highlight = maskbits8(alone0);
+}
+
+// The colours of eight pixels of mode 19, lane k the pixel with values v
+// and list layer's lane k, into colour.
+LUMENORA_WIDE void weighted_colours8(const TileInputs& in, const TexNormal8& v,
+                                     const F32x8 layer[4], I32x8& colour) {
+    F32x8 weight;
+    int highlight;
+    layer_weights8(layer, v.depth, weight, highlight);
     F32x8 c[3];
-    lit_texels8(in, v, highlight_low | highlight_high << 4, c);
-    add_pixels8(in.target.frame + i, weighted_texel_pixels8(c, join8(weight_low, weight_high)));
+    lit_texels8(in, v, highlight, c);
+    colour = weighted_texel_pixels8(c, weight);
+}
+
+// weighted_four with eight lanes.
+LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
+    F32x8 layer[4];
+    load_layers8<4>(reinterpret_cast<const float*>(in.target.depth + 4 * i), layer);
+    I32x8 colour;
+    weighted_colours8(in, tex_normal_lanes8(run), layer, colour);
+    add_pixels8(in.target.frame + i, colour);
+}
+
+// weighted_eight of a batch of the triangle's left-over pixels.
+LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8& batch) {
+    const int lanes = pad_batch(batch);
+    const float* depth = reinterpret_cast<const float*>(in.target.depth);
+    const float* list[8];
+    for (int k = 0; k < 8; ++k) list[k] = depth + 4 * batch.index[k];
+    F32x8 layer[4];
+    load_four_slot_lists8(list, layer);
+    I32x8 colour;
+    weighted_colours8(in, tex_normal_lanes8(batch.values), layer, colour);
+    add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
+}
+
+// fill_weighted_triangle where the processor has eight lanes: the runs of
+// eight at once, the pixels left over in batches of eight.
+void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                 RasterBand tile, const TileInputs& inputs) {
+    const int width = inputs.target.width;
+    PixelBatch8 batch;
+    auto flush = [&](PixelBatch8& full) { weighted_batch(inputs, full); };
+    fill_tile_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) { add_to_batch(batch, y * width + x, v, flush); },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) return weighted_eight(inputs, i, run);
+            for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
+        });
+    finish_batch(batch, flush, [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
 }
 #endif
 
@@ -145,12 +238,12 @@ LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* 
 [[gnu::flatten]] void fill_weighted_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand tile,
                                              const TileInputs& inputs) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide && worth_batching(a, b, c))
+        return fill_weighted_triangle_wide(a, b, c, tile, inputs);
+#endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
                             weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && inputs.wide)
-                                    return weighted_eight(inputs, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     weighted_four(inputs, i + 4 * g, run + 4 * g);
                             });

@@ -30,13 +30,14 @@ inline void insert_layer_depth(float list[4], float z) {
 
 // The layer pre-pass: insert_layer_depth of the triangle's depth at each of
 // its pixels inside `clip`, never in row 0. The lists do not depend on the
-// order of the triangles. Four pixels at a time.
+// order of the triangles. Reads inputs.target and inputs.wide only. Four
+// pixels at a time, eight where inputs.wide.
 void layer_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand clip, RasterTarget target);
+                            RasterBand clip, const TileInputs& inputs);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.
 void layer_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand clip, RasterTarget target);
+                                   RasterBand clip, const TileInputs& inputs);
 
 // The weight of a fragment whose depth matches (matches_depth) the layers
 // whose bits are set in `matched` (bit k for Lk): kLayerWeights[k] when Lk

@@ -45,7 +45,7 @@ void draw_weighted(FloatCanvas& canvas, const PhongLight lights[3],
     TileVertex v[3];
     for (float z : depths) {
         surface(z, v);
-        layer_prepass_triangle(v[0], v[1], v[2], canvas.whole(), canvas.target());
+        layer_prepass_triangle(v[0], v[1], v[2], canvas.whole(), inputs_for(canvas, lights));
     }
     for (float z : depths) {
         surface(z, v);

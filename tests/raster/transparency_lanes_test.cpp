@@ -107,7 +107,7 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
     const bool one_pixel = form == Form::one_pixel;
     for (const Triangle& t : c.triangles) {
         auto prepass = one_pixel ? layer_prepass_triangle_scalar : layer_prepass_triangle;
-        prepass(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
+        prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
     for (const Triangle& t : c.triangles) {
         auto fill = one_pixel ? fill_weighted_triangle_scalar : fill_weighted_triangle;
@@ -115,11 +115,34 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
     }
 }
 
-// Mode 20 from the counts to the shading; eleven copies of the first
-// triangle, each 2 farther, give lists longer than the ten positions drawn.
-void draw_peeled(FloatCanvas& canvas, const Case& c, Form form) {
+// Mode 20 from the counts to the shading of `triangles` inside `tile`.
+void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>& triangles,
+                 RasterBand tile, Form form) {
     const TileInputs in = case_inputs(canvas, c, form);
     const bool one_pixel = form == Form::one_pixel;
+    const size_t pixels = size_t(kWidth * kHeight);
+    std::vector<uint8_t> counts(pixels, 0);
+    std::vector<uint32_t> first(pixels);
+    for (const Triangle& t : triangles)
+        count_layers_triangle(t.v[0], t.v[1], t.v[2], tile, counts.data(), kWidth);
+    std::vector<float> store(sum_layer_counts(counts.data(), pixels) + 1);
+    auto pointers = one_pixel ? build_layer_pointers_scalar : build_layer_pointers;
+    pointers(counts.data(), pixels, 0, first.data());
+    clear_layer_slots(counts.data(), first.data(), pixels, store.data());
+    const LayerLists lists = {counts.data(), first.data(), store.data(), kWidth, in.wide};
+    for (const Triangle& t : triangles) {
+        auto insert = one_pixel ? insert_layers_triangle_scalar : insert_layers_triangle;
+        insert(t.v[0], t.v[1], t.v[2], tile, lists);
+    }
+    for (const Triangle& t : triangles) {
+        auto shade = one_pixel ? shade_layers_triangle_scalar : shade_layers_triangle;
+        shade(t.v[0], t.v[1], t.v[2], tile, in, lists);
+    }
+}
+
+// The case's triangles with eleven copies of the first, each 2 farther, so
+// that lists grow longer than the ten positions drawn.
+std::vector<Triangle> with_farther_copies(const Case& c) {
     std::vector<Triangle> triangles = c.triangles;
     for (int k = 1; k <= 11; ++k) {
         Triangle farther = c.triangles[0];
@@ -129,31 +152,51 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, Form form) {
         }
         triangles.push_back(farther);
     }
-    const size_t pixels = size_t(kWidth * kHeight);
-    std::vector<uint8_t> counts(pixels, 0);
-    std::vector<uint32_t> first(pixels);
-    for (const Triangle& t : triangles)
-        count_layers_triangle(t.v[0], t.v[1], t.v[2], c.tile, counts.data(), kWidth);
-    std::vector<float> store(sum_layer_counts(counts.data(), pixels) + 1);
-    build_layer_pointers(counts.data(), pixels, 0, first.data());
-    clear_layer_slots(counts.data(), first.data(), pixels, store.data());
-    const LayerLists lists = {counts.data(), first.data(), store.data(), kWidth};
-    for (const Triangle& t : triangles)
-        insert_layers_triangle(t.v[0], t.v[1], t.v[2], c.tile, lists);
-    for (const Triangle& t : triangles) {
-        auto shade = one_pixel ? shade_layers_triangle_scalar : shade_layers_triangle;
-        shade(t.v[0], t.v[1], t.v[2], c.tile, in, lists);
+    return triangles;
+}
+
+// One to five surfaces over the whole view, each two triangles meeting on a
+// diagonal, sloped in depth so that they cross and come within the 1.1 of
+// each other: long runs of pixels whose lists are of one length, the layout
+// of a closed mesh. The case's first triangle on top breaks some runs.
+std::vector<Triangle> layered_surfaces(std::mt19937& rng, const Case& c) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), depth(1.0f, 6.0f),
+        coordinate(0.0f, 511.0f);
+    const int corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    std::vector<Triangle> triangles;
+    const int surfaces = 1 + int(rng() % 5);
+    for (int s = 0; s < surfaces; ++s) {
+        TileVertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = vertex(corners[k][0], corners[k][1], depth(rng),
+                          {unit(rng), unit(rng), unit(rng)}, coordinate(rng), coordinate(rng));
+        }
+        triangles.push_back({{v[0], v[1], v[2]}});
+        triangles.push_back({{v[0], v[2], v[3]}});
     }
+    if (rng() % 2) triangles.push_back(c.triangles[0]);
+    return triangles;
+}
+
+// The lane forms this processor runs.
+std::vector<Form> lane_forms() {
+    std::vector<Form> forms = {Form::four};
+    if (cpu_has_wide_lanes()) forms.push_back(Form::eight);
+    return forms;
+}
+
+std::vector<uint32_t> random_texture(std::mt19937& rng) {
+    std::vector<uint32_t> texture(static_cast<size_t>(kMapEntries));
+    for (uint32_t& texel : texture) texel = uint32_t(rng());
+    return texture;
 }
 
 } // namespace
 
 TEST(TransparencyLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw) {
     std::mt19937 rng(2026);
-    std::vector<Form> forms = {Form::four};
-    if (cpu_has_wide_lanes()) forms.push_back(Form::eight);
-    std::vector<uint32_t> texture(static_cast<size_t>(kMapEntries));
-    for (uint32_t& texel : texture) texel = uint32_t(rng());
+    const std::vector<Form> forms = lane_forms();
+    const std::vector<uint32_t> texture = random_texture(rng);
     int drawn = 0;
     for (int round = 0; round < 200; ++round) {
         const Case c = random_case(rng, texture);
@@ -163,7 +206,7 @@ TEST(TransparencyLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw)
                 FloatCanvas canvas(kWidth, kHeight, layers);
                 if (mode == 17 || mode == 18) draw_glass(canvas, c, mode == 18, form);
                 if (mode == 19) draw_weighted(canvas, c, form);
-                if (mode == 20) draw_peeled(canvas, c, form);
+                if (mode == 20) draw_peeled(canvas, c, with_farther_copies(c), c.tile, form);
                 return canvas;
             };
             const FloatCanvas reference = draw(Form::one_pixel);
@@ -180,6 +223,50 @@ TEST(TransparencyLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw)
     }
     // the cases draw: a comparison of empty frames would prove nothing
     EXPECT_GT(drawn, 100000);
+}
+
+TEST(TransparencyLanes, PeelingInLanesDrawsWhatTheOnePixelReferenceDrawsOverLayeredSurfaces) {
+    std::mt19937 rng(2027);
+    const std::vector<Form> forms = lane_forms();
+    const std::vector<uint32_t> texture = random_texture(rng);
+    for (int round = 0; round < 100; ++round) {
+        const Case c = random_case(rng, texture);
+        const std::vector<Triangle> triangles = layered_surfaces(rng, c);
+        // the whole view half the time, so that runs start at column 0
+        const RasterBand tile = rng() % 2 ? c.tile : RasterBand{0, kHeight, 0, kWidth};
+        auto draw = [&](Form form) {
+            FloatCanvas canvas(kWidth, kHeight);
+            draw_peeled(canvas, c, triangles, tile, form);
+            return canvas.frame;
+        };
+        const std::vector<uint32_t> reference = draw(Form::one_pixel);
+        for (Form form : forms)
+            ASSERT_EQ(draw(form), reference) << "round " << round << " form " << int(form);
+    }
+}
+
+// Counts in runs of empty pixels, small counts and full ones (255), over
+// lengths that are and are not multiples of sixteen, from a start slot near
+// the top of the 32 bits so that the sums wrap.
+TEST(LayerPointers, SixteenPixelFormGivesTheOnePixelReferencesSlots) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> counts(size_t(rng() % 200));
+        for (size_t i = 0; i < counts.size();) {
+            const size_t run = std::min<size_t>(1 + rng() % 40, counts.size() - i);
+            const uint32_t kind = rng() % 3;
+            for (size_t k = 0; k < run; ++k, ++i)
+                counts[i] = kind == 0   ? 0
+                            : kind == 1 ? uint8_t(rng() % 4)
+                                        : uint8_t(255 - rng() % 2);
+        }
+        const uint32_t slot = rng() % 2 ? uint32_t(rng() % 100) : UINT32_MAX - 3000;
+        std::vector<uint32_t> lanes(counts.size()), reference(counts.size());
+        const uint32_t end = build_layer_pointers(counts.data(), counts.size(), slot, lanes.data());
+        EXPECT_EQ(
+            end, build_layer_pointers_scalar(counts.data(), counts.size(), slot, reference.data()));
+        ASSERT_EQ(lanes, reference) << "round " << round;
+    }
 }
 
 // A sorted list of four takes a depth at every position, and the branch-free
