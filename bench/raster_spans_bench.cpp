@@ -1,8 +1,9 @@
 // Pixels per second of the span routines on one 1520-pixel row and on short
-// rows. Every pixel passes the depth test: the span's depths are reset before
-// each draw, and the figures include that reset (a block copy from a far row,
-// far cheaper than the span; a store loop would cost about one cycle a pixel,
-// as much as the flat span itself).
+// rows, four pixels at a time (second argument 4) and eight (8, where the
+// processor has the eight-lane helpers; else four again). Every pixel passes the depth test: the
+// span's depths are reset before each draw, and the figures include that reset (a block copy from a
+// far row, far cheaper than the span; a store loop would cost about one cycle a pixel, as much as
+// the flat span itself).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "raster/bump_fill.h"
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
+#include "raster/gouraud_triangle.h"
 #include "raster/shaded_texture_fill.h"
 #include "raster/texture_triangle.h"
 
@@ -34,6 +36,12 @@ struct Row {
 
 const RasterBand kBand{0, 1, 0, kWidth};
 
+// The eight-lane form where the benchmark's second argument asks for it and
+// the processor has it.
+bool wide_lanes(const benchmark::State& state) {
+    return state.range(1) == 8 && cpu_has_wide_lanes();
+}
+
 template <typename Draw> void run_span(benchmark::State& state, int32_t far, Draw draw) {
     Row row;
     std::fill(row.far_row.begin(), row.far_row.end(), far);
@@ -44,6 +52,14 @@ template <typename Draw> void run_span(benchmark::State& state, int32_t far, Dra
         benchmark::DoNotOptimize(row.frame.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * length);
+}
+
+void gouraud_span(benchmark::State& state) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
+        fill_gouraud_span(0, {0, 0, 0, 0, 0}, {int16_t(n), 255, 128, 64, n * 256}, kBand,
+                          r.target(), wide);
+    });
 }
 
 void flat_span(benchmark::State& state) {
@@ -59,54 +75,60 @@ void flat_span_float(benchmark::State& state) {
 }
 
 void texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_texture_span(0, {0, 0, 0, 0}, {n, 500 * 256, 300 * 256, n * 256}, r.map.data(), kBand,
-                          r.target());
+                          r.target(), wide);
     });
 }
 
 void bump_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_bump_span(0, {0, 0, {0, 0, 10 * 256, 10 * 256}, {0, 0}},
                        {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {0, 0}}, kBand,
-                       r.maps(), r.target());
+                       r.maps(), r.target(), wide);
     });
 }
 
 void bump_texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_bump_texture_span(
             0, {0, 0, {0, 0, 10 * 256, 10 * 256}, {0, 0}},
             {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {500 * 256, 300 * 256}},
-            kBand, r.maps(), r.target());
+            kBand, r.maps(), r.target(), wide);
     });
 }
 
 void gouraud_texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_gouraud_texture_span(
             0, {0, 0, 0, 0, 0, 0, 0},
             {n, 255 * 256, 128 * 256, 64 * 256, 500 * 256, 300 * 256, n * 128}, kBand, r.map.data(),
-            r.target());
+            r.target(), wide);
     });
 }
 
 void double_texture_span(benchmark::State& state) {
-    run_span(state, kFarDepthFixed, [](Row& r, int n) {
+    const bool wide = wide_lanes(state);
+    run_span(state, kFarDepthFixed, [wide](Row& r, int n) {
         fill_double_texture_span(0, {0, 0, {0, 0, 0, 0}, {0, 0}},
                                  {n, n * 256, {500 * 256, 300 * 256, 400 * 256, 200 * 256}, {0, 0}},
-                                 kBand, r.map.data(), r.map.data(), r.target());
+                                 kBand, r.map.data(), r.map.data(), r.target(), wide);
     });
 }
 
 } // namespace
 
+BENCHMARK(gouraud_span)->ArgsProduct({{3, 7, 64, kWidth}, {4, 8}});
 BENCHMARK(flat_span)->Arg(3)->Arg(7)->Arg(64)->Arg(kWidth);
 BENCHMARK(flat_span_float)->Arg(3)->Arg(64)->Arg(kWidth);
-BENCHMARK(texture_span)->Arg(3)->Arg(64)->Arg(kWidth);
-BENCHMARK(bump_span)->Arg(7)->Arg(64)->Arg(kWidth);
-BENCHMARK(bump_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
-BENCHMARK(gouraud_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
-BENCHMARK(double_texture_span)->Arg(7)->Arg(64)->Arg(kWidth);
+BENCHMARK(texture_span)->ArgsProduct({{3, 7, 24, 64, kWidth}, {4, 8}});
+BENCHMARK(bump_span)->ArgsProduct({{7, 24, 64, kWidth}, {4, 8}});
+BENCHMARK(bump_texture_span)->ArgsProduct({{7, 24, 64, kWidth}, {4, 8}});
+BENCHMARK(gouraud_texture_span)->ArgsProduct({{7, 64, 128, kWidth}, {4, 8}});
+BENCHMARK(double_texture_span)->ArgsProduct({{7, 12, 16, 24, 64, kWidth}, {4, 8}});
 
 BENCHMARK_MAIN();

@@ -541,18 +541,88 @@ LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
     const __m256i shifted = _mm256_srl_epi32(a.v, _mm_cvtsi32_si128(8 * byte));
     return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
 }
-// pack_pixels4 of each half.
+// pack_pixels4 of each half: the same packs and interleaves, each within its
+// half.
 LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue, I32x8 top) {
-    const I32x4 lo =
-        pack_pixels4({_mm256_castsi256_si128(red.v)}, {_mm256_castsi256_si128(green.v)},
-                     {_mm256_castsi256_si128(blue.v)}, {_mm256_castsi256_si128(top.v)});
-    const I32x4 hi =
-        pack_pixels4({_mm256_extracti128_si256(red.v, 1)}, {_mm256_extracti128_si256(green.v, 1)},
-                     {_mm256_extracti128_si256(blue.v, 1)}, {_mm256_extracti128_si256(top.v, 1)});
-    return join8(lo, hi);
+    const __m256i blue_green = _mm256_packs_epi32(blue.v, green.v);
+    const __m256i red_top = _mm256_packs_epi32(red.v, top.v);
+    const __m256i planes = _mm256_packus_epi16(blue_green, red_top);
+    const __m256i br = _mm256_unpacklo_epi8(planes, _mm256_srli_si256(planes, 8));
+    return {_mm256_unpacklo_epi8(br, _mm256_srli_si256(br, 8))};
 }
 LUMENORA_WIDE inline I32x8 pack_pixels8(I32x8 red, I32x8 green, I32x8 blue) {
     return pack_pixels8(red, green, blue, {_mm256_setzero_si256()});
+}
+
+// Integer lanes for the eight-pixel spans, each as its four-lane twin lane
+// for lane: sums wrap, shifts and compares are signed.
+LUMENORA_WIDE inline I32x8 operator+(I32x8 a, I32x8 b) {
+    return {_mm256_add_epi32(a.v, b.v)};
+}
+LUMENORA_WIDE inline I32x8 operator-(I32x8 a, I32x8 b) {
+    return {_mm256_sub_epi32(a.v, b.v)};
+}
+// Lanes of all ones where a < b (signed), as less4.
+LUMENORA_WIDE inline I32x8 less8(I32x8 a, I32x8 b) {
+    return {_mm256_cmpgt_epi32(b.v, a.v)};
+}
+// Lanes of all ones where a == b, as equal4.
+LUMENORA_WIDE inline I32x8 equal8(I32x8 a, I32x8 b) {
+    return {_mm256_cmpeq_epi32(a.v, b.v)};
+}
+LUMENORA_WIDE inline I32x8 shift_right8(I32x8 a, int bits) {
+    return {_mm256_sra_epi32(a.v, _mm_cvtsi32_si128(bits))};
+}
+LUMENORA_WIDE inline I32x8 shift_left8(I32x8 a, int bits) {
+    return {_mm256_sll_epi32(a.v, _mm_cvtsi32_si128(bits))};
+}
+// The eight lanes v, v + step, ..., v + 7 step, wrapping as single additions
+// would (as ramp4).
+LUMENORA_WIDE inline I32x8 ramp8(int32_t v, int32_t step) {
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return {_mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(_mm256_set1_epi32(step), k))};
+}
+LUMENORA_WIDE inline I32x8 set8(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
+                                int32_t g, int32_t h) {
+    return {_mm256_setr_epi32(a, b, c, d, e, f, g, h)};
+}
+// Lanes 0 .. 3.
+LUMENORA_WIDE inline I32x4 low_half(I32x8 a) {
+    return {_mm256_castsi256_si128(a.v)};
+}
+// multiply_bytes4 of each half: eight pixel blends.
+LUMENORA_WIDE inline I32x8 multiply_bytes8(I32x8 a, I32x8 b) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo =
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(a.v, zero), _mm256_unpacklo_epi8(b.v, zero));
+    const __m256i hi =
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(a.v, zero), _mm256_unpackhi_epi8(b.v, zero));
+    return {_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8))};
+}
+// scale_bytes4 of each half: the same packs and interleaves, each within its
+// half.
+LUMENORA_WIDE inline I32x8 scale_bytes8(I32x8 texels, I32x8 blue, I32x8 green, I32x8 red) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bg =
+        _mm256_packs_epi32(_mm256_srai_epi32(blue.v, 8), _mm256_srai_epi32(green.v, 8));
+    const __m256i r = _mm256_packs_epi32(_mm256_srai_epi32(red.v, 8), zero);
+    const __m256i br = _mm256_unpacklo_epi16(bg, r);
+    const __m256i g = _mm256_unpackhi_epi16(bg, zero);
+    const __m256i lo =
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(texels.v, zero), _mm256_unpacklo_epi16(br, g));
+    const __m256i hi =
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(texels.v, zero), _mm256_unpackhi_epi16(br, g));
+    return {_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8))};
+}
+// Lane i is table[index lane i], as gather4: eight loads, which beat the
+// gather instruction on the spans' rows. Every index must lie inside the
+// table.
+LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
+    alignas(32) int32_t i[8];
+    store8(i, index);
+    return set8(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
+                int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
+                int32_t(table[i[6]]), int32_t(table[i[7]]));
 }
 #else
 inline bool cpu_has_wide_lanes() {

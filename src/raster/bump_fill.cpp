@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
@@ -57,6 +58,15 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     return maps.env[row * 512 + column];
 }
 
+// Both bump_map slopes under map entry i in one word, gy above gx (each
+// -255 .. 255), so that a group's slopes go into the lanes one word a pixel.
+[[gnu::always_inline]] inline int32_t slope_word(const uint8_t* h, int32_t index) {
+    const uint32_t i = uint32_t(index);
+    const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
+    const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
+    return int32_t(uint32_t(gy) << 16 | (uint32_t(gx) & 0xFFFFu));
+}
+
 // bumped_env_texel in the lanes, from the lanes of texture s, t and
 // environment s, t; the heights are read pixel by pixel.
 [[gnu::always_inline]] inline I32x4 bumped_env_texels(BumpMaps maps, const I32x4* c) {
@@ -65,15 +75,8 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     alignas(16) int32_t index[4];
     store4(index, row_bits + row_bits + shift_right4(c[0], 8));
     const uint8_t* h = maps.bump;
-    // both slopes of a pixel in one word, gy above gx (each -255 .. 255):
-    // four words go into the lanes at once, rather than eight
-    auto slopes = [&](int k) {
-        const uint32_t i = uint32_t(index[k]);
-        const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
-        const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
-        return int32_t(uint32_t(gy) << 16 | (uint32_t(gx) & 0xFFFFu));
-    };
-    const I32x4 g = set4(slopes(0), slopes(1), slopes(2), slopes(3));
+    const I32x4 g = set4(slope_word(h, index[0]), slope_word(h, index[1]), slope_word(h, index[2]),
+                         slope_word(h, index[3]));
     const I32x4 column = shift_right4(c[3], 8) + shift_right4(shift_left4(g, 16), 16);
     const I32x4 row = shift_right4(c[2], 8) + shift_right4(g, 16);
     // inside the map where neither has a bit above the nine of 0 .. 511
@@ -81,6 +84,39 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     const I32x4 texel = inside & (shift_left4(row, 9) + column);
     return inside & gather4(maps.env, texel);
 }
+
+#if !defined(LUMENORA_SCALAR)
+// bumped_env_texels with eight lanes.
+[[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
+                                                                     const I32x8* c) {
+    const I32x8 row_bits = c[1] & splat8(~0xFF);
+    alignas(32) int32_t index[8];
+    store8(index, row_bits + row_bits + shift_right8(c[0], 8));
+    const uint8_t* h = maps.bump;
+    const I32x8 g = set8(slope_word(h, index[0]), slope_word(h, index[1]), slope_word(h, index[2]),
+                         slope_word(h, index[3]), slope_word(h, index[4]), slope_word(h, index[5]),
+                         slope_word(h, index[6]), slope_word(h, index[7]));
+    const I32x8 column = shift_right8(c[3], 8) + shift_right8(shift_left8(g, 16), 16);
+    const I32x8 row = shift_right8(c[2], 8) + shift_right8(g, 16);
+    const I32x8 inside = equal8((column | row) & splat8(~kMapLast), splat8(0));
+    const I32x8 texel = inside & (shift_left8(row, 9) + column);
+    return inside & gather8(maps.env, texel);
+}
+
+// The bump spans' groups of eight, over runs of eight or more.
+LUMENORA_WIDE void draw_bump_wide(const CoordRun& run, BumpMaps maps) {
+    draw_coord_groups8<5>(
+        run, [&](const I32x8* lanes) LUMENORA_WIDE
+        __attribute__((always_inline)) { return bumped_env_texels8(maps, lanes); });
+}
+LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
+    draw_coord_groups8<7>(
+        run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
+            const I32x8 env = bumped_env_texels8(maps, lanes);
+            return multiply_bytes8(env, gather8(maps.texture, map_index8(lanes[5], lanes[6])));
+        });
+}
+#endif
 
 // bumped_env_texel times the texture texel at the second s, t; black where
 // the moved position left the map, with no texture read.
@@ -135,11 +171,16 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 } // namespace
 
 void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band, BumpMaps maps,
-                    RasterTarget target) {
+                    RasterTarget target, [[maybe_unused]] bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_coord_run(y, first, other, band, target, run)) return;
     if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
         draw_coord_pixels(run, [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
+#if !defined(LUMENORA_SCALAR)
+    } else if (wide) {
+        draw_bump_wide(run, maps);
+#endif
     } else {
         draw_coord_groups<5>(run,
                              [&](const I32x4* lanes) { return bumped_env_texels(maps, lanes); });
@@ -154,13 +195,17 @@ void fill_bump_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, Raster
 }
 
 void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
-                            BumpMaps maps, RasterTarget target) {
+                            BumpMaps maps, RasterTarget target, [[maybe_unused]] bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_bump_texture_run(y, first, other, band, target, run)) return;
     if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
         draw_bump_texture_pixels(run, maps);
         return;
     }
+#if !defined(LUMENORA_SCALAR)
+    if (wide) return draw_bump_texture_wide(run, maps);
+#endif
     // a texel of 0 where the position left the map blends to black, as the
     // single pixel's skipped read gives
     draw_coord_groups<7>(run, [&](const I32x4* lanes) {
@@ -184,10 +229,11 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(
         va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc), coord_edge_255(va, vb),
         coord_edge_255(vb, vc), [&](int y, const CoordEdge& l, const CoordEdge& s) {
-            fill_bump_span(y, coord_span_end(l), coord_span_end(s), band, maps, target);
+            fill_bump_span(y, coord_span_end(l), coord_span_end(s), band, maps, target, wide);
         });
 }
 
@@ -200,10 +246,11 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, bump_texture_edge(va, vc),
                        bump_texture_edge(va, vb), bump_texture_edge(vb, vc),
                        [&](int y, const BumpTextureEdge& l, const BumpTextureEdge& s) {
                            fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band,
-                                                  maps, target);
+                                                  maps, target, wide);
                        });
 }

@@ -26,9 +26,11 @@ void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBa
                         BumpMaps maps, RasterTarget target);
 
 // One row of fill_bump_triangle, ends in either order; `second` is unused.
-// Four pixels at a time where the row has four or more.
+// Four pixels at a time on long rows, eight where `wide`, which only a
+// processor with cpu_has_wide_lanes() may ask for; both give the one-pixel
+// form's bits. The triangle filler takes eight wherever the processor has them.
 void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band, BumpMaps maps,
-                    RasterTarget target);
+                    RasterTarget target, bool wide = cpu_has_wide_lanes());
 
 // The same row one pixel at a time: the reference for fill_bump_span.
 void fill_bump_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
@@ -49,9 +51,9 @@ void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTe
                                 RasterBand band, BumpMaps maps, RasterTarget target);
 
 // One row of fill_bump_texture_triangle, ends in either order. Four pixels at
-// a time where the row has four or more.
+// a time on long rows, eight where `wide`, as for fill_bump_span.
 void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
-                            BumpMaps maps, RasterTarget target);
+                            BumpMaps maps, RasterTarget target, bool wide = cpu_has_wide_lanes());
 
 // The same row one pixel at a time: the reference for fill_bump_texture_span.
 void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,

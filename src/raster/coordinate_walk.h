@@ -147,22 +147,31 @@ template <typename Pixel>
     }
 }
 
+// The run's first N values and their steps, for the lanes of its groups.
+template <int N> struct CoordStart {
+    static_assert(N == 5 || N == 7, "the coordinates and depth, with or without the second pair");
+    int32_t value[N];
+    int32_t step[N];
+
+    [[gnu::always_inline]] explicit CoordStart(const CoordRun& run) {
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i) {
+            value[i] = run.value[i];
+            step[i] = run.step[i];
+        }
+    }
+};
+
 // Four pixels a group over the run's first N values (walk_span_groups):
 // `pixels(lanes)` gives the colours of four pixels from the lanes of those
 // values, in the order of CoordRun::value, and is called when any of the four
 // passes the depth test; the lanes that pass take its colour and their depth.
 template <int N, typename Pixels> void draw_coord_groups(const CoordRun& run, Pixels pixels) {
-    static_assert(N == 5 || N == 7, "the coordinates and depth, with or without the second pair");
     uint32_t* frame = run.columns.frame;
     int32_t* stored = run.columns.depth;
-    int32_t values[N], steps[N];
-#pragma GCC unroll 8
-    for (int i = 0; i < N; ++i) {
-        values[i] = run.value[i];
-        steps[i] = run.step[i];
-    }
+    const CoordStart<N> start(run);
     walk_span_groups(
-        run.columns.x, run.columns.end, SpanLanes<N>(values, steps),
+        run.columns.x, run.columns.end, SpanLanes<N>(start.value, start.step),
         [&](int x, const SpanLanes<N>& l) __attribute__((always_inline)) {
             prefetch_ahead(stored, frame, x);
             const I32x4 old_depth = load4(stored + x);
@@ -172,3 +181,24 @@ template <int N, typename Pixels> void draw_coord_groups(const CoordRun& run, Pi
             store4(frame + x, select4(pass, pixels(l.value), load4(frame + x)));
         });
 }
+
+#if !defined(LUMENORA_SCALAR)
+// draw_coord_groups with groups of eight (walk_span_groups8), over a run of
+// eight or more pixels: `pixels(lanes)` gives the colours of eight pixels.
+template <int N, typename Pixels>
+LUMENORA_WIDE void draw_coord_groups8(const CoordRun& run, Pixels pixels) {
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    const CoordStart<N> start(run);
+    walk_span_groups8(
+        run.columns.x, run.columns.end, SpanLanes8<N>(start.value, start.step),
+        [&](int x, const SpanLanes8<N>& l) LUMENORA_WIDE __attribute__((always_inline)) {
+            prefetch_ahead(stored, frame, x);
+            const I32x8 old_depth = load8(stored + x);
+            const I32x8 pass = less8(l.value[4], old_depth);
+            if (maskbits8(pass) == 0) return;
+            store8(stored + x, select8(pass, l.value[4], old_depth));
+            store8(frame + x, select8(pass, pixels(l.value), load8(frame + x)));
+        });
+}
+#endif

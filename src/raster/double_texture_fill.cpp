@@ -1,5 +1,6 @@
 #include "raster/double_texture_fill.h"
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
@@ -13,16 +14,39 @@ uint32_t double_texel(const uint32_t* env, const uint32_t* texture, const int32_
     return multiply_bytes(e, t) | 0xFF000000u;
 }
 
+#if !defined(LUMENORA_SCALAR)
+// Below this the groups of eight lose to those of four (raster_spans_bench).
+constexpr int kShortestWideDoubleRow = 16;
+
+// Eight pixels a group over a run of eight or more.
+LUMENORA_WIDE void draw_double_texture_wide(const CoordRun& run, const uint32_t* env,
+                                            const uint32_t* texture) {
+    const I32x8 opaque = splat8(int32_t(0xFF000000u));
+    draw_coord_groups8<5>(
+        run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
+            const I32x8 e = gather8(env, map_index8(lanes[2], lanes[3]));
+            const I32x8 t = gather8(texture, map_index8(lanes[0], lanes[1]));
+            return multiply_bytes8(e, t) | opaque;
+        });
+}
+#endif
+
 } // namespace
 
 void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
-                              const uint32_t* env, const uint32_t* texture, RasterTarget target) {
+                              const uint32_t* env, const uint32_t* texture, RasterTarget target,
+                              [[maybe_unused]] bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_coord_run(y, first, other, band, target, run)) return;
     if (run.columns.end - run.columns.x < kShortestGroupedRow) {
         draw_coord_pixels(run, [&](const int32_t c[4]) { return double_texel(env, texture, c); });
         return;
     }
+#if !defined(LUMENORA_SCALAR)
+    if (wide && run.columns.end - run.columns.x >= kShortestWideDoubleRow)
+        return draw_double_texture_wide(run, env, texture);
+#endif
     const I32x4 opaque = splat4(int32_t(0xFF000000u));
     draw_coord_groups<5>(run, [&](const I32x4* lanes) {
         const I32x4 e = gather4(env, map_index4(lanes[2], lanes[3]));
@@ -48,10 +72,11 @@ void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd oth
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc),
                        coord_edge_255(va, vb), coord_edge_255(vb, vc),
                        [&](int y, const CoordEdge& l, const CoordEdge& s) {
                            fill_double_texture_span(y, coord_span_end(l), coord_span_end(s), band,
-                                                    env, texture, target);
+                                                    env, texture, target, wide);
                        });
 }

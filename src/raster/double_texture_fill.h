@@ -19,9 +19,13 @@ void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c
                                   RasterTarget target);
 
 // One row, ends in either order: coord holds texture s, t and environment s, t.
-// Four pixels at a time where the row has four or more.
+// Four pixels at a time where the row has eight or more; eight at a time on
+// long rows where `wide`, which only a processor with cpu_has_wide_lanes()
+// may ask for. Both give the one-pixel form's bits; the triangle filler takes
+// eight wherever the processor has them.
 void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
-                              const uint32_t* env, const uint32_t* texture, RasterTarget target);
+                              const uint32_t* env, const uint32_t* texture, RasterTarget target,
+                              bool wide = cpu_has_wide_lanes());
 
 // The same row one pixel at a time: the reference for fill_double_texture_span.
 void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,

@@ -151,9 +151,77 @@ void draw_pixels_vector(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_
     if (x < s.x2) group(x, lanes_inside(x));
 }
 
-// Draws one row between two edge points in either order.
+#if !defined(LUMENORA_SCALAR)
+// draw_pixels_vector with groups of eight, aligned to multiples of 4 columns
+// as the groups of four are. In a row of `width` pixels (a multiple of 4), a
+// group that would pass the row's end is one of four: it then holds the row's
+// last four columns, and every pixel of the span left in it. No group leaves
+// its row.
+LUMENORA_WIDE void draw_pixels_wide(const SpanSetup& s, uint32_t* frame_row, int32_t* depth_row,
+                                    int width) {
+    const int x0 = s.x1 & ~3;
+    const int offset = x0 - s.x1;
+    auto lanes_from8 = [offset](int32_t value, int32_t step) LUMENORA_WIDE
+        __attribute__((always_inline)) {
+        return ramp8(wrap_add(value, wrap_mul(step, offset)), step);
+    };
+    I32x8 depth = lanes_from8(s.depth, s.depth_step);
+    I32x8 red = lanes_from8(s.channel[0], s.channel_step[0]);
+    I32x8 green = lanes_from8(s.channel[1], s.channel_step[1]);
+    I32x8 blue = lanes_from8(s.channel[2], s.channel_step[2]);
+    const I32x8 depth_step8 = splat8(wrap_mul(s.depth_step, 8));
+    const I32x8 red_step8 = splat8(wrap_mul(s.channel_step[0], 8));
+    const I32x8 green_step8 = splat8(wrap_mul(s.channel_step[1], 8));
+    const I32x8 blue_step8 = splat8(wrap_mul(s.channel_step[2], 8));
+    auto group = [&](int x, I32x8 inside) LUMENORA_WIDE __attribute__((always_inline)) {
+        const I32x8 stored = load8(depth_row + x);
+        const I32x8 pass = less8(depth, stored) & inside;
+        if (maskbits8(pass)) {
+            store8(depth_row + x, select8(pass, depth, stored));
+            const I32x8 colour =
+                pack_pixels8(shift_right8(red, 8), shift_right8(green, 8), shift_right8(blue, 8));
+            store8(frame_row + x, select8(pass, colour, load8(frame_row + x)));
+        }
+        depth = depth + depth_step8;
+        red = red + red_step8;
+        green = green + green_step8;
+        blue = blue + blue_step8;
+    };
+    // the row's last four columns in the low lanes
+    auto last_four = [&](int x, I32x8 inside) LUMENORA_WIDE __attribute__((always_inline)) {
+        const I32x4 stored = load4(depth_row + x);
+        const I32x4 pass = less4(low_half(depth), stored) & low_half(inside);
+        if (maskbits4(pass) == 0) return;
+        store4(depth_row + x, select4(pass, low_half(depth), stored));
+        const I32x4 colour =
+            pack_pixels4(shift_right4(low_half(red), 8), shift_right4(low_half(green), 8),
+                         shift_right4(low_half(blue), 8));
+        store4(frame_row + x, select4(pass, colour, load4(frame_row + x)));
+    };
+    auto part = [&](int x) LUMENORA_WIDE __attribute__((always_inline)) {
+        const I32x8 column = ramp8(x, 1);
+        const I32x8 inside = less8(splat8(s.x1 - 1), column) & less8(column, splat8(s.x2));
+        if (x + 8 <= width) {
+            group(x, inside);
+        } else {
+            last_four(x, inside);
+        }
+    };
+    const I32x8 all = splat8(-1);
+    int x = x0;
+    if (offset != 0) {
+        part(x);
+        x += 8;
+    }
+    for (; x + 8 <= s.x2; x += 8) group(x, all);
+    if (x < s.x2) part(x);
+}
+#endif
+
+// Draws one row between two edge points in either order; eight pixels at a
+// time where `wide` (only where cpu_has_wide_lanes()).
 LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
-                              const RasterTarget& target) {
+                              const RasterTarget& target, [[maybe_unused]] bool wide) {
     SpanSetup s;
     if (!set_up_span(y, p1, p2, band, target, s)) return;
     const size_t row = size_t(y) * size_t(target.width);
@@ -161,9 +229,12 @@ LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, Raste
     // need rows of a multiple of four pixels
     if (s.x2 - s.x1 <= 2 || (target.width & 3) != 0) {
         draw_pixels_scalar(s, target.frame + row, target.depth + row);
-    } else {
-        draw_pixels_vector(s, target.frame + row, target.depth + row);
+        return;
     }
+#if !defined(LUMENORA_SCALAR)
+    if (wide) return draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
+#endif
+    draw_pixels_vector(s, target.frame + row, target.depth + row);
 }
 
 // A vertex with its point unpacked.
@@ -216,12 +287,12 @@ LUMENORA_INLINE SpanEnd edge_point(const EdgeValues& e) {
 LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
                                const EdgeValues& long_step, int long_row, EdgeValues short_edge,
                                const EdgeValues& short_step, int short_row, RasterBand band,
-                               const RasterTarget& target) {
+                               const RasterTarget& target, bool wide) {
     if (first >= end) return;
     long_edge = advance(long_edge, long_step, first - long_row);
     short_edge = advance(short_edge, short_step, first - short_row);
     for (int y = first; y < end; ++y) {
-        draw_row(y, edge_point(long_edge), edge_point(short_edge), band, target);
+        draw_row(y, edge_point(long_edge), edge_point(short_edge), band, target, wide);
         long_edge = advance(long_edge, long_step, 1);
         short_edge = advance(short_edge, short_step, 1);
     }
@@ -230,8 +301,9 @@ LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
 } // namespace
 
 void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
-                       const RasterTarget& target) {
-    draw_row(y, widen(left), widen(right), band, target);
+                       const RasterTarget& target, bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
+    draw_row(y, widen(left), widen(right), band, target, wide);
 }
 
 void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
@@ -263,11 +335,12 @@ void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc,
     const EdgeValues upper_step = steps_of(a, b);
     const EdgeValues lower_step = steps_of(b, c);
     const EdgeValues from_a = start_at(a);
+    const bool wide = cpu_has_wide_lanes();
     // upper half, from the row below its empty first one (both edges start at
     // a there): the long edge against a to b; lower half: the short edge
     // restarts exactly at b while the long edge runs on
     walk_rows(std::max<int>(a.y + 1, top), std::min<int>(b.y, bottom), from_a, long_step, a.y,
-              from_a, upper_step, a.y, band, target);
+              from_a, upper_step, a.y, band, target, wide);
     walk_rows(std::max<int>(b.y, top), std::min<int>(c.y, bottom), from_a, long_step, a.y,
-              start_at(b), lower_step, b.y, band, target);
+              start_at(b), lower_step, b.y, band, target, wide);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/raster_types.h"
+#include "core/simd.h"
 
 // One end of a row as the triangle walk hands it to the span routine: the pixel
 // x, the three channels as whole numbers (a walk may hand -1 or 256) and the
@@ -37,9 +38,12 @@ void fill_gouraud_triangle(GouraudCorner a, GouraudCorner b, GouraudCorner c, Ra
 
 // Draws row y between two edge points given in either order: pixels x1 .. x2 - 1
 // of the ordered points, clipped to columns 0 .. width - 1; nothing unless
-// row y lies in the band and in the target. Four pixels at a time.
+// row y lies in the band and in the target. Four pixels at a time, eight where
+// `wide`, which only a processor with cpu_has_wide_lanes() may ask for; both
+// give the one-pixel form's bits. The triangle filler takes eight wherever the
+// processor has them.
 void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
-                       const RasterTarget& target);
+                       const RasterTarget& target, bool wide = cpu_has_wide_lanes());
 
 // The same one pixel at a time: the reference the vector form is held to.
 void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,

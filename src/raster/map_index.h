@@ -20,3 +20,11 @@ inline I32x4 map_index4(I32x4 s, I32x4 t) {
     const I32x4 row = t & splat4(~0xFF);
     return (row + row + shift_right4(s, 8)) & splat4(int32_t(kMapIndexMask));
 }
+
+#if !defined(LUMENORA_SCALAR)
+// map_index4 in eight lanes.
+LUMENORA_WIDE inline I32x8 map_index8(I32x8 s, I32x8 t) {
+    const I32x8 row = t & splat8(~0xFF);
+    return (row + row + shift_right8(s, 8)) & splat8(int32_t(kMapIndexMask));
+}
+#endif

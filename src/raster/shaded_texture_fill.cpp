@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/span_groups.h"
@@ -100,17 +101,41 @@ void draw_shaded_groups(const ShadedTextureRun& run, const uint32_t* texture) {
         });
 }
 
+#if !defined(LUMENORA_SCALAR)
+// draw_shaded_groups with groups of eight (walk_span_groups8).
+LUMENORA_WIDE void draw_shaded_groups_wide(ShadedTextureRun run, const uint32_t* texture) {
+    uint32_t* frame = run.columns.frame;
+    int32_t* stored = run.columns.depth;
+    const SpanLanes8<6> lanes(run.value, run.step);
+    walk_span_groups8(
+        run.columns.x, run.columns.end,
+        lanes, [&](int x, const SpanLanes8<6>& l) LUMENORA_WIDE __attribute__((always_inline)) {
+            prefetch_ahead(stored, frame, x);
+            const I32x8 old_depth = load8(stored + x);
+            const I32x8 pass = less8(l.value[5], old_depth);
+            if (maskbits8(pass) == 0) return;
+            store8(stored + x, select8(pass, l.value[5], old_depth));
+            const I32x8 texels = gather8(texture, map_index8(l.value[3], l.value[4]));
+            const I32x8 lit = scale_bytes8(texels, l.value[0], l.value[1], l.value[2]);
+            store8(frame + x, select8(pass, lit, load8(frame + x)));
+        });
+}
+#endif
+
 } // namespace
 
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
-                               RasterBand band, const uint32_t* texture, RasterTarget target) {
+                               RasterBand band, const uint32_t* texture, RasterTarget target,
+                               [[maybe_unused]] bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     ShadedTextureRun run;
     if (!set_up_shaded_run(y, first, second, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestLitGroupedRow) {
-        draw_shaded_pixels(run, texture);
-    } else {
-        draw_shaded_groups(run, texture);
-    }
+    if (run.columns.end - run.columns.x < kShortestLitGroupedRow)
+        return draw_shaded_pixels(run, texture);
+#if !defined(LUMENORA_SCALAR)
+    if (wide) return draw_shaded_groups_wide(run, texture);
+#endif
+    draw_shaded_groups(run, texture);
 }
 
 void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
@@ -129,9 +154,10 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     sort_by_row(pa, pb, pc);
     if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(
         pa.y, pb.y, pc.y, rows.top, rows.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),
         shaded_edge(pb, pc), [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
-            fill_gouraud_texture_span(y, span_end(l), span_end(s), band, texture, target);
+            fill_gouraud_texture_span(y, span_end(l), span_end(s), band, texture, target, wide);
         });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/raster_types.h"
+#include "core/simd.h"
 
 // One end of a lit-texture span: pixel x; blue, green, red, s and t in 24.8;
 // depth in 25.7.
@@ -32,9 +33,12 @@ void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
 
 // One row between two edge points in either order, clipped to the band's rows
 // and columns 0 .. width - 1; a row of the band must lie in the target. Four
-// pixels at a time where the row has four or more.
+// pixels at a time on long rows, eight where `wide`, which only a processor
+// with cpu_has_wide_lanes() may ask for; both give the one-pixel form's bits.
+// The triangle filler takes eight wherever the processor has them.
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
-                               RasterBand band, const uint32_t* texture, RasterTarget target);
+                               RasterBand band, const uint32_t* texture, RasterTarget target,
+                               bool wide = cpu_has_wide_lanes());
 
 // The same span one pixel at a time: the reference for
 // fill_gouraud_texture_span.

@@ -68,3 +68,46 @@ template <int N, typename Group>
     }
     group(end - 4, lanes.back(uint32_t(x - (end - 4))));
 }
+
+#if !defined(LUMENORA_SCALAR)
+// SpanLanes with eight lanes, pixels x .. x + 7, for the kernels that run
+// only where cpu_has_wide_lanes().
+template <int N> struct SpanLanes8 {
+    I32x8 value[N];
+    I32x8 step8[N]; // eight steps
+    int32_t step[N];
+
+    LUMENORA_WIDE SpanLanes8(const int32_t (&values)[N], const int32_t (&steps)[N]) {
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i) {
+            value[i] = ramp8(values[i], steps[i]);
+            step8[i] = splat8(int32_t(uint32_t(steps[i]) * 8u));
+            step[i] = steps[i];
+        }
+    }
+    LUMENORA_WIDE void next() {
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i) value[i] = value[i] + step8[i];
+    }
+    LUMENORA_WIDE SpanLanes8 back(uint32_t pixels) const {
+        SpanLanes8 r = *this;
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i)
+            r.value[i] = value[i] - splat8(int32_t(uint32_t(step[i]) * pixels));
+        return r;
+    }
+};
+
+// walk_span_groups with groups of eight over a run of eight or more pixels:
+// the last group ends at pixel end - 1 and may overlap the one before by up
+// to seven pixels, which draws what single pixels would for the same reason.
+template <int N, typename Group>
+[[gnu::always_inline]] LUMENORA_WIDE inline void
+walk_span_groups8(int x, int end, SpanLanes8<N> lanes, Group&& group) {
+    for (; end - x > 8; x += 8) {
+        group(x, lanes);
+        lanes.next();
+    }
+    group(end - 8, lanes.back(uint32_t(x - (end - 8))));
+}
+#endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/map_index.h"
 #include "raster/span_start.h"
@@ -107,26 +108,78 @@ void draw_texture_groups(TextureRun run, const uint32_t* map) {
     draw_texture_pixels(run, map);
 }
 
+#if !defined(LUMENORA_SCALAR)
+// Below this the groups of eight lose to those of four: they save a group's
+// work every eight pixels but pay a call and their own set-up
+// (raster_spans_bench, rows of 16 to 64).
+constexpr int kShortestWideTextureRow = 48;
+
+// Eight pixels a group as draw_texture_groups draws four; then one group of
+// four where four or more pixels are left, and the last one to three pixels
+// one by one.
+LUMENORA_WIDE void draw_texture_groups_wide(TextureRun run, const uint32_t* map) {
+    I32x8 depth = ramp8(run.depth, run.depth_step);
+    I32x8 s = ramp8(run.s, run.s_step);
+    I32x8 t = ramp8(run.t, run.t_step);
+    const I32x8 depth_step8 = splat8(int32_t(uint32_t(run.depth_step) * 8));
+    const I32x8 s_step8 = splat8(int32_t(uint32_t(run.s_step) * 8));
+    const I32x8 t_step8 = splat8(int32_t(uint32_t(run.t_step) * 8));
+    int x = run.x;
+    for (; run.end - x >= 8; x += 8) {
+        const I32x8 old_depth = load8(run.stored + x);
+        const I32x8 pass = less8(depth, old_depth);
+        if (maskbits8(pass) != 0) {
+            store8(run.stored + x, select8(pass, depth, old_depth));
+            const I32x8 texels = gather8(map, map_index8(s, t));
+            store8(run.frame + x, select8(pass, texels, load8(run.frame + x)));
+        }
+        depth = depth + depth_step8;
+        s = s + s_step8;
+        t = t + t_step8;
+    }
+    if (run.end - x >= 4) {
+        const I32x4 old_depth = load4(run.stored + x);
+        const I32x4 pass = less4(low_half(depth), old_depth);
+        if (maskbits4(pass) != 0) {
+            store4(run.stored + x, select4(pass, low_half(depth), old_depth));
+            const I32x4 texels = gather4(map, map_index4(low_half(s), low_half(t)));
+            store4(run.frame + x, select4(pass, texels, load4(run.frame + x)));
+        }
+        x += 4;
+    }
+    const uint32_t done = uint32_t(x - run.x);
+    run.x = x;
+    run.s = int32_t(uint32_t(run.s) + uint32_t(run.s_step) * done);
+    run.t = int32_t(uint32_t(run.t) + uint32_t(run.t_step) * done);
+    run.depth = int32_t(uint32_t(run.depth) + uint32_t(run.depth_step) * done);
+    draw_texture_pixels(run, map);
+}
+#endif
+
 // One row between two edge points in either order; inlined into the
-// triangle walk, which calls it for every row of a fine mesh.
+// triangle walk, which calls it for every row of a fine mesh. Long rows take
+// groups of eight where `wide` (only where cpu_has_wide_lanes()).
 [[gnu::always_inline]] inline void draw_texture_row(int y, TextureSpanEnd first,
                                                     TextureSpanEnd second, const uint32_t* map,
-                                                    RasterBand band, const RasterTarget& target) {
+                                                    RasterBand band, const RasterTarget& target,
+                                                    [[maybe_unused]] bool wide) {
     TextureRun run;
     if (!set_up_texture_run(y, first, second, band, target, run)) return;
     // rows of fewer than four pixels, most rows of a fine mesh, skip the group set-up
-    if (run.end - run.x < 4) {
-        draw_texture_pixels(run, map);
-    } else {
-        draw_texture_groups(run, map);
-    }
+    if (run.end - run.x < 4) return draw_texture_pixels(run, map);
+#if !defined(LUMENORA_SCALAR)
+    if (wide && run.end - run.x >= kShortestWideTextureRow)
+        return draw_texture_groups_wide(run, map);
+#endif
+    draw_texture_groups(run, map);
 }
 
 } // namespace
 
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
-                       RasterBand band, RasterTarget target) {
-    draw_texture_row(y, first, second, map, band, target);
+                       RasterBand band, RasterTarget target, bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
+    draw_texture_row(y, first, second, map, band, target, wide);
 }
 
 void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second,
@@ -146,9 +199,10 @@ void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second
     const RowRange rows = rows_in_target(band, target);
     for (TextureVertex* v : {&va, &vb, &vc})
         if (!usable_coordinate(v->s) || !usable_coordinate(v->t)) return;
+    const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, texture_edge(va, vc),
                        texture_edge(va, vb), texture_edge(vb, vc),
                        [&](int y, const FixedEdge<4>& l, const FixedEdge<4>& s) {
-                           draw_texture_row(y, span_end(l), span_end(s), map, band, target);
+                           draw_texture_row(y, span_end(l), span_end(s), map, band, target, wide);
                        });
 }
