@@ -147,10 +147,9 @@ LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
 // glass_eight of a batch of the triangle's left-over pixels.
 LUMENORA_WIDE void glass_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) {
     const int lanes = pad_batch(batch);
-    int32_t stored[8];
-    for (int k = 0; k < 8; ++k) stored[k] = in.target.depth[batch.index[k]];
+    const F32x8 stored = as_float8(gather_batch8(in.target.depth, batch.index));
     I32x8 colour;
-    glass_colours8(in, normal_depth_lanes8(batch.values), as_float8(load8(stored)), colour);
+    glass_colours8(in, normal_depth_lanes8(batch.values), stored, colour);
     add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
 }
 
@@ -166,10 +165,9 @@ LUMENORA_WIDE void glass_texture_eight(const TileInputs& in, int i, const TexNor
 // glass_texture_eight of a batch of the triangle's left-over pixels.
 LUMENORA_WIDE void glass_texture_batch(const TileInputs& in, PixelBatch8<TexNormal>& batch) {
     const int lanes = pad_batch(batch);
-    int32_t stored[8];
-    for (int k = 0; k < 8; ++k) stored[k] = in.target.depth[batch.index[k]];
+    const F32x8 stored = as_float8(gather_batch8(in.target.depth, batch.index));
     const TexNormal8 v = tex_normal_lanes8(batch.values);
-    const int front = maskbits8(matches_depth8(v.depth, as_float8(load8(stored)))) & lanes;
+    const int front = maskbits8(matches_depth8(v.depth, stored)) & lanes;
     F32x8 c[3];
     lit_texels8(in, v, front, c);
     add_batch_pixels8(in.target.frame, batch.index, scaled_colour_pixels8(c), lanes);

@@ -94,6 +94,20 @@ void fill_tile_triangle_batched(const TileVertex& a, const TileVertex& b, const 
     finish_batch(batch, flush, one);
 }
 
+// Lane k = words[index[k]], as gather8 reads a table.
+LUMENORA_WIDE inline I32x8 gather_batch8(const int32_t* words, const int32_t index[8]) {
+    return set8(words[index[0]], words[index[1]], words[index[2]], words[index[3]], words[index[4]],
+                words[index[5]], words[index[6]], words[index[7]]);
+}
+
+// words[index[k]] = lane k of `values` for the batch's first `count` lanes.
+LUMENORA_WIDE inline void scatter_batch8(int32_t* words, const int32_t index[8], I32x8 values,
+                                         int count) {
+    int32_t lanes[8];
+    store8(lanes, values);
+    for (int k = 0; k < count; ++k) words[index[k]] = lanes[k];
+}
+
 // add_pixels8 of a batch: frame[index[k]] gets lane k of colour with
 // per-byte saturation where bit k of `lanes` is set. Every lane adds, 0 where
 // its bit is clear, so that no branch depends on the bits (a padded lane

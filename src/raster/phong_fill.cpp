@@ -123,14 +123,12 @@ LUMENORA_WIDE I32x8 depth_test8(int32_t* depth, F32x8 z) {
 // The depth test of a batch of the triangle's left-over pixels, lane k the
 // pixel index[k] at depth z's lane k, for its first `count` lanes: the bits
 // of those whose z is less than the stored depth, which then takes z. Every
-// lane held is stored, the old depth where it fails, so that no branch
+// lane held is stored back, the old depth where it fails, so that no branch
 // depends on the test.
 LUMENORA_WIDE int depth_test_batch8(int32_t* depth, const int32_t index[8], F32x8 z, int count) {
-    int32_t stored[8], taken[8];
-    for (int k = 0; k < 8; ++k) stored[k] = depth[index[k]];
-    const int pass = maskbits8(less8(z, as_float8(load8(stored)))) & ((1 << count) - 1);
-    store8(taken, as_int8(z));
-    for (int k = 0; k < count; ++k) depth[index[k]] = (pass >> k & 1) ? taken[k] : stored[k];
+    const I32x8 stored = gather_batch8(depth, index);
+    const int pass = maskbits8(less8(z, as_float8(stored))) & ((1 << count) - 1);
+    scatter_batch8(depth, index, select8(lanes_of_bits8(pass), as_int8(z), stored), count);
     return pass;
 }
 
@@ -138,12 +136,9 @@ LUMENORA_WIDE int depth_test_batch8(int32_t* depth, const int32_t index[8], F32x
 // batch's first `count` lanes, without a branch on the bits.
 LUMENORA_WIDE void store_batch_pixels8(uint32_t* frame, const int32_t index[8], I32x8 colour,
                                        int pass, int count) {
-    uint32_t bytes[8];
-    store8(bytes, colour);
-    for (int k = 0; k < count; ++k) {
-        uint32_t& pixel = frame[index[k]];
-        pixel = (pass >> k & 1) ? bytes[k] : pixel;
-    }
+    int32_t* words = reinterpret_cast<int32_t*>(frame);
+    const I32x8 old = gather_batch8(words, index);
+    scatter_batch8(words, index, select8(lanes_of_bits8(pass), colour, old), count);
 }
 
 // The mode-15 colours of eight pixels, lane k the pixel with values p, into
