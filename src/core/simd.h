@@ -536,10 +536,14 @@ LUMENORA_WIDE inline I32x8 truncate8(F32x8 a) {
 LUMENORA_WIDE inline F32x8 to_float8(I32x8 a) {
     return {_mm256_cvtepi32_ps(a.v)};
 }
-// Byte `byte` of each lane as a float.
+// Byte `byte` (0..3) of each lane as a float: one byte shuffle puts it in
+// the low byte of its lane, zeros above it.
 LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
-    const __m256i shifted = _mm256_srl_epi32(a.v, _mm_cvtsi32_si128(8 * byte));
-    return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
+    const int32_t zeros = int32_t(0x80808000u);
+    const __m256i pick = _mm256_setr_epi32(zeros | byte, zeros | (4 + byte), zeros | (8 + byte),
+                                           zeros | (12 + byte), zeros | byte, zeros | (4 + byte),
+                                           zeros | (8 + byte), zeros | (12 + byte));
+    return {_mm256_cvtepi32_ps(_mm256_shuffle_epi8(a.v, pick))};
 }
 // pack_pixels4 of each half: the same packs and interleaves, each within its
 // half.
@@ -623,6 +627,23 @@ LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
     return set8(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
                 int32_t(table[i[6]]), int32_t(table[i[7]]));
+}
+// Lane k of `first` is table[index[k]] and of `second` table[index[k] + 1]:
+// one 64-bit load a lane. Every index and the one after it must lie inside
+// the table.
+LUMENORA_WIDE inline void gather_pairs8(const uint32_t* table, const int32_t index[8], I32x8& first,
+                                        I32x8& second) {
+    auto pairs = [&](int a, int b) {
+        const __m128d low =
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + index[a])));
+        return _mm_castpd_ps(_mm_loadh_pd(low, reinterpret_cast<const double*>(table + index[b])));
+    };
+    // the pairs of lanes 0, 1 | 4, 5 and of 2, 3 | 6, 7, so that the
+    // shuffles, each within its half, put the lanes in order
+    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(0, 1)), pairs(4, 5), 1);
+    const __m256 b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(2, 3)), pairs(6, 7), 1);
+    first = {_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)))};
+    second = {_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 #else
 inline bool cpu_has_wide_lanes() {
