@@ -628,6 +628,34 @@ LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
                 int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
                 int32_t(table[i[6]]), int32_t(table[i[7]]));
 }
+// The lanes of four rows as transpose8 gathers them: q[j] holds lane j of
+// rows 0 .. 3 in its first half and lane j + 4 in its second.
+LUMENORA_WIDE inline void transpose_quads8(__m256 r0, __m256 r1, __m256 r2, __m256 r3,
+                                           __m256 q[4]) {
+    const __m256 lo01 = _mm256_unpacklo_ps(r0, r1), hi01 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 lo23 = _mm256_unpacklo_ps(r2, r3), hi23 = _mm256_unpackhi_ps(r2, r3);
+    q[0] = _mm256_shuffle_ps(lo01, lo23, _MM_SHUFFLE(1, 0, 1, 0));
+    q[1] = _mm256_shuffle_ps(lo01, lo23, _MM_SHUFFLE(3, 2, 3, 2));
+    q[2] = _mm256_shuffle_ps(hi01, hi23, _MM_SHUFFLE(1, 0, 1, 0));
+    q[3] = _mm256_shuffle_ps(hi01, hi23, _MM_SHUFFLE(3, 2, 3, 2));
+}
+// Rows a .. h turned into columns: on return a holds lane 0 of the eight
+// inputs, b lane 1 and so on, lane k from the k-th input. Exact (moves only).
+LUMENORA_WIDE inline void transpose8(F32x8& a, F32x8& b, F32x8& c, F32x8& d, F32x8& e, F32x8& f,
+                                     F32x8& g, F32x8& h) {
+    __m256 p[4], q[4];
+    transpose_quads8(a.v, b.v, c.v, d.v, p);
+    transpose_quads8(e.v, f.v, g.v, h.v, q);
+    a = {_mm256_permute2f128_ps(p[0], q[0], 0x20)};
+    b = {_mm256_permute2f128_ps(p[1], q[1], 0x20)};
+    c = {_mm256_permute2f128_ps(p[2], q[2], 0x20)};
+    d = {_mm256_permute2f128_ps(p[3], q[3], 0x20)};
+    e = {_mm256_permute2f128_ps(p[0], q[0], 0x31)};
+    f = {_mm256_permute2f128_ps(p[1], q[1], 0x31)};
+    g = {_mm256_permute2f128_ps(p[2], q[2], 0x31)};
+    h = {_mm256_permute2f128_ps(p[3], q[3], 0x31)};
+}
+
 // Lane k of `first` is table[index[k]] and of `second` table[index[k] + 1]:
 // one 64-bit load a lane. Every index and the one after it must lie inside
 // the table.

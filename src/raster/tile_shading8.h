@@ -26,9 +26,14 @@ struct TexNormal8 {
     F32x8 x, y, z;
 };
 LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
-    const TexNormal4 a = tex_normal_lanes(run), b = tex_normal_lanes(run + 4);
-    return {join8(a.s, b.s), join8(a.t, b.t), join8(a.depth, b.depth),
-            join8(a.x, b.x), join8(a.y, b.y), join8(a.z, b.z)};
+    // row k: pixel k's s, t, depth, 0 and its normal's x, y, z and unread
+    // lane, read as the two halves the walk wrote
+    F32x8 s = join8(run[0].tex, run[0].normal), t = join8(run[1].tex, run[1].normal),
+          depth = join8(run[2].tex, run[2].normal), w = join8(run[3].tex, run[3].normal),
+          x = join8(run[4].tex, run[4].normal), y = join8(run[5].tex, run[5].normal),
+          z = join8(run[6].tex, run[6].normal), unread = join8(run[7].tex, run[7].normal);
+    transpose8(s, t, depth, w, x, y, z, unread);
+    return {s, t, depth, x, y, z};
 }
 
 // Lane k all ones where bit k of `bits` is set.

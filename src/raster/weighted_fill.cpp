@@ -166,19 +166,16 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
 // references: a 256-bit value returned by a call that is not inlined loses
 // its upper half, as the return is laid out for the SSE2 build.
 LUMENORA_WIDE void layer_weights8(const F32x8 layer[4], F32x8 z, F32x8& weight, int& highlight) {
-    const I32x8 m0 = matches_depth8(z, layer[0]), m1 = matches_depth8(z, layer[1]),
-                m2 = matches_depth8(z, layer[2]), m3 = matches_depth8(z, layer[3]);
-    const I32x8 none = splat8(0);
-    const I32x8 alone0 = select_lanes8(m1 | m2 | m3, none, m0),
-                alone1 = select_lanes8(m0 | m2 | m3, none, m1),
-                alone2 = select_lanes8(m0 | m1 | m3, none, m2),
-                alone3 = select_lanes8(m0 | m1 | m2, none, m3);
-    weight = splat8(kManyLayersWeight);
-    weight = select_lanes8(alone0, splat8(kLayerWeights[0]), weight);
-    weight = select_lanes8(alone1, splat8(kLayerWeights[1]), weight);
-    weight = select_lanes8(alone2, splat8(kLayerWeights[2]), weight);
-    weight = select_lanes8(alone3, splat8(kLayerWeights[3]), weight);
-    highlight = maskbits8(alone0);
+    I32x8 matched[4];
+    for (int j = 0; j < 4; ++j) matched[j] = matches_depth8(z, layer[j]);
+    // the weight of the last layer matched, which is the one layer matched
+    // where the sum of the masks (minus the layers matched) is -1; elsewhere
+    // kManyLayersWeight
+    F32x8 last = splat8(kManyLayersWeight);
+    for (int j = 0; j < 4; ++j) last = select_lanes8(matched[j], splat8(kLayerWeights[j]), last);
+    const I32x8 alone = equal8((matched[0] + matched[1]) + (matched[2] + matched[3]), splat8(-1));
+    weight = select_lanes8(alone, last, splat8(kManyLayersWeight));
+    highlight = maskbits8(alone & matched[0]);
 }
 
 // The colours of eight pixels of mode 19, lane k the pixel with values v
