@@ -656,20 +656,19 @@ LUMENORA_WIDE inline void transpose8(F32x8& a, F32x8& b, F32x8& c, F32x8& d, F32
     h = {_mm256_permute2f128_ps(p[3], q[3], 0x31)};
 }
 
-// Lane k of `first` is table[index[k]] and of `second` table[index[k] + 1]:
-// one 64-bit load a lane. Every index and the one after it must lie inside
-// the table.
+// Lane k of first = table[index[k]], of second = table[index[k] + 1]: one
+// eight-byte load a lane for both, which beats two gathers. Every index and
+// the word after it must lie inside the table.
 LUMENORA_WIDE inline void gather_pairs8(const uint32_t* table, const int32_t index[8], I32x8& first,
                                         I32x8& second) {
-    auto pairs = [&](int a, int b) {
-        const __m128d low =
-            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + index[a])));
-        return _mm_castpd_ps(_mm_loadh_pd(low, reinterpret_cast<const double*>(table + index[b])));
+    auto pair = [table, index](int k, int l) {
+        const __m128 lo =
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + index[k])));
+        return _mm_loadh_pi(lo, reinterpret_cast<const __m64*>(table + index[l]));
     };
-    // the pairs of lanes 0, 1 | 4, 5 and of 2, 3 | 6, 7, so that the
-    // shuffles, each within its half, put the lanes in order
-    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(0, 1)), pairs(4, 5), 1);
-    const __m256 b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(2, 3)), pairs(6, 7), 1);
+    // lanes (0, 1, 4, 5) and (2, 3, 6, 7), each lane's two words side by side
+    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
+    const __m256 b = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
     first = {_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)))};
     second = {_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
