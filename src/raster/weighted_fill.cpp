@@ -67,19 +67,33 @@ auto layer_pixel(RasterTarget target) {
     };
 }
 
+#if !defined(LUMENORA_SCALAR)
+// layer_prepass_triangle where the processor has eight lanes: the walk and
+// the insertions compiled for eight lanes into one function.
+[[gnu::flatten]] LUMENORA_WIDE void
+layer_prepass_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand clip, RasterTarget target) {
+    float* lists = reinterpret_cast<float*>(target.depth);
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            layer_pixel(target), [&](int i, const float* run, int groups) {
+                                if (groups == 2) return insert_layer_depths8(lists, i, run);
+                                insert_layer_depths4(lists, i, load4(run));
+                            });
+}
+#endif
+
 } // namespace
 
 [[gnu::flatten]] void layer_prepass_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
                                              const TileInputs& inputs) {
     const RasterTarget target = inputs.target;
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return layer_prepass_triangle_wide(a, b, c, clip, target);
+#endif
     float* lists = reinterpret_cast<float*>(target.depth);
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             layer_pixel(target), [&](int i, const float* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && inputs.wide)
-                                    return insert_layer_depths8(lists, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     insert_layer_depths4(lists, i + 4 * g, load4(run + 4 * g));
                             });
@@ -214,8 +228,9 @@ LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8<TexNormal>& 
 
 // fill_weighted_triangle where the processor has eight lanes: the runs of
 // eight at once, the pixels left over in batches of eight.
-void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                 RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] LUMENORA_WIDE void
+fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, const TileInputs& inputs) {
     fill_tile_triangle_batched(
         a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
         [&](int i, const TexNormal* run) { weighted_eight(inputs, i, run); },
