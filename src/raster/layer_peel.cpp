@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr uint8_t kSixteenOnes[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// sixteen ones, then sixteen zeros: from kOnesThenZeros + 16 - n, ones in the
+// first n of sixteen bytes
+constexpr uint8_t kOnesThenZeros[32] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kMaxLayers = 10; // positions 0 .. 9 are drawn
 
 // Asks for the cache lines pixel i's neighbour one row down will read: its
@@ -38,9 +41,16 @@ inline void prefetch_next_row(const LayerLists& lists, int i, const float* block
                            int x = std::max(p.x, int(rows.left));
                            const int end = std::min(q.x, int(rows.right));
                            // sixteen counts at a time, saturating at 255
-                           const U8x16 ones = load16(kSixteenOnes);
+                           const U8x16 ones = load16(kOnesThenZeros);
                            for (; end - x >= 16; x += 16) {
                                store16(row + x, add_bytes_saturate16(load16(row + x), ones));
+                           }
+                           // the last 1 to 15 as sixteen where the clip's row goes on for
+                           // them, the counts past the span adding 0
+                           if (x < end && x + 16 <= rows.right) {
+                               const U8x16 some = load16(kOnesThenZeros + 16 - (end - x));
+                               store16(row + x, add_bytes_saturate16(load16(row + x), some));
+                               return;
                            }
                            for (; x < end; ++x) row[x] = uint8_t(row[x] + (row[x] < 255));
                        });
