@@ -38,7 +38,8 @@ LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
 
 // Lane k all ones where bit k of `bits` is set.
 LUMENORA_WIDE inline I32x8 lanes_of_bits8(int bits) {
-    return join8(lanes_of_bits(bits & 0b1111), lanes_of_bits(bits >> 4));
+    const I32x8 bit = set8(1, 2, 4, 8, 16, 32, 64, 128);
+    return equal8(splat8(int32_t(bits)) & bit, bit);
 }
 
 // Per lane: mask ? a : b.
