@@ -5,6 +5,7 @@
 
 #include "core/contract.h"
 #include "core/simd.h"
+#include "raster/bump_slopes.h"
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
 
@@ -41,42 +42,41 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     return e;
 }
 
-// The env_map texel at the environment position moved by the bump_map slopes
-// under texture position (s, t), or 0 where the moved position leaves the
-// map. The bump_map is one ring of 262144 bytes: the left neighbour of column
-// 0 is the last byte of the row above, the row above row 0 is row 511. The
+// The env_map texel at environment position c[2], c[3] (24.8) moved by the
+// slopes gx, gy, or 0 where the moved position leaves the map. The
 // environment axes are swapped against the plain environment mode: its t
 // gives the column and its s the row.
+[[gnu::always_inline]] inline uint32_t moved_env_texel(const uint32_t* env, const int32_t c[4],
+                                                       int gx, int gy) {
+    const int32_t column = (c[3] >> 8) + gx;
+    const int32_t row = (c[2] >> 8) + gy;
+    if (uint32_t(column) > uint32_t(kMapLast) || uint32_t(row) > uint32_t(kMapLast)) return 0;
+    return env[row * 512 + column];
+}
+
+// The env_map texel moved by the bump_map slopes under texture position
+// c[0], c[1], from the four heights around it: the reference the slope words
+// are held to. The bump_map is one ring of 262144 bytes: the left neighbour
+// of column 0 is the last byte of the row above, the row above row 0 is row
+// 511.
 [[gnu::always_inline]] inline uint32_t bumped_env_texel(BumpMaps maps, const int32_t c[4]) {
     const uint32_t i = uint32_t(c[1] >> 8) * 512u + uint32_t(c[0] >> 8);
     const uint8_t* h = maps.bump;
     const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
     const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
-    const int32_t column = (c[3] >> 8) + gx;
-    const int32_t row = (c[2] >> 8) + gy;
-    if (uint32_t(column) > uint32_t(kMapLast) || uint32_t(row) > uint32_t(kMapLast)) return 0;
-    return maps.env[row * 512 + column];
+    return moved_env_texel(maps.env, c, gx, gy);
 }
 
-// Both bump_map slopes under map entry i in one word, gy above gx (each
-// -255 .. 255), so that a group's slopes go into the lanes one word a pixel.
-[[gnu::always_inline]] inline int32_t slope_word(const uint8_t* h, int32_t index) {
-    const uint32_t i = uint32_t(index);
-    const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
-    const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
-    return int32_t(uint32_t(gy) << 16 | (uint32_t(gx) & 0xFFFFu));
+// bumped_env_texel from the slope word of the entry under c[0], c[1].
+[[gnu::always_inline]] inline uint32_t sloped_env_texel(BumpMaps maps, const int32_t c[4]) {
+    const uint32_t word = maps.slopes[map_index(c[0], c[1])];
+    return moved_env_texel(maps.env, c, slope_x(word), slope_y(word));
 }
 
-// bumped_env_texel in the lanes, from the lanes of texture s, t and
-// environment s, t; the heights are read pixel by pixel.
+// sloped_env_texel in the lanes, from the lanes of texture s, t and
+// environment s, t.
 [[gnu::always_inline]] inline I32x4 bumped_env_texels(BumpMaps maps, const I32x4* c) {
-    // (t >> 8) x 512 + (s >> 8), wrapping as the single-pixel index does
-    const I32x4 row_bits = c[1] & splat4(~0xFF);
-    alignas(16) int32_t index[4];
-    store4(index, row_bits + row_bits + shift_right4(c[0], 8));
-    const uint8_t* h = maps.bump;
-    const I32x4 g = set4(slope_word(h, index[0]), slope_word(h, index[1]), slope_word(h, index[2]),
-                         slope_word(h, index[3]));
+    const I32x4 g = gather4(maps.slopes, map_index4(c[0], c[1]));
     const I32x4 column = shift_right4(c[3], 8) + shift_right4(shift_left4(g, 16), 16);
     const I32x4 row = shift_right4(c[2], 8) + shift_right4(g, 16);
     // inside the map where neither has a bit above the nine of 0 .. 511
@@ -89,13 +89,7 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 // bumped_env_texels with eight lanes.
 [[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
                                                                      const I32x8* c) {
-    const I32x8 row_bits = c[1] & splat8(~0xFF);
-    alignas(32) int32_t index[8];
-    store8(index, row_bits + row_bits + shift_right8(c[0], 8));
-    const uint8_t* h = maps.bump;
-    const I32x8 g = set8(slope_word(h, index[0]), slope_word(h, index[1]), slope_word(h, index[2]),
-                         slope_word(h, index[3]), slope_word(h, index[4]), slope_word(h, index[5]),
-                         slope_word(h, index[6]), slope_word(h, index[7]));
+    const I32x8 g = gather8(maps.slopes, map_index8(c[0], c[1]));
     const I32x8 column = shift_right8(c[3], 8) + shift_right8(shift_left8(g, 16), 16);
     const I32x8 row = shift_right8(c[2], 8) + shift_right8(g, 16);
     const I32x8 inside = equal8((column | row) & splat8(~kMapLast), splat8(0));
@@ -118,11 +112,10 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
 }
 #endif
 
-// bumped_env_texel times the texture texel at the second s, t; black where
-// the moved position left the map, with no texture read.
-[[gnu::always_inline]] inline uint32_t bumped_texture_texel(BumpMaps maps, const int32_t c[4],
-                                                            int32_t s, int32_t t) {
-    const uint32_t env = bumped_env_texel(maps, c);
+// The moved env_map texel `env` times the texture texel at the second s, t;
+// black where the moved position left the map, with no texture read.
+[[gnu::always_inline]] inline uint32_t bumped_texture_texel(BumpMaps maps, uint32_t env, int32_t s,
+                                                            int32_t t) {
     return env == 0 ? 0 : multiply_bytes(env, maps.texture[map_index(s, t)]);
 }
 
@@ -146,8 +139,11 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
     return true;
 }
 
-// Pixel by pixel, the second s, t stepped beside the coordinates.
-[[gnu::always_inline]] inline void draw_bump_texture_pixels(const CoordRun& run, BumpMaps maps) {
+// Pixel by pixel, the second s, t stepped beside the coordinates;
+// env_texel(c) gives the moved env_map texel from the four coordinates c.
+template <typename EnvTexel>
+[[gnu::always_inline]] inline void draw_bump_texture_pixels(const CoordRun& run, BumpMaps maps,
+                                                            EnvTexel env_texel) {
     I32x4 coord = load4(run.value);
     const I32x4 coord_step = load4(run.step);
     const int32_t s_step = run.step[5], t_step = run.step[6], depth_step = run.step[4];
@@ -158,7 +154,7 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
         if (depth < stored[x]) {
             alignas(16) int32_t c[4];
             store4(c, coord);
-            frame[x] = bumped_texture_texel(maps, c, s, t);
+            frame[x] = bumped_texture_texel(maps, env_texel(c), s, t);
             stored[x] = depth;
         }
         coord = coord + coord_step;
@@ -176,7 +172,7 @@ void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand ba
     CoordRun run;
     if (!start_coord_run(y, first, other, band, target, run)) return;
     if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
-        draw_coord_pixels(run, [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
+        draw_coord_pixels(run, [&](const int32_t c[4]) { return sloped_env_texel(maps, c); });
 #if !defined(LUMENORA_SCALAR)
     } else if (wide) {
         draw_bump_wide(run, maps);
@@ -200,7 +196,8 @@ void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Raste
     CoordRun run;
     if (!start_bump_texture_run(y, first, other, band, target, run)) return;
     if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
-        draw_bump_texture_pixels(run, maps);
+        draw_bump_texture_pixels(run, maps,
+                                 [&](const int32_t c[4]) { return sloped_env_texel(maps, c); });
         return;
     }
 #if !defined(LUMENORA_SCALAR)
@@ -218,7 +215,8 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
                                    BumpMaps maps, RasterTarget target) {
     CoordRun run;
     if (start_bump_texture_run(y, first, other, band, target, run))
-        draw_bump_texture_pixels(run, maps);
+        draw_bump_texture_pixels(run, maps,
+                                 [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
 }
 
 [[gnu::flatten]] void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c,

@@ -8,6 +8,7 @@
 
 #include "core/simd.h"
 #include "raster/bump_fill.h"
+#include "raster/bump_slopes.h"
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
 #include "raster/gouraud_triangle.h"
@@ -154,7 +155,9 @@ TEST_F(SpanTwins, BumpSpans) {
     const std::vector<uint32_t> env = random_map(), texture = random_map();
     std::vector<uint8_t> bump(static_cast<size_t>(kMapEntries));
     for (uint8_t& h : bump) h = uint8_t(random());
-    const BumpMaps maps{bump.data(), env.data(), texture.data()};
+    std::vector<uint32_t> slopes(bump.size());
+    build_bump_slopes(bump.data(), slopes.data());
+    const BumpMaps maps{bump.data(), slopes.data(), env.data(), texture.data()};
     auto end = [&](int x) {
         CoordSpanEnd e = coord_end(x);
         if (random() % 2 == 0)
