@@ -11,9 +11,13 @@
 
 namespace {
 
-// The bump groups read their heights pixel by pixel and save a few
-// instructions a pixel: their lanes pay from about 24 pixels on (instruction
-// counts of rows of 8 to 48 pixels against the one-pixel form).
+// Rows shorter than these are drawn one pixel at a time. Groups of eight pay
+// from the eight pixels of their shortest run on (1k sphere, instructions a
+// frame 10% below a start at 24 pixels; one group with its lanes past a row
+// of 5 to 7 pixels masked costs more than those pixels); groups of four from
+// about 24 pixels (counts of rows of 8 to 48 pixels against the one-pixel
+// form).
+constexpr int kShortestBumpWideRow = 8;
 constexpr int kShortestBumpGroupedRow = 24;
 
 // Edge lanes: x, depth, four coordinates, two second coordinates (all 24.8).
@@ -171,7 +175,8 @@ void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand ba
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_coord_run(y, first, other, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
+    const int length = run.columns.end - run.columns.x;
+    if (length < (wide ? kShortestBumpWideRow : kShortestBumpGroupedRow)) {
         draw_coord_pixels(run, [&](const int32_t c[4]) { return sloped_env_texel(maps, c); });
 #if !defined(LUMENORA_SCALAR)
     } else if (wide) {
@@ -195,7 +200,8 @@ void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Raste
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_bump_texture_run(y, first, other, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
+    const int length = run.columns.end - run.columns.x;
+    if (length < (wide ? kShortestBumpWideRow : kShortestBumpGroupedRow)) {
         draw_bump_texture_pixels(run, maps,
                                  [&](const int32_t c[4]) { return sloped_env_texel(maps, c); });
         return;
