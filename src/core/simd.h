@@ -398,7 +398,7 @@ inline I32x4 ramp4(int32_t v, int32_t step) {
 // Lane i is table[index lane i]: four loads, for the map reads of four
 // pixels. Every index must lie inside the table.
 inline I32x4 gather4(const uint32_t* table, I32x4 index) {
-    alignas(16) int32_t i[4];
+    alignas(16) uint32_t i[4]; // unsigned: no sign extension of the offsets
     store4(i, index);
     return set4(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]));
@@ -618,7 +618,7 @@ LUMENORA_WIDE inline I32x8 scale_bytes8(I32x8 texels, I32x8 blue, I32x8 green, I
 // gather instruction on the spans' rows. Every index must lie inside the
 // table.
 LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
-    alignas(32) int32_t i[8];
+    alignas(32) uint32_t i[8]; // unsigned: no sign extension of the offsets
     store8(i, index);
     return set8(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
