@@ -20,28 +20,19 @@ namespace {
 constexpr int kShortestBumpWideRow = 8;
 constexpr int kShortestBumpGroupedRow = 24;
 
-// Edge lanes: x, depth, four coordinates, two second coordinates (all 24.8).
-using BumpTextureEdge = FixedEdge<8>;
-
 // Every interpolant steps by d / (dy / 255), taken to the nearest integer, so
 // x and depth too reach only 255/256 of the way along the edge.
-BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
+CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     const int dy = q.y - p.y;
-    BumpTextureEdge e{{p.x * 256, p.depth * 256, p.coord[0] * 256, p.coord[1] * 256,
-                       p.coord[2] * 256, p.coord[3] * 256, p.second[0] * 256, p.second[1] * 256},
-                      {}};
+    CoordEdge e{set4(p.x * 256, p.depth * 256, p.second[0] * 256, p.second[1] * 256), splat4(0),
+                set4(p.coord[0] * 256, p.coord[1] * 256, p.coord[2] * 256, p.coord[3] * 256),
+                splat4(0)};
     if (dy != 0) {
         const F32x4 divisor = splat4(float(dy) / 255.0f);
-        const I32x4 coords = round4(to_float4(coord_difference(p, q)) / divisor);
-        const I32x4 rest =
-            round4(to_float4(set4(q.x - p.x, q.depth - p.depth, q.second[0] - p.second[0],
-                                  q.second[1] - p.second[1])) /
-                   divisor);
-        for (int i = 0; i < 4; ++i) e.step[2 + i] = lane(coords, i);
-        e.step[0] = lane(rest, 0);
-        e.step[1] = lane(rest, 1);
-        e.step[6] = lane(rest, 2);
-        e.step[7] = lane(rest, 3);
+        e.coord_step = round4(to_float4(coord_difference(p, q)) / divisor);
+        e.rest_step = round4(to_float4(set4(q.x - p.x, q.depth - p.depth, q.second[0] - p.second[0],
+                                            q.second[1] - p.second[1])) /
+                             divisor);
     }
     return e;
 }
@@ -253,7 +244,7 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, bump_texture_edge(va, vc),
                        bump_texture_edge(va, vb), bump_texture_edge(vb, vc),
-                       [&](int y, const BumpTextureEdge& l, const BumpTextureEdge& s) {
+                       [&](int y, const CoordEdge& l, const CoordEdge& s) {
                            fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band,
                                                   maps, target, wide);
                        });
