@@ -64,10 +64,19 @@ struct CoordEdge {
         rest = rest + rest_step;
         coord = coord + coord_step;
     }
+    // rows x step added by doubling the steps, which wraps as the product
+    // does and costs nothing for the usual 0 rows
     void advance(int rows) {
         LUMENORA_ASSERT(rows >= 0, "an edge advances downwards");
-        rest = advance_lanes(rest, rest_step, rows);
-        coord = advance_lanes(coord, coord_step, rows);
+        I32x4 rest_steps = rest_step, coord_steps = coord_step;
+        for (uint32_t n = uint32_t(rows); n != 0; n >>= 1) {
+            if (n & 1u) {
+                rest = rest + rest_steps;
+                coord = coord + coord_steps;
+            }
+            rest_steps = rest_steps + rest_steps;
+            coord_steps = coord_steps + coord_steps;
+        }
     }
 };
 
