@@ -68,7 +68,7 @@ void draw_tile(const TileFrame& frame, int k) {
         break;
     case kModeGlass:
     case kModeGlassTexture:
-        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in.target); });
+        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
         if (frame.mode == kModeGlass) {
             pass([&](auto& a, auto& b, auto& c) { fill_glass_triangle(a, b, c, tile, in); });
         } else {

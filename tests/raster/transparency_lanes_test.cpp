@@ -102,7 +102,7 @@ void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     const bool one_pixel = form == Form::one_pixel;
     for (const Triangle& t : c.triangles) {
         auto prepass = one_pixel ? depth_prepass_triangle_scalar : depth_prepass_triangle;
-        prepass(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
+        prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
     for (const Triangle& t : c.triangles) {
         auto fill = textured ? (one_pixel ? fill_glass_texture_triangle_scalar
