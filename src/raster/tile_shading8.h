@@ -16,8 +16,9 @@ struct NormalDepth8 {
     F32x8 x, y, z, depth;
 };
 LUMENORA_WIDE inline NormalDepth8 normal_depth_lanes8(const F32x4 run[8]) {
-    const NormalDepth4 a = normal_depth_lanes(run), b = normal_depth_lanes(run + 4);
-    return {join8(a.x, b.x), join8(a.y, b.y), join8(a.z, b.z), join8(a.depth, b.depth)};
+    F32x8 v[4];
+    transpose8x4([run](int k) { return run[k]; }, v);
+    return {v[0], v[1], v[2], v[3]};
 }
 
 // Eight pixels' tex_normal_values, lane k the pixel k.
@@ -26,9 +27,10 @@ struct TexNormal8 {
     F32x8 x, y, z;
 };
 LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
-    const TexNormal4 a = tex_normal_lanes(run), b = tex_normal_lanes(run + 4);
-    return {join8(a.s, b.s), join8(a.t, b.t), join8(a.depth, b.depth),
-            join8(a.x, b.x), join8(a.y, b.y), join8(a.z, b.z)};
+    F32x8 tex[4], normal[4];
+    transpose8x4([run](int k) { return run[k].tex; }, tex);
+    transpose8x4([run](int k) { return run[k].normal; }, normal);
+    return {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]};
 }
 
 // Lane k all ones where bit k of `bits` is set.
@@ -100,12 +102,13 @@ LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32
     const F32x8 fs = sc - to_float8(si), ft = tc - to_float8(ti);
     const F32x8 gs = one - fs, gt = one - ft;
     const F32x8 w00 = gs * gt, w10 = fs * gt, w01 = gs * ft, w11 = fs * ft;
-    int32_t column[8], row[8];
-    store8(column, si);
-    store8(row, ti);
-    uint32_t t00[8], t10[8], t01[8], t11[8];
-    gather_texel_squares<8>(texture, column, row, t00, t10, t01, t11);
-    const I32x8 v00 = load8(t00), v10 = load8(t10), v01 = load8(t01), v11 = load8(t11);
+    alignas(32) int32_t index[8], below[8];
+    const I32x8 at = shift_left8(ti, 9) + si;
+    store8(index, at);
+    store8(below, at + splat8(512));
+    I32x8 v00, v10, v01, v11;
+    gather_pairs8(texture, index, v00, v10);
+    gather_pairs8(texture, below, v01, v11);
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         x[k] = ((byte_to_float8(v00, k) * w00 + byte_to_float8(v10, k) * w10) +
