@@ -186,11 +186,12 @@ void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
     const RasterBand band =
         raster_band(info.split, k, context.bands, context.target.width, context.target.height);
-    clear_view_part(context.target, band, context.clear, context.mode);
+    // the shadow mode's background overwrites most of its band: it clears the rest
+    if (context.mode != kModeShadow)
+        clear_view_part(context.target, band, context.clear, context.mode);
     switch (context.mode) {
     case kModeShadow:
-        draw_shadow_background(context.scene, band, context.target);
-        if (context.shadow_mask) draw_object_shadow(context, k, band);
+        draw_shadow_band(context, k, band);
         draw_spot_light_faces(context, k, band);
         break;
     case kModeFlat:

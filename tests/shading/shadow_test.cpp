@@ -52,6 +52,35 @@ TEST(ShadowTriangle, FarSaturatedPointsAreClippedToTheView) {
         for (int x = 0; x < 12; ++x) EXPECT_EQ(c.pixel(x, y), y >= 2 ? kShadowed : kLit);
 }
 
+// Marking every triangle of a band and then darkening the marked pixels gives
+// the one-pass picture and marks: triangles that overlap, leave the canvas,
+// lie on row 0 or reach the far ends of the i16 range.
+TEST(ShadowTriangle, MarksThenDarkeningGiveTheOnePassPicture) {
+    std::mt19937 rng(5);
+    auto point = [&] {
+        auto value = [&](int size) {
+            return rng() % 9 == 0 ? int16_t(rng() % 2 ? 32767 : -32768)
+                                     : int16_t(int(rng() % (size + 20)) - 10);
+        };
+        return pack_point(value(12), value(10));
+    };
+    for (int i = 0; i < 300; ++i) {
+        ShadowCanvas one_pass, marked;
+        const int top = int(rng() % 10), bottom = top + int(rng() % 11);
+        for (int n = int(rng() % 4) + 1; n > 0; --n) {
+            const PackedPoint a = point(), b = point(), c = point();
+            draw_shadow_triangle_in_rows(a, b, c, top, bottom, one_pass.target(),
+                                         one_pass.mask.data());
+            mark_shadow_triangle_in_rows(a, b, c, top, bottom, marked.target(), marked.mask.data());
+        }
+        EXPECT_EQ(marked.frame, ShadowCanvas().frame) << i;
+        for (int y = 0; y < 10; ++y)
+            darken_marked_pixels(y, 0, 12, marked.target(), marked.mask.data());
+        ASSERT_EQ(marked.frame, one_pass.frame) << i;
+        ASSERT_EQ(marked.mask, one_pass.mask) << i;
+    }
+}
+
 TEST(ShadowMatrix, MapsAPointAlongTheLightByItsDistanceFromThePlane) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
