@@ -63,7 +63,11 @@ bool prepare_object_shadow(Scene& scene) {
 void map_shadow_points(Scene& scene, IndexRange range) {
     PackedPoint* points = scene.workspace.shadow_points.data();
     const Vec3* view = scene.view_vertices.data();
-    for (int v = range.begin; v < range.end; ++v)
+    int v = range.begin;
+    for (; v + 4 <= range.end; v += 4)
+        shadow_points4(&view[v], scene.spot_light_position, scene.shadow_light_direction,
+                       scene.view_center, &points[v]);
+    for (; v < range.end; ++v)
         points[v] = shadow_point(view[v], scene.spot_light_position, scene.shadow_light_direction,
                                  scene.view_center);
 }

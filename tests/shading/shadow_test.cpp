@@ -60,7 +60,7 @@ TEST(ShadowTriangle, MarksThenDarkeningGiveTheOnePassPicture) {
     auto point = [&] {
         auto value = [&](int size) {
             return rng() % 9 == 0 ? int16_t(rng() % 2 ? 32767 : -32768)
-                                     : int16_t(int(rng() % (size + 20)) - 10);
+                                  : int16_t(int(rng() % (size + 20)) - 10);
         };
         return pack_point(value(12), value(10));
     };
@@ -151,4 +151,41 @@ TEST(ShadowBackground, CoversAllButRowAndColumnZeroWithTexelsAcrossTheScreen) {
     EXPECT_EQ(at(w - 1, 1), uint32_t(t_last * 512 + 1) | 1u << 24);
     EXPECT_NE(at(w - 1, h - 1), 0u);
     EXPECT_EQ(scene.depth_buffer[size_t(5 * w + 5)], 1408000);
+}
+
+// The four-lane forms against the one-vertex forms on random points: now
+// near the spot light, now far beyond the i16 range, now on it (a NaN
+// direction), and normals of any length.
+TEST(ShadowLanes, FourVerticesAtATimeGiveTheOneVertexBits) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    const Vec4 spot = {{-100.0f, -80.0f, -300.0f, 0.0f}};
+    const float h = 1.0f / std::sqrt(1.5f);
+    const Vec4 q = {{0.5f * h, 0.5f * h, h, 0.0f}};
+    const int32_t center[4] = {760, 490, 0, 0};
+    const LightSource light = {{0, 0, -1}, {51, 71, 11, 0}, {15, 99, 17, 0}, {255, 255, 5, 0}, 5};
+    for (int i = 0; i < 2000; ++i) {
+        const float scale = std::vector<float>{1.0f, 300.0f, 1e6f, 1e12f}[rng() % 4];
+        Vec3 p[4], n[4];
+        int16_t depth[4];
+        for (int k = 0; k < 4; ++k) {
+            p[k] = {u(rng) * scale, u(rng) * scale, u(rng) * scale};
+            if (rng() % 50 == 0) p[k] = {spot.v[0], spot.v[1], spot.v[2]};
+            n[k] = {u(rng) * 1.5f, u(rng) * 1.5f, u(rng) * 1.5f};
+            depth[k] = int16_t(rng());
+        }
+        PackedPoint points[4];
+        GouraudVertex colours[4];
+        shadow_points4(p, spot, q, center, points);
+        spot_light_vertices4(p, n, spot, light, depth, colours);
+        for (int k = 0; k < 4; ++k) {
+            const PackedPoint one = shadow_point(p[k], spot, q, center);
+            ASSERT_EQ(points[k].bits, one.bits) << i << " " << k;
+            const GouraudVertex v = spot_light_vertex(p[k], n[k], spot, light, depth[k]);
+            ASSERT_EQ(colours[k].blue, v.blue) << i << " " << k;
+            ASSERT_EQ(colours[k].green, v.green) << i << " " << k;
+            ASSERT_EQ(colours[k].red, v.red) << i << " " << k;
+            ASSERT_EQ(colours[k].depth, v.depth) << i << " " << k;
+        }
+    }
 }
