@@ -520,6 +520,30 @@ LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
 LUMENORA_WIDE inline I32x8 join8(I32x4 lo, I32x4 hi) {
     return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
 }
+// Lane k all ones where byte p[k] is not 0 (p[0 .. 7] read).
+LUMENORA_WIDE inline I32x8 byte_flags8(const uint8_t* p) {
+    const __m256i bytes =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    return {_mm256_cmpgt_epi32(bytes, _mm256_setzero_si256())};
+}
+// p[0 .. 7] = 0.
+inline void clear_bytes8(uint8_t* p) {
+    std::memset(p, 0, 8);
+}
+// Eight rows of four lanes, row(k) for k = 0..7, as four vectors of eight:
+// lane k of out[c] is lane c of row k (transpose4 of rows 0..3 and of rows
+// 4..7, each in its half).
+template <typename Row> LUMENORA_WIDE inline void transpose8x4(Row&& row, F32x8 out[4]) {
+    __m256 r[4];
+    for (int k = 0; k < 4; ++k)
+        r[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(row(k).v), row(k + 4).v, 1);
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    out[0] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0))};
+    out[1] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2))};
+    out[2] = {_mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0))};
+    out[3] = {_mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+}
 // Each lane rounded to nearest (ties to even), as round4.
 LUMENORA_WIDE inline I32x8 round8(F32x8 a) {
     return {_mm256_cvtps_epi32(a.v)};
@@ -538,8 +562,10 @@ LUMENORA_WIDE inline F32x8 to_float8(I32x8 a) {
 }
 // Byte `byte` of each lane as a float.
 LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
-    const __m256i shifted = _mm256_srl_epi32(a.v, _mm_cvtsi32_si128(8 * byte));
-    return {_mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)))};
+    // one byte shuffle: byte `byte` of each lane to its lowest, zeros above
+    const __m256i pick = _mm256_add_epi32(_mm256_set1_epi32(int32_t(0x80808000u) + byte),
+                                          _mm256_setr_epi32(0, 4, 8, 12, 0, 4, 8, 12));
+    return {_mm256_cvtepi32_ps(_mm256_shuffle_epi8(a.v, pick))};
 }
 // pack_pixels4 of each half: the same packs and interleaves, each within its
 // half.
