@@ -640,6 +640,16 @@ LUMENORA_WIDE inline I32x8 scale_bytes8(I32x8 texels, I32x8 blue, I32x8 green, I
         _mm256_mullo_epi16(_mm256_unpackhi_epi8(texels.v, zero), _mm256_unpackhi_epi16(br, g));
     return {_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8))};
 }
+// All thirty-two bytes a - b, stopping at 0.
+LUMENORA_WIDE inline I32x8 subtract_bytes_saturate8(I32x8 a, I32x8 b) {
+    return {_mm256_subs_epu8(a.v, b.v)};
+}
+// Lane i all ones where byte i of `bytes` is 0, zero elsewhere (as
+// zero_byte_lanes4).
+LUMENORA_WIDE inline I32x8 zero_byte_lanes8(uint64_t bytes) {
+    const __m256i b = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(bytes)));
+    return {_mm256_cmpeq_epi32(b, _mm256_setzero_si256())};
+}
 // Lane i is table[index lane i], as gather4: eight loads, which beat the
 // gather instruction on the spans' rows. Every index must lie inside the
 // table.

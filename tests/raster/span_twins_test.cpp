@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/simd.h"
+#include "raster/background_fill.h"
 #include "raster/bump_fill.h"
 #include "raster/bump_slopes.h"
 #include "raster/double_texture_fill.h"
@@ -195,4 +196,25 @@ TEST_F(SpanTwins, ShadowSpan) {
         ASSERT_EQ(vector_canvas.frame, scalar_canvas.frame) << i;
         ASSERT_EQ(vector_mask, scalar_mask) << i;
     }
+}
+
+// Marks in runs of 0 and 1, now no marks at all; the stored depths are not
+// read, so the random ones stay the same in all three canvases.
+TEST_F(SpanTwins, BackgroundSpan) {
+    const std::vector<uint32_t> map = random_map();
+    std::vector<uint8_t> marks;
+    expect_same_rows([&](Canvases c) {
+        marks.assign(size_t(2 * width), 0);
+        uint8_t mark = 0;
+        for (uint8_t& m : marks) {
+            if (random() % 12 == 0) mark ^= 1;
+            m = mark;
+        }
+        const uint8_t* m = random() % 4 == 0 ? nullptr : marks.data();
+        const auto [x1, x2] = columns();
+        const TextureSpanEnd a{x1, value(), value(), value()}, b{x2, value(), value(), value()};
+        fill_background_span_scalar(1, a, b, map.data(), m, c.one.whole(), c.one.target());
+        fill_background_span(1, a, b, map.data(), m, c.four.whole(), c.four.target(), false);
+        fill_background_span(1, a, b, map.data(), m, c.eight.whole(), c.eight.target(), wide);
+    });
 }
