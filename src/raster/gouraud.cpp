@@ -233,16 +233,11 @@ LUMENORA_INLINE void draw_one_pixel(int y, const SpanEnd& p, RasterBand band,
     }
 }
 
-// Draws one row between two edge points in either order; eight pixels at a
-// time where `wide` (only where cpu_has_wide_lanes()).
-LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
-                              const RasterTarget& target, [[maybe_unused]] bool wide) {
-    // a row one pixel wide needs no steps: its pixel takes the left end's
-    // values, which x1 = x2 - 1 >= 0 leaves unclipped
-    if (p2.x - p1.x == 1 || p1.x - p2.x == 1) {
-        draw_one_pixel(y, p1.x < p2.x ? p1 : p2, band, target);
-        return;
-    }
+// Draws one row between two edge points in either order, the set-up span
+// of set_up_span; eight pixels at a time where `wide` (only where
+// cpu_has_wide_lanes()).
+LUMENORA_INLINE void draw_span(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
+                               const RasterTarget& target, [[maybe_unused]] bool wide) {
     SpanSetup s;
     if (!set_up_span(y, p1, p2, band, target, s)) return;
     const size_t row = size_t(y) * size_t(target.width);
@@ -256,6 +251,15 @@ LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, Raste
     if (wide) return draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
 #endif
     draw_pixels_vector(s, target.frame + row, target.depth + row);
+}
+
+// draw_span, but a row one pixel wide needs no steps: its pixel takes the left
+// end's values, which x1 = x2 - 1 >= 0 leaves unclipped.
+LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
+                              const RasterTarget& target, bool wide) {
+    if (p2.x - p1.x == 1 || p1.x - p2.x == 1)
+        return draw_one_pixel(y, p1.x < p2.x ? p1 : p2, band, target);
+    draw_span(y, p1, p2, band, target, wide);
 }
 
 // A vertex with its point unpacked.
@@ -313,7 +317,14 @@ LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
     long_edge = advance(long_edge, long_step, first - long_row);
     short_edge = advance(short_edge, short_step, first - short_row);
     for (int y = first; y < end; ++y) {
-        draw_row(y, edge_point(long_edge), edge_point(short_edge), band, target, wide);
+        // a row whose ends share their x draws nothing, and one a pixel wide
+        // only its left end's pixel (draw_row): neither needs both ends
+        const int x_long = int16_t(long_edge.x >> 8), x_short = int16_t(short_edge.x >> 8);
+        if (x_long - x_short == 1 || x_short - x_long == 1) {
+            draw_one_pixel(y, edge_point(x_long < x_short ? long_edge : short_edge), band, target);
+        } else if (x_long != x_short) {
+            draw_span(y, edge_point(long_edge), edge_point(short_edge), band, target, wide);
+        }
         long_edge = advance(long_edge, long_step, 1);
         short_edge = advance(short_edge, short_step, 1);
     }
