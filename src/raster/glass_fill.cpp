@@ -77,6 +77,27 @@ void depth_four(RasterTarget target, int i, const float* run) {
     store4(depth, as_int4(select4(less4(z, stored), z, stored)));
 }
 
+// The mode-17 colour lanes (blue, green, red, top) of four unit normals n,
+// the highlight term where `front` is all ones. Without a front lane the
+// term is left out as in glass_colour: a sum of +0 that can only turn a -0
+// into +0, which rounds to the same byte.
+template <bool kAnyFront>
+void glass_light4(const TileLights& lights, const Normals4& n, I32x4 front, F32x4 c[4]) {
+    const F32x4 zero = splat4(0.0f), limit = splat4(255.0f);
+    c[0] = c[1] = c[2] = c[3] = zero;
+#pragma GCC unroll 3
+    for (const TileLights::Splats& l : lights.splats) {
+        const F32x4 d = light_dot4(l, n);
+        const F32x4 d8 = kAnyFront ? power8(d) : zero;
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            F32x4 v = d * l.diffuse[k];
+            if (kAnyFront) v = v + select4(front, d8 * l.specular[k], zero);
+            c[k] = max4(c[k], min4(v + l.ambient[k], limit));
+        }
+    }
+}
+
 // Four pixels of mode 17 from index i, lane k the pixel i + k: glass_colour
 // with its colour lanes (blue, green, red, top) as four vectors. The pixels
 // add onto the frame in the order of the faces, as one by one: a group's
@@ -86,17 +107,11 @@ void glass_four(const TileInputs& in, int i, const F32x4* run) {
     const I32x4 front = matches_depth4(v.depth, as_float4(load4(in.target.depth + i)));
     Normals4 n = unit_normals4(v.x, v.y, v.z);
     n.z = as_float4(as_int4(n.z) & splat4(0x7FFFFFFF));
-    const F32x4 zero = splat4(0.0f), limit = splat4(255.0f);
-    F32x4 c[4] = {zero, zero, zero, zero};
-#pragma GCC unroll 3
-    for (const TileLights::Splats& l : in.lights.splats) {
-        const F32x4 d = light_dot4(l, n);
-        const F32x4 d8 = power8(d);
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            const F32x4 h = select4(front, d8 * l.specular[k], zero);
-            c[k] = max4(c[k], min4((d * l.diffuse[k] + h) + l.ambient[k], limit));
-        }
+    F32x4 c[4];
+    if (maskbits4(front) == 0) {
+        glass_light4<false>(in.lights, n, front, c);
+    } else {
+        glass_light4<true>(in.lights, n, front, c);
     }
     add_pixels4(in.target.frame + i,
                 pack_pixels4(round4(c[2]), round4(c[1]), round4(c[0]), round4(c[3])));
@@ -113,6 +128,25 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
 }
 
 #if !defined(LUMENORA_SCALAR)
+// glass_light4 with eight lanes.
+template <bool kAnyFront>
+LUMENORA_WIDE void glass_light8(const TileLights& lights, const Normals8& n, I32x8 front,
+                                F32x8 c[4]) {
+    const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
+    c[0] = c[1] = c[2] = c[3] = zero;
+#pragma GCC unroll 3
+    for (const TileLights::Splats8& l : lights.splats8) {
+        const F32x8 d = light_dot8(l, n);
+        const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            F32x8 v = d * load8(l.diffuse[k]);
+            if (kAnyFront) v = v + select8(front, d8 * load8(l.specular[k]), zero);
+            c[k] = max8(c[k], min8(v + load8(l.ambient[k]), limit));
+        }
+    }
+}
+
 // The glass colours of eight pixels, lane k the pixel with values v and
 // stored depth stored's lane k, into colour (handed back through a
 // reference: a 256-bit value returned by a call that is not inlined loses its
@@ -122,17 +156,11 @@ LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F
     const I32x8 front = matches_depth8(v.depth, stored);
     Normals8 n = unit_normals8(v.x, v.y, v.z);
     n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
-    const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
-    F32x8 c[4] = {zero, zero, zero, zero};
-#pragma GCC unroll 3
-    for (const TileLights::Splats8& l : in.lights.splats8) {
-        const F32x8 d = light_dot8(l, n);
-        const F32x8 d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            const F32x8 h = select8(front, d8 * load8(l.specular[k]), zero);
-            c[k] = max8(c[k], min8((d * load8(l.diffuse[k]) + h) + load8(l.ambient[k]), limit));
-        }
+    F32x8 c[4];
+    if (maskbits8(front) == 0) {
+        glass_light8<false>(in.lights, n, front, c);
+    } else {
+        glass_light8<true>(in.lights, n, front, c);
     }
     colour = pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3]));
 }
@@ -175,8 +203,10 @@ LUMENORA_WIDE void glass_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
 
 // fill_glass_triangle where the processor has eight lanes: the runs of eight
 // at once, the pixels left over in batches of eight.
-void fill_glass_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                              RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] LUMENORA_WIDE void fill_glass_triangle_wide(const TileVertex& a,
+                                                             const TileVertex& b,
+                                                             const TileVertex& c, RasterBand tile,
+                                                             const TileInputs& inputs) {
     fill_tile_triangle_batched(
         a, b, c, tile, normal_depth_values, inputs.target.width,
         [&](int i, const F32x4* run) { glass_eight(inputs, i, run); },
@@ -186,8 +216,9 @@ void fill_glass_triangle_wide(const TileVertex& a, const TileVertex& b, const Ti
 
 // fill_glass_texture_triangle where the processor has eight lanes: the runs
 // of eight at once, the pixels left over in batches of eight.
-void fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                      RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] LUMENORA_WIDE void
+fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                 RasterBand tile, const TileInputs& inputs) {
     fill_tile_triangle_batched(
         a, b, c, tile, tex_normal_values, inputs.target.width,
         [&](int i, const TexNormal* run) { glass_texture_eight(inputs, i, run); },

@@ -226,8 +226,10 @@ LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
 
 // fill_phong_triangle where the processor has eight lanes: the runs of
 // eight at once, the pixels left over in batches of eight.
-void fill_phong_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                              RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] LUMENORA_WIDE void fill_phong_triangle_wide(const TileVertex& a,
+                                                             const TileVertex& b,
+                                                             const TileVertex& c, RasterBand tile,
+                                                             const TileInputs& inputs) {
     fill_tile_triangle_batched(
         a, b, c, tile, normal_depth_values, inputs.target.width,
         [&](int i, const F32x4* run) { phong_eight(inputs, i, run); },
@@ -236,8 +238,9 @@ void fill_phong_triangle_wide(const TileVertex& a, const TileVertex& b, const Ti
 }
 
 // fill_phong_texture_triangle where the processor has eight lanes.
-void fill_phong_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                      RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] LUMENORA_WIDE void
+fill_phong_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                 RasterBand tile, const TileInputs& inputs) {
     fill_tile_triangle_batched(
         a, b, c, tile, tex_normal_values, inputs.target.width,
         [&](int i, const TexNormal* run) { phong_texture_eight(inputs, i, run); },
