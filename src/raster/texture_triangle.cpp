@@ -83,13 +83,30 @@ LUMENORA_WIDE void draw_texture_groups_wide(TextureRun run, const uint32_t* map)
 }
 #endif
 
+// The one pixel of a row from p.x to p.x + 1, as draw_texture_pixels draws
+// it: p's values, which a left end at x >= 0 leaves unstepped.
+[[gnu::always_inline]] inline void draw_texture_pixel(int y, const TextureSpanEnd& p,
+                                                      const uint32_t* map, RasterBand band,
+                                                      const RasterTarget& target) {
+    if (y < band.top || y >= band.bottom || p.x < 0 || p.x >= target.width) return;
+    LUMENORA_ASSERT(y >= 0 && y < target.height, "a span's row lies in the target");
+    const std::ptrdiff_t i = std::ptrdiff_t(y) * target.width + p.x;
+    if (p.depth < target.depth[i]) {
+        target.depth[i] = p.depth;
+        target.frame[i] = map[map_index(p.s, p.t)];
+    }
+}
+
 // One row between two edge points in either order; inlined into the
-// triangle walk, which calls it for every row of a fine mesh. Long rows take
-// groups of eight where `wide` (only where cpu_has_wide_lanes()).
+// triangle walk, which calls it for every row of a fine mesh. A row one pixel
+// wide, most rows of a fine mesh, needs no steps. Long rows take groups of
+// eight where `wide` (only where cpu_has_wide_lanes()).
 [[gnu::always_inline]] inline void draw_texture_row(int y, TextureSpanEnd first,
                                                     TextureSpanEnd second, const uint32_t* map,
                                                     RasterBand band, const RasterTarget& target,
                                                     [[maybe_unused]] bool wide) {
+    if (second.x - first.x == 1) return draw_texture_pixel(y, first, map, band, target);
+    if (first.x - second.x == 1) return draw_texture_pixel(y, second, map, band, target);
     TextureRun run;
     if (!set_up_texture_run(y, first, second, band, target, run)) return;
     // rows of fewer than four pixels, most rows of a fine mesh, skip the group set-up

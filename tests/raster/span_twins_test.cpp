@@ -44,11 +44,12 @@ class SpanTwins : public ::testing::Test {
     // Ends from 30 pixels left of the row to 30 right of it, now and then far
     // left, where the advance past the clipped columns wraps: spans clipped on
     // either side, long enough for every span's groups, and a third of them 0
-    // to 9 pixels wide.
+    // to 9 pixels wide, their ends in either order.
     std::pair<int, int> columns() {
         const int x = random() % 8 == 0 ? -int(random() % 32768) : int(random() % 180) - 30;
         if (random() % 3 != 0) return {x, int(random() % 180) - 30};
-        return {x, x + int(random() % 10)};
+        const int other = x + int(random() % 10);
+        return random() % 2 == 0 ? std::pair{x, other} : std::pair{other, x};
     }
     // Draws random rows with draw(canvases), which draws one row with the same
     // ends on row 1, the last, of each canvas (a group that passed the row's end
