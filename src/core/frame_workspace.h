@@ -7,6 +7,7 @@
 
 #include "core/aligned_buffer.h"
 #include "core/raster_types.h"
+#include "core/simd.h"
 #include "core/tile_vertex.h"
 #include "core/worker_pool.h"
 
@@ -33,6 +34,11 @@ struct FrameWorkspace {
     AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
     std::vector<uint64_t> tile_layer_totals; // mode 20: the fragments of each tile left waiting
                                              // for a larger layer store, 0 for the others
+    // mode 16: each tile worker's kept fragments, two vectors and a mark a
+    // pixel of its tile (TileFragments), grown as needed; the marks all 0
+    // between tiles
+    AlignedBuffer<F32x4> tile_fragments;
+    AlignedBuffer<uint8_t> tile_fragment_marks;
     // faces (or the line modes' edges, or the node mode's vertices) sorted into
     // row bands: entry j x bands + b lists, in order, the indices of binning
     // worker j's share whose rows meet band b

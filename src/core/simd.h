@@ -398,7 +398,7 @@ inline I32x4 ramp4(int32_t v, int32_t step) {
 // Lane i is table[index lane i]: four loads, for the map reads of four
 // pixels. Every index must lie inside the table.
 inline I32x4 gather4(const uint32_t* table, I32x4 index) {
-    alignas(16) int32_t i[4];
+    alignas(16) uint32_t i[4]; // unsigned: no sign extension of the offsets
     store4(i, index);
     return set4(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]));
@@ -520,6 +520,30 @@ LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
 LUMENORA_WIDE inline I32x8 join8(I32x4 lo, I32x4 hi) {
     return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
 }
+// Lane k all ones where byte p[k] is not 0 (p[0 .. 7] read).
+LUMENORA_WIDE inline I32x8 byte_flags8(const uint8_t* p) {
+    const __m256i bytes =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    return {_mm256_cmpgt_epi32(bytes, _mm256_setzero_si256())};
+}
+// p[0 .. 7] = 0.
+inline void clear_bytes8(uint8_t* p) {
+    std::memset(p, 0, 8);
+}
+// Eight rows of four lanes, row(k) for k = 0..7, as four vectors of eight:
+// lane k of out[c] is lane c of row k (transpose4 of rows 0..3 and of rows
+// 4..7, each in its half).
+template <typename Row> LUMENORA_WIDE inline void transpose8x4(Row&& row, F32x8 out[4]) {
+    __m256 r[4];
+    for (int k = 0; k < 4; ++k)
+        r[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(row(k).v), row(k + 4).v, 1);
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    out[0] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0))};
+    out[1] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2))};
+    out[2] = {_mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0))};
+    out[3] = {_mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+}
 // Each lane rounded to nearest (ties to even), as round4.
 LUMENORA_WIDE inline I32x8 round8(F32x8 a) {
     return {_mm256_cvtps_epi32(a.v)};
@@ -536,13 +560,11 @@ LUMENORA_WIDE inline I32x8 truncate8(F32x8 a) {
 LUMENORA_WIDE inline F32x8 to_float8(I32x8 a) {
     return {_mm256_cvtepi32_ps(a.v)};
 }
-// Byte `byte` (0..3) of each lane as a float: one byte shuffle puts it in
-// the low byte of its lane, zeros above it.
+// Byte `byte` of each lane as a float.
 LUMENORA_WIDE inline F32x8 byte_to_float8(I32x8 a, int byte) {
-    const int32_t zeros = int32_t(0x80808000u);
-    const __m256i pick = _mm256_setr_epi32(zeros | byte, zeros | (4 + byte), zeros | (8 + byte),
-                                           zeros | (12 + byte), zeros | byte, zeros | (4 + byte),
-                                           zeros | (8 + byte), zeros | (12 + byte));
+    // one byte shuffle: byte `byte` of each lane to its lowest, zeros above
+    const __m256i pick = _mm256_add_epi32(_mm256_set1_epi32(int32_t(0x80808000u) + byte),
+                                          _mm256_setr_epi32(0, 4, 8, 12, 0, 4, 8, 12));
     return {_mm256_cvtepi32_ps(_mm256_shuffle_epi8(a.v, pick))};
 }
 // pack_pixels4 of each half: the same packs and interleaves, each within its
@@ -618,44 +640,26 @@ LUMENORA_WIDE inline I32x8 scale_bytes8(I32x8 texels, I32x8 blue, I32x8 green, I
         _mm256_mullo_epi16(_mm256_unpackhi_epi8(texels.v, zero), _mm256_unpackhi_epi16(br, g));
     return {_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8))};
 }
+// All thirty-two bytes a - b, stopping at 0.
+LUMENORA_WIDE inline I32x8 subtract_bytes_saturate8(I32x8 a, I32x8 b) {
+    return {_mm256_subs_epu8(a.v, b.v)};
+}
+// Lane i all ones where byte i of `bytes` is 0, zero elsewhere (as
+// zero_byte_lanes4).
+LUMENORA_WIDE inline I32x8 zero_byte_lanes8(uint64_t bytes) {
+    const __m256i b = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(bytes)));
+    return {_mm256_cmpeq_epi32(b, _mm256_setzero_si256())};
+}
 // Lane i is table[index lane i], as gather4: eight loads, which beat the
 // gather instruction on the spans' rows. Every index must lie inside the
 // table.
 LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
-    alignas(32) int32_t i[8];
+    alignas(32) uint32_t i[8]; // unsigned: no sign extension of the offsets
     store8(i, index);
     return set8(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
                 int32_t(table[i[6]]), int32_t(table[i[7]]));
 }
-// The lanes of four rows as transpose8 gathers them: q[j] holds lane j of
-// rows 0 .. 3 in its first half and lane j + 4 in its second.
-LUMENORA_WIDE inline void transpose_quads8(__m256 r0, __m256 r1, __m256 r2, __m256 r3,
-                                           __m256 q[4]) {
-    const __m256 lo01 = _mm256_unpacklo_ps(r0, r1), hi01 = _mm256_unpackhi_ps(r0, r1);
-    const __m256 lo23 = _mm256_unpacklo_ps(r2, r3), hi23 = _mm256_unpackhi_ps(r2, r3);
-    q[0] = _mm256_shuffle_ps(lo01, lo23, _MM_SHUFFLE(1, 0, 1, 0));
-    q[1] = _mm256_shuffle_ps(lo01, lo23, _MM_SHUFFLE(3, 2, 3, 2));
-    q[2] = _mm256_shuffle_ps(hi01, hi23, _MM_SHUFFLE(1, 0, 1, 0));
-    q[3] = _mm256_shuffle_ps(hi01, hi23, _MM_SHUFFLE(3, 2, 3, 2));
-}
-// Rows a .. h turned into columns: on return a holds lane 0 of the eight
-// inputs, b lane 1 and so on, lane k from the k-th input. Exact (moves only).
-LUMENORA_WIDE inline void transpose8(F32x8& a, F32x8& b, F32x8& c, F32x8& d, F32x8& e, F32x8& f,
-                                     F32x8& g, F32x8& h) {
-    __m256 p[4], q[4];
-    transpose_quads8(a.v, b.v, c.v, d.v, p);
-    transpose_quads8(e.v, f.v, g.v, h.v, q);
-    a = {_mm256_permute2f128_ps(p[0], q[0], 0x20)};
-    b = {_mm256_permute2f128_ps(p[1], q[1], 0x20)};
-    c = {_mm256_permute2f128_ps(p[2], q[2], 0x20)};
-    d = {_mm256_permute2f128_ps(p[3], q[3], 0x20)};
-    e = {_mm256_permute2f128_ps(p[0], q[0], 0x31)};
-    f = {_mm256_permute2f128_ps(p[1], q[1], 0x31)};
-    g = {_mm256_permute2f128_ps(p[2], q[2], 0x31)};
-    h = {_mm256_permute2f128_ps(p[3], q[3], 0x31)};
-}
-
 // Lane k of first = table[index[k]], of second = table[index[k] + 1]: one
 // eight-byte load a lane for both, which beats two gathers. Every index and
 // the word after it must lie inside the table.

@@ -26,6 +26,10 @@ struct TileFrame {
     int tiles;
     TileInputs inputs;
     ViewClear clear;
+    // mode 16: worker j's fragments from j x tile_pixels on (none: face by face)
+    F32x4* fragments = nullptr;
+    uint8_t* fragment_marks = nullptr;
+    size_t tile_pixels = 0;
 };
 
 // Tile k's part of the view cleared as the frame says.
@@ -41,18 +45,26 @@ template <typename Draw> void for_each_tile_face(const TileFrame& frame, int k, 
                          k, [&](const Face& face) { draw(v[face.a], v[face.b], v[face.c]); });
 }
 
-// Runs fn(t) for every tile t on the frame's workers, each worker taking the
-// next tile not yet taken, so that a worker whose tiles are quick takes more.
+// Runs fn(t, j) for every tile t on the frame's workers j, each worker taking
+// the next tile not yet taken, so that a worker whose tiles are quick takes
+// more.
 template <typename Fn> void run_on_tiles(const TileFrame& frame, Fn fn) {
     std::atomic<int> next{0};
-    frame.scene.workspace.pool.run(frame.workers, [&](int) {
-        for (int t = next++; t < frame.tiles; t = next++) fn(t);
+    frame.scene.workspace.pool.run(frame.workers, [&](int j) {
+        for (int t = next++; t < frame.tiles; t = next++) fn(t, j);
     });
 }
 
-// Modes 15 to 19 in tile k: the pre-pass of the mode over the tile's faces,
-// then its shading pass.
-void draw_tile(const TileFrame& frame, int k) {
+// Worker j's kept fragments of mode 16.
+TileFragments worker_fragments(const TileFrame& frame, int j) {
+    const size_t first = size_t(j) * frame.tile_pixels;
+    return {frame.fragments + 2 * first, frame.fragment_marks + first};
+}
+
+// Modes 15 to 19 in tile k on worker j: the pre-pass of the mode over the
+// tile's faces, then its shading pass (mode 16 with the worker's kept
+// fragments where there are some: their depth test, then their light).
+void draw_tile(const TileFrame& frame, int k, int j) {
     const RasterBand tile =
         tile_band(frame.tiles, k, frame.inputs.target.width, frame.inputs.target.height);
     const TileInputs& in = frame.inputs;
@@ -67,11 +79,19 @@ void draw_tile(const TileFrame& frame, int k) {
         pass([&](auto& a, auto& b, auto& c) { fill_phong_triangle(a, b, c, tile, in); });
         break;
     case kModePhongTexture:
+        if (frame.fragments) {
+            const TileFragments kept = worker_fragments(frame, j);
+            pass([&](auto& a, auto& b, auto& c) {
+                store_phong_texture_fragments(a, b, c, tile, in, kept);
+            });
+            shade_phong_texture_fragments(tile, in, kept);
+            break;
+        }
         pass([&](auto& a, auto& b, auto& c) { fill_phong_texture_triangle(a, b, c, tile, in); });
         break;
     case kModeGlass:
     case kModeGlassTexture:
-        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in.target); });
+        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
         if (frame.mode == kModeGlass) {
             pass([&](auto& a, auto& b, auto& c) { fill_glass_triangle(a, b, c, tile, in); });
         } else {
@@ -157,7 +177,7 @@ void run_depth_peeling(TileFrame& frame) {
             ? std::min<uint64_t>(scene.workspace.layer_store.capacity(), kMostLayerSlots)
             : 0;
     std::atomic<uint64_t> next_slot{0};
-    run_on_tiles(frame, [&](int k) {
+    run_on_tiles(frame, [&](int k, int) {
         const uint64_t total = count_tile(frame, k);
         if (total == 0) return;
         const uint64_t first = next_slot.fetch_add(total);
@@ -177,10 +197,35 @@ void run_depth_peeling(TileFrame& frame) {
     }
     lists.store = scene.workspace.layer_store.data();
     next_slot = 0;
-    run_on_tiles(frame, [&](int k) {
+    run_on_tiles(frame, [&](int k, int) {
         const uint64_t total = waiting[size_t(k)];
         if (total != 0) peel_tile(frame, k, lists, uint32_t(next_slot.fetch_add(total)));
     });
+}
+
+// Mode 16 where the processor has eight lanes: each worker's store of kept
+// fragments, grown to the frame's tallest tile. Without one (the memory
+// cannot be had) the faces are drawn one by one.
+void prepare_kept_fragments(TileFrame& frame) {
+    const RasterTarget& target = frame.inputs.target;
+    int rows = 0;
+    for (int k = 0; k < frame.tiles; ++k) {
+        const RasterBand tile = tile_band(frame.tiles, k, target.width, target.height);
+        rows = std::max(rows, tile.bottom - tile.top);
+    }
+    const size_t tile_pixels = size_t(rows) * size_t(target.width);
+    const size_t pixels = tile_pixels * size_t(frame.workers);
+    FrameWorkspace& w = frame.scene.workspace;
+    if (w.tile_fragment_marks.capacity() < pixels &&
+        !(w.tile_fragments.allocate(2 * sizeof(F32x4) * pixels) &&
+          w.tile_fragment_marks.allocate(pixels))) {
+        w.tile_fragments.release();
+        w.tile_fragment_marks.release();
+        return;
+    }
+    frame.fragments = w.tile_fragments.data();
+    frame.fragment_marks = w.tile_fragment_marks.data();
+    frame.tile_pixels = tile_pixels;
 }
 
 bool textured(int mode) {
@@ -247,5 +292,6 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         run_depth_peeling(frame);
         return;
     }
-    run_on_tiles(frame, [&](int k) { draw_tile(frame, k); });
+    if (mode == kModePhongTexture && frame.inputs.wide) prepare_kept_fragments(frame);
+    run_on_tiles(frame, [&](int k, int j) { draw_tile(frame, k, j); });
 }

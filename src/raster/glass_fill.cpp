@@ -201,6 +201,25 @@ LUMENORA_WIDE void glass_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
     add_batch_pixels8(in.target.frame, batch.index, scaled_colour_pixels8(c), lanes);
 }
 
+// depth_four with eight lanes.
+LUMENORA_WIDE void depth_eight(RasterTarget target, int i, const float* run) {
+    int32_t* depth = target.depth + i;
+    const F32x8 z = load8(run);
+    const F32x8 stored = as_float8(load8(depth));
+    store8(depth, as_int8(select8(less8(z, stored), z, stored)));
+}
+
+// depth_prepass_triangle where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void
+depth_prepass_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand clip, RasterTarget target) {
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            depth_pixel(target), [&](int i, const float* run, int groups) {
+                                if (groups == 2) return depth_eight(target, i, run);
+                                depth_four(target, i, run);
+                            });
+}
+
 // fill_glass_triangle where the processor has eight lanes: the runs of eight
 // at once, the pixels left over in batches of eight.
 [[gnu::flatten]] LUMENORA_WIDE void fill_glass_triangle_wide(const TileVertex& a,
@@ -231,7 +250,11 @@ fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const
 
 [[gnu::flatten]] void depth_prepass_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
-                                             RasterTarget target) {
+                                             const TileInputs& inputs) {
+    const RasterTarget target = inputs.target;
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return depth_prepass_triangle_wide(a, b, c, clip, target);
+#endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             depth_pixel(target), [&](int i, const float* run, int groups) {
                                 for (int g = 0; g < groups; ++g)
@@ -240,8 +263,8 @@ fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const
 }
 
 void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand clip, RasterTarget target) {
-    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, depth_pixel(target));
+                                   RasterBand clip, const TileInputs& inputs) {
+    fill_tile_triangle(a, b, c, without_row_zero(clip), depth_value, depth_pixel(inputs.target));
 }
 
 [[gnu::flatten]] void fill_glass_triangle(const TileVertex& a, const TileVertex& b,

@@ -10,9 +10,9 @@
 // The depth pre-pass: stores the triangle's depth (f32) wherever it is less
 // than the stored one, within `clip` and never in row 0. Writes target.depth
 // only. The result at a pixel is the nearest depth of all triangles drawn,
-// whatever their order. Four pixels at a time.
+// whatever their order. Four pixels at a time, eight where inputs.wide.
 void depth_prepass_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand clip, RasterTarget target);
+                            RasterBand clip, const TileInputs& inputs);
 
 // Mode 17: no depth test or write. The normal is renormalised and its z made
 // non-negative; per light v = min((d diffuse + h) + ambient, 255) with h =
@@ -32,7 +32,7 @@ void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b, const
 // The same three fillers one pixel at a time: the references the four-pixel
 // forms are held to.
 void depth_prepass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand clip, RasterTarget target);
+                                   RasterBand clip, const TileInputs& inputs);
 void fill_glass_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                 RasterBand tile, const TileInputs& inputs);
 void fill_glass_texture_triangle_scalar(const TileVertex& a, const TileVertex& b,

@@ -117,20 +117,7 @@ inline bool eight_counts_equal(const uint8_t* counts, int c) {
 // layer[j] = slot j of the eight four-slot lists at list[0 .. 7], lane k the
 // list k.
 LUMENORA_WIDE inline void load_four_slot_lists8(const float* const list[8], F32x8 layer[4]) {
-    // row k holds list k in its low half and list k + 4 in its high half,
-    // so that turning each half puts the lists in order
-    __m256 row[4];
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        row[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(list[k])),
-                                      _mm_loadu_ps(list[k + 4]), 1);
-    }
-    const __m256 t0 = _mm256_unpacklo_ps(row[0], row[1]), t1 = _mm256_unpacklo_ps(row[2], row[3]);
-    const __m256 t2 = _mm256_unpackhi_ps(row[0], row[1]), t3 = _mm256_unpackhi_ps(row[2], row[3]);
-    layer[0] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0))};
-    layer[1] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2))};
-    layer[2] = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0))};
-    layer[3] = {_mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    transpose8x4([list](int k) { return load4(list[k]); }, layer);
 }
 
 // load_layers4 of eight pixels: layer[j] = slot j of the eight lists

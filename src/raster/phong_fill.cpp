@@ -49,14 +49,54 @@ void phong_one(const TileInputs& in, int i, F32x4 normal_depth) {
     target.frame[i] = phong_colour(in.lights, normalize3_fast(normal_depth));
 }
 
+// The mode-16 colour of a fragment with values v.
+uint32_t phong_texture_colour(const TileInputs& in, const TexNormal& v) {
+    const F32x4 light = phong_texture_light(in.lights, normalize3_fast(v.normal));
+    return scaled_colour_bytes(light * bilinear_texel(in.texture, v.tex));
+}
+
 void phong_texture_one(const TileInputs& in, int i, const TexNormal& v) {
     const RasterTarget target = in.target;
     const float z = lane_at<2>(v.tex);
     if (!(z < load_depth(target.depth, i))) return;
     target.depth[i] = std::bit_cast<int32_t>(z);
-    const F32x4 light = phong_texture_light(in.lights, normalize3_fast(v.normal));
-    const F32x4 texel = bilinear_texel(in.texture, v.tex);
-    target.frame[i] = scaled_colour_bytes(light * texel);
+    target.frame[i] = phong_texture_colour(in, v);
+}
+
+// Tile pixel p keeps the fragment with values v.
+void keep_fragment(TileFragments fragments, int p, const TexNormal& v) {
+    fragments.values[2 * p] = v.tex;
+    fragments.values[2 * p + 1] = v.normal;
+    fragments.marked[p] = 1;
+}
+
+// The fragment of view pixel i (tile pixel i - base) through the depth test
+// of phong_texture_one, kept where it passes.
+void store_fragment_one(const TileInputs& in, TileFragments fragments, int base, int i,
+                        const TexNormal& v) {
+    const float z = lane_at<2>(v.tex);
+    if (!(z < load_depth(in.target.depth, i))) return;
+    in.target.depth[i] = std::bit_cast<int32_t>(z);
+    keep_fragment(fragments, i - base, v);
+}
+
+// The fragments of a run of n pixels from tile pixel p whose bits are set in
+// `pass`, kept.
+void keep_fragments(TileFragments fragments, int p, const TexNormal* run, int n, int pass) {
+    for (int k = 0; k < n; ++k)
+        if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
+}
+
+// The fragment kept at tile pixel p.
+TexNormal kept_fragment(TileFragments fragments, int p) {
+    return {fragments.values[2 * p], fragments.values[2 * p + 1]};
+}
+
+// Tile pixel p (view pixel i) lit from its fragment, if it kept one.
+void shade_fragment_one(const TileInputs& in, TileFragments fragments, int p, int i) {
+    if (!fragments.marked[p]) return;
+    fragments.marked[p] = 0;
+    in.target.frame[i] = phong_texture_colour(in, kept_fragment(fragments, p));
 }
 
 // The depth test of four pixels: lanes of all ones where z is less than the
@@ -224,6 +264,68 @@ LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
     store_batch_pixels8(in.target.frame, batch.index, colour, pass, batch.count);
 }
 
+// The depth test of eight pixels from view pixel i (tile pixel i - base),
+// each passing fragment kept.
+LUMENORA_WIDE void store_fragments_eight(const TileInputs& in, TileFragments fragments, int base,
+                                         int i, const TexNormal* run) {
+    F32x8 tex[4];
+    transpose8x4([run](int k) { return run[k].tex; }, tex);
+    const int pass = maskbits8(depth_test8(in.target.depth + i, tex[2]));
+    if (pass == 0) return;
+    keep_fragments(fragments, i - base, run, 8, pass);
+}
+
+// The same for four pixels.
+void store_fragments_four(const TileInputs& in, TileFragments fragments, int base, int i,
+                          const TexNormal* run) {
+    const int pass = maskbits4(depth_test4(in.target.depth + i, tex_normal_lanes(run).depth));
+    if (pass == 0) return;
+    keep_fragments(fragments, i - base, run, 4, pass);
+}
+
+// store_phong_texture_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void store_fragments_wide(const TileVertex& a, const TileVertex& b,
+                                                         const TileVertex& c, RasterBand tile,
+                                                         const TileInputs& in,
+                                                         TileFragments fragments) {
+    const int width = in.target.width, base = tile.top * width;
+    fill_tile_triangle_runs(
+        a, b, c, tile, tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) {
+            store_fragment_one(in, fragments, base, y * width + x, v);
+        },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) return store_fragments_eight(in, fragments, base, i, run);
+            store_fragments_four(in, fragments, base, i, run);
+        });
+}
+
+// shade_phong_texture_fragments where the processor has eight lanes: the
+// rows' pixels eight at a time, the ones left at a row's end one by one.
+LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
+                                        TileFragments fragments) {
+    const int width = in.target.width;
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const int row = (y - tile.top) * width;
+        int x = tile.left;
+        for (; x + 8 <= tile.right; x += 8) {
+            const int p = row + x;
+            const I32x8 marked = byte_flags8(fragments.marked + p);
+            if (maskbits8(marked) == 0) continue;
+            clear_bytes8(fragments.marked + p);
+            F32x8 tex[4], normal[4];
+            transpose8x4([&](int k) { return fragments.values[2 * (p + k)]; }, tex);
+            transpose8x4([&](int k) { return fragments.values[2 * (p + k) + 1]; }, normal);
+            I32x8 colour;
+            phong_texture_colours8(in, {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]},
+                                   colour);
+            uint32_t* frame = in.target.frame + y * width + x;
+            store8(frame, select8(marked, colour, load8(frame)));
+        }
+        for (; x < tile.right; ++x) shade_fragment_one(in, fragments, row + x, y * width + x);
+    }
+}
+
 // fill_phong_triangle where the processor has eight lanes: the runs of
 // eight at once, the pixels left over in batches of eight.
 [[gnu::flatten]] LUMENORA_WIDE void fill_phong_triangle_wide(const TileVertex& a,
@@ -304,4 +406,29 @@ void fill_phong_texture_triangle_scalar(const TileVertex& a, const TileVertex& b
     fill_tile_triangle(a, b, c, tile, tex_normal_values, [&](int y, int x, const TexNormal& v) {
         phong_texture_one(inputs, y * inputs.target.width + x, v);
     });
+}
+
+void store_phong_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs,
+                                   TileFragments fragments) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return store_fragments_wide(a, b, c, tile, inputs, fragments);
+#endif
+    const int width = inputs.target.width, base = tile.top * width;
+    fill_tile_triangle(a, b, c, tile, tex_normal_values, [&](int y, int x, const TexNormal& v) {
+        store_fragment_one(inputs, fragments, base, y * width + x, v);
+    });
+}
+
+void shade_phong_texture_fragments(RasterBand tile, const TileInputs& inputs,
+                                   TileFragments fragments) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_fragments_wide(tile, inputs, fragments);
+#endif
+    const int width = inputs.target.width;
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const int row = (y - tile.top) * width;
+        for (int x = tile.left; x < tile.right; ++x)
+            shade_fragment_one(inputs, fragments, row + x, y * width + x);
+    }
 }

@@ -3,6 +3,9 @@
 // Phong": the vertex normals interpolated across the triangle, renormalised
 // and lit by the three lights at every pixel that passes the depth test.
 
+#include <cstdint>
+
+#include "core/simd.h"
 #include "core/tile_vertex.h"
 #include "raster/tile_shading.h"
 
@@ -21,6 +24,29 @@ void fill_phong_triangle(const TileVertex& a, const TileVertex& b, const TileVer
 // interpolated (s, t), rounded and shifted right by 8, byte 3 0.
 void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs);
+
+// Where a tile's mode-16 fragments wait for their light: tile pixel p =
+// (y - tile.top) x target.width + x has values[2 p] (s, t, depth, 0) and
+// values[2 p + 1] (the normal) of the last fragment kept there, and
+// marked[p] 1 where one was kept, else 0.
+struct TileFragments {
+    F32x4* values;
+    uint8_t* marked;
+};
+
+// Mode 16 in two steps over one tile, drawing what fill_phong_texture_triangle
+// draws face by face: store_phong_texture_fragments runs the triangle's depth
+// test inside `tile` (the same pixels, values and depths) and keeps each
+// fragment that passes in `fragments`, leaving target.frame alone; after the
+// tile's last face shade_phong_texture_fragments lights every pixel kept,
+// once, from its last fragment, and clears its mark. marked is all 0 before
+// the first face and after the shading. Eight pixels at a time where
+// inputs.wide, else one at a time.
+void store_phong_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs,
+                                   TileFragments fragments);
+void shade_phong_texture_fragments(RasterBand tile, const TileInputs& inputs,
+                                   TileFragments fragments);
 
 // The same one pixel at a time: the references the four- and eight-pixel
 // forms are held to.

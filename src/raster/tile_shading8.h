@@ -16,8 +16,9 @@ struct NormalDepth8 {
     F32x8 x, y, z, depth;
 };
 LUMENORA_WIDE inline NormalDepth8 normal_depth_lanes8(const F32x4 run[8]) {
-    const NormalDepth4 a = normal_depth_lanes(run), b = normal_depth_lanes(run + 4);
-    return {join8(a.x, b.x), join8(a.y, b.y), join8(a.z, b.z), join8(a.depth, b.depth)};
+    F32x8 v[4];
+    transpose8x4([run](int k) { return run[k]; }, v);
+    return {v[0], v[1], v[2], v[3]};
 }
 
 // Eight pixels' tex_normal_values, lane k the pixel k.
@@ -26,14 +27,10 @@ struct TexNormal8 {
     F32x8 x, y, z;
 };
 LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
-    // row k: pixel k's s, t, depth, 0 and its normal's x, y, z and unread
-    // lane, read as the two halves the walk wrote
-    F32x8 s = join8(run[0].tex, run[0].normal), t = join8(run[1].tex, run[1].normal),
-          depth = join8(run[2].tex, run[2].normal), w = join8(run[3].tex, run[3].normal),
-          x = join8(run[4].tex, run[4].normal), y = join8(run[5].tex, run[5].normal),
-          z = join8(run[6].tex, run[6].normal), unread = join8(run[7].tex, run[7].normal);
-    transpose8(s, t, depth, w, x, y, z, unread);
-    return {s, t, depth, x, y, z};
+    F32x8 tex[4], normal[4];
+    transpose8x4([run](int k) { return run[k].tex; }, tex);
+    transpose8x4([run](int k) { return run[k].normal; }, normal);
+    return {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]};
 }
 
 // Lane k all ones where bit k of `bits` is set.

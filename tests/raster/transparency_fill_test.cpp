@@ -74,7 +74,7 @@ TEST(GlassFill, FragmentsAddAndOnlyTheFrontOneOutsideRowZeroIsHighlighted) {
     surface(5.0f, near);
     surface(9.0f, far);
     for (TileVertex* v : {near, far})
-        depth_prepass_triangle(v[0], v[1], v[2], canvas.whole(), canvas.target());
+        depth_prepass_triangle(v[0], v[1], v[2], canvas.whole(), inputs_for(canvas, lights));
     EXPECT_EQ(canvas.z(3, 0), 6000.1f);
     EXPECT_EQ(canvas.z(3, 10), 5.0f);
     for (TileVertex* v : {near, far})

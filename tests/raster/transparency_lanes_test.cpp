@@ -97,13 +97,27 @@ void draw_phong(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     }
 }
 
+// Mode 16 in two steps: every triangle's fragments kept, then lit once a
+// pixel. The marks must be all 0 again after the shading.
+void draw_phong_texture_kept(FloatCanvas& canvas, const Case& c, Form form) {
+    const TileInputs in = case_inputs(canvas, c, form);
+    const size_t pixels = size_t((c.tile.bottom - c.tile.top) * kWidth);
+    std::vector<F32x4> values(2 * pixels, splat4(0.0f));
+    std::vector<uint8_t> marked(pixels, 0);
+    const TileFragments kept = {values.data(), marked.data()};
+    for (const Triangle& t : c.triangles)
+        store_phong_texture_fragments(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
+    shade_phong_texture_fragments(c.tile, in, kept);
+    ASSERT_EQ(std::count(marked.begin(), marked.end(), 0), std::ptrdiff_t(pixels));
+}
+
 // Modes 17 and 18: the depth pre-pass over all triangles, then the shading.
 void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     const TileInputs in = case_inputs(canvas, c, form);
     const bool one_pixel = form == Form::one_pixel;
     for (const Triangle& t : c.triangles) {
         auto prepass = one_pixel ? depth_prepass_triangle_scalar : depth_prepass_triangle;
-        prepass(t.v[0], t.v[1], t.v[2], c.tile, canvas.target());
+        prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
     for (const Triangle& t : c.triangles) {
         auto fill = textured ? (one_pixel ? fill_glass_texture_triangle_scalar
@@ -327,4 +341,26 @@ TEST(LayerPrepass, RandomInsertionsKeepTheFourNearestSorted) {
         std::sort(all.begin(), all.end());
         for (int k = 0; k < 4; ++k) ASSERT_EQ(list[k], all[size_t(k)]) << round << " " << k;
     }
+}
+
+TEST(TileLanes, ModeSixteenInTwoStepsDrawsWhatTheFacesDrawOneByOne) {
+    std::mt19937 rng(2027);
+    std::vector<Form> forms = lane_forms();
+    forms[0] = Form::one_pixel;
+    const std::vector<uint32_t> texture = random_texture(rng);
+    int drawn = 0;
+    for (int round = 0; round < 200; ++round) {
+        const Case c = random_case(rng, texture);
+        FloatCanvas reference(kWidth, kHeight);
+        draw_phong(reference, c, true, Form::one_pixel);
+        for (Form form : forms) {
+            FloatCanvas kept(kWidth, kHeight);
+            draw_phong_texture_kept(kept, c, form);
+            ASSERT_EQ(kept.frame, reference.frame) << "round " << round << " form " << int(form);
+            ASSERT_EQ(kept.depth, reference.depth) << "round " << round << " form " << int(form);
+        }
+        drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
+                                   [](uint32_t p) { return p != 0; }));
+    }
+    EXPECT_GT(drawn, 10000);
 }
