@@ -30,7 +30,8 @@ struct Row {
     std::vector<uint32_t> map = std::vector<uint32_t>(size_t(kMapEntries), 0x00808080);
     std::vector<uint8_t> bump = std::vector<uint8_t>(size_t(kMapEntries), 7);
     RasterTarget target() { return {frame.data(), depth.data(), kWidth, 1}; }
-    BumpMaps maps() const { return {bump.data(), map.data(), map.data()}; }
+    std::vector<uint32_t> slopes = std::vector<uint32_t>(size_t(kMapEntries), 0); // of heights 7
+    BumpMaps maps() const { return {bump.data(), slopes.data(), map.data(), map.data()}; }
     void reset(int n) { std::copy_n(far_row.begin(), n, depth.begin()); }
 };
 

@@ -36,6 +36,7 @@ bool allocate_pixel_buffers(Scene& scene) {
     ok &= allocate_or_report(scene, scene.shade_map, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.env_map, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.bump_map, kMapEntries);
+    ok &= allocate_or_report(scene, scene.bump_slopes, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.panel_bitmap, 4 * kPanelWidth * kPanelHeight);
     ok &= allocate_or_report(scene, scene.status_strip, 4 * kStatusWidth * kStatusHeight);
     ok &= allocate_or_report(scene, scene.stats_bitmap, 4 * kStatsWidth * kStatsHeight);
@@ -110,5 +111,6 @@ void scene_blank_progress(Scene& scene) {
 bool scene_has_maps(const Scene& scene) {
     const size_t n = size_t(kMapEntries);
     return scene.texture_image.capacity() >= n && scene.shade_map.capacity() >= n &&
-           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n;
+           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n &&
+           scene.bump_slopes.capacity() >= n;
 }

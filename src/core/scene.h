@@ -107,6 +107,7 @@ struct Scene {
     AlignedBuffer<uint32_t> shade_map;        // 512 x 512 pixels: the lit sphere
     AlignedBuffer<uint32_t> env_map;          // 512 x 512 pixels: the lights' spots
     AlignedBuffer<uint8_t> bump_map;          // 512 x 512 heights
+    AlignedBuffer<uint32_t> bump_slopes;      // 512 x 512 slope words of bump_map, rebuilt with it
     AlignedBuffer<uint32_t> panel_bitmap;     // 400 x 250 pixels
     AlignedBuffer<uint32_t> status_strip;     // 500 x 30 pixels
     AlignedBuffer<uint32_t> stats_bitmap;     // 400 x 150 pixels
@@ -205,6 +206,6 @@ void scene_progress(Scene& scene, const char* message);
 // Blanks the progress strip through the host, if there is one.
 void scene_blank_progress(Scene& scene);
 
-// True when texture_image, shade_map, env_map and bump_map hold their 512 x 512
-// entries.
+// True when texture_image, shade_map, env_map, bump_map and bump_slopes hold
+// their 512 x 512 entries.
 bool scene_has_maps(const Scene& scene);

@@ -398,7 +398,7 @@ inline I32x4 ramp4(int32_t v, int32_t step) {
 // Lane i is table[index lane i]: four loads, for the map reads of four
 // pixels. Every index must lie inside the table.
 inline I32x4 gather4(const uint32_t* table, I32x4 index) {
-    alignas(16) int32_t i[4];
+    alignas(16) uint32_t i[4]; // unsigned: no sign extension of the offsets
     store4(i, index);
     return set4(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]));
@@ -640,11 +640,21 @@ LUMENORA_WIDE inline I32x8 scale_bytes8(I32x8 texels, I32x8 blue, I32x8 green, I
         _mm256_mullo_epi16(_mm256_unpackhi_epi8(texels.v, zero), _mm256_unpackhi_epi16(br, g));
     return {_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8))};
 }
+// All thirty-two bytes a - b, stopping at 0.
+LUMENORA_WIDE inline I32x8 subtract_bytes_saturate8(I32x8 a, I32x8 b) {
+    return {_mm256_subs_epu8(a.v, b.v)};
+}
+// Lane i all ones where byte i of `bytes` is 0, zero elsewhere (as
+// zero_byte_lanes4).
+LUMENORA_WIDE inline I32x8 zero_byte_lanes8(uint64_t bytes) {
+    const __m256i b = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(bytes)));
+    return {_mm256_cmpeq_epi32(b, _mm256_setzero_si256())};
+}
 // Lane i is table[index lane i], as gather4: eight loads, which beat the
 // gather instruction on the spans' rows. Every index must lie inside the
 // table.
 LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
-    alignas(32) int32_t i[8];
+    alignas(32) uint32_t i[8]; // unsigned: no sign extension of the offsets
     store8(i, index);
     return set8(int32_t(table[i[0]]), int32_t(table[i[1]]), int32_t(table[i[2]]),
                 int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),

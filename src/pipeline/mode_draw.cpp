@@ -47,16 +47,9 @@ template <typename Draw> void for_each_edge(const RasterContext& context, int k,
                        });
 }
 
-// The four 512 x 512 maps exist: their allocation may have failed at start-up.
-bool maps_ready(const Scene& scene) {
-    const size_t n = size_t(kMapEntries);
-    return scene.texture_image.capacity() >= n && scene.shade_map.capacity() >= n &&
-           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n;
-}
-
 // The maps exist and tex_coords holds an entry for every vertex.
 bool has_tex_coords(const Scene& scene) {
-    return maps_ready(scene) && scene.tex_coords.capacity() >= size_t(scene.vertex_count);
+    return scene_has_maps(scene) && scene.tex_coords.capacity() >= size_t(scene.vertex_count);
 }
 
 const TexCoord* tex_coords(const Scene& scene) {
@@ -64,7 +57,8 @@ const TexCoord* tex_coords(const Scene& scene) {
 }
 
 BumpMaps bump_maps(const Scene& scene) {
-    return {scene.bump_map.data(), scene.env_map.data(), scene.texture_image.data()};
+    return {scene.bump_map.data(), scene.bump_slopes.data(), scene.env_map.data(),
+            scene.texture_image.data()};
 }
 
 bool inside_view(const RasterVertex& v, const RasterTarget& target) {
@@ -121,7 +115,7 @@ void draw_gouraud_faces(const RasterContext& context, int k, RasterBand band) {
 }
 
 void draw_flat_faces(const RasterContext& context, int k, RasterBand band) {
-    if (!maps_ready(context.scene)) return;
+    if (!scene_has_maps(context.scene)) return;
     for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle(screen_corner(*f.a), screen_corner(*f.b), screen_corner(*f.c),
                            flat_colour(context.scene, f), band, context.target);
@@ -129,7 +123,7 @@ void draw_flat_faces(const RasterContext& context, int k, RasterBand band) {
 }
 
 void draw_environment_faces(const RasterContext& context, int k, RasterBand band) {
-    if (!maps_ready(context.scene)) return;
+    if (!scene_has_maps(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     for_each_face(context, k, [&](const FaceCorners& f) {
         fill_texture_triangle(texture_corner(*f.a, f.a->sphere), texture_corner(*f.b, f.b->sphere),
@@ -198,7 +192,7 @@ void draw_double_texture_faces(const RasterContext& context, int k, RasterBand b
 }
 
 void draw_flat_float_faces(const RasterContext& context, int k, RasterBand band) {
-    if (!maps_ready(context.scene)) return;
+    if (!scene_has_maps(context.scene)) return;
     const Vec3* view = context.scene.view_vertices.data();
     for_each_face(context, k, [&](const FaceCorners& f) {
         fill_flat_triangle_float({f.a->point, view[f.ia].z}, {f.b->point, view[f.ib].z},
@@ -216,7 +210,7 @@ void draw_gouraud_edges(const RasterContext& context, int k, RasterBand band) {
 }
 
 void draw_environment_edges(const RasterContext& context, int k, RasterBand band) {
-    if (!maps_ready(context.scene)) return;
+    if (!scene_has_maps(context.scene)) return;
     const uint32_t* env = context.scene.env_map.data();
     for_each_edge(context, k,
                   [&](const RasterVertex& a, const RasterVertex& b, uint32_t, uint32_t) {

@@ -142,6 +142,21 @@ void raster_vertices4(const Scene& scene, VertexSetup setup, int v, RasterVertex
     store4(words + 12, as_int4(d));
 }
 
+// Raster vertices v .. v + 3 of kSpotLight, each the raster_vertex of its
+// lane.
+void spot_light_raster_vertices4(const Scene& scene, int v, RasterVertex* out) {
+    int16_t depth[4];
+    for (int i = 0; i < 4; ++i) {
+        const ScreenVertex s = screen_vertex(scene.view_vertices[size_t(v + i)]);
+        out[v + i] = {s.point, {}, {}};
+        depth[i] = s.depth;
+    }
+    GouraudVertex colours[4];
+    spot_light_vertices4(&scene.view_vertices[size_t(v)], &scene.view_normals[size_t(v)],
+                         scene.spot_light_position, scene.light_sources[0], depth, colours);
+    for (int i = 0; i < 4; ++i) out[v + i].colour_depth = colours[i];
+}
+
 } // namespace
 
 void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
@@ -157,6 +172,8 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
     int v = range.begin;
     if (setup != VertexSetup::kSpotLight) {
         for (; v + 4 <= range.end; v += 4) raster_vertices4(scene, setup, v, out);
+    } else {
+        for (; v + 4 <= range.end; v += 4) spot_light_raster_vertices4(scene, v, out);
     }
     for (; v < range.end; ++v) out[v] = raster_vertex(scene, setup, v);
 }
@@ -186,11 +203,12 @@ void render_worker(const RasterContext& context, int k) {
     const RenderModeInfo& info = kRenderModes[context.mode];
     const RasterBand band =
         raster_band(info.split, k, context.bands, context.target.width, context.target.height);
-    clear_view_part(context.target, band, context.clear, context.mode);
+    // the shadow mode's background overwrites most of its band: it clears the rest
+    if (context.mode != kModeShadow)
+        clear_view_part(context.target, band, context.clear, context.mode);
     switch (context.mode) {
     case kModeShadow:
-        draw_shadow_background(context.scene, band, context.target);
-        if (context.shadow_mask) draw_object_shadow(context, k, band);
+        draw_shadow_band(context, k, band);
         draw_spot_light_faces(context, k, band);
         break;
     case kModeFlat:

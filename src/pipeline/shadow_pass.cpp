@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "pipeline/view_clear.h"
+#include "raster/background_fill.h"
 #include "raster/shadow_fill.h"
-#include "raster/texture_triangle.h"
 #include "shading/shadow_projection.h"
 
 namespace {
@@ -16,10 +17,32 @@ auto shadow_row(const Scene& scene) {
     };
 }
 
+bool background_ready(const Scene& scene) {
+    return scene.texture_image.capacity() >= std::size_t(kMapEntries);
+}
+
+// Band k's shadow_mask rows cleared, then draw(a, b, c) with the shadow points
+// of every face whose shadow's rows meet the band, in face order.
+template <typename Draw>
+void for_each_shadow_face(const RasterContext& context, int k, RasterBand band, Draw&& draw) {
+    const Scene& scene = context.scene;
+    const std::size_t width = std::size_t(context.target.width);
+    std::fill(context.shadow_mask + std::size_t(band.top) * width,
+              context.shadow_mask + std::size_t(band.bottom) * width, uint8_t(0));
+    const PackedPoint* points = scene.workspace.shadow_points.data();
+    const Face* faces = scene.faces.data();
+    for_each_band_item(context, scene.workspace.shadow_band_faces, k, scene.face_count,
+                       face_rows(scene, shadow_row(scene)), [&](uint32_t i) {
+                           const Face& f = faces[i];
+                           draw(points[f.a], points[f.b], points[f.c]);
+                       });
+}
+
 } // namespace
 
-void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target) {
-    if (scene.texture_image.capacity() < std::size_t(kMapEntries)) return;
+void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target,
+                            const uint8_t* marks) {
+    if (!background_ready(scene)) return;
     const int16_t w = int16_t(target.width), h = int16_t(target.height);
     const int16_t z = kBackgroundDepth;
     const TextureCorner top_left = {pack_point(1, 1), z, pack_tex_coord(1, 1)};
@@ -27,8 +50,8 @@ void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTar
     const TextureCorner bottom_left = {pack_point(1, h), z, pack_tex_coord(511, 1)};
     const TextureCorner bottom_right = {pack_point(w, h), z, pack_tex_coord(511, 511)};
     const uint32_t* texture = scene.texture_image.data();
-    fill_texture_triangle(top_left, top_right, bottom_left, band, texture, target);
-    fill_texture_triangle(top_right, bottom_right, bottom_left, band, texture, target);
+    fill_background_triangle(top_left, top_right, bottom_left, band, texture, marks, target);
+    fill_background_triangle(top_right, bottom_right, bottom_left, band, texture, marks, target);
 }
 
 bool prepare_object_shadow(Scene& scene) {
@@ -40,7 +63,11 @@ bool prepare_object_shadow(Scene& scene) {
 void map_shadow_points(Scene& scene, IndexRange range) {
     PackedPoint* points = scene.workspace.shadow_points.data();
     const Vec3* view = scene.view_vertices.data();
-    for (int v = range.begin; v < range.end; ++v)
+    int v = range.begin;
+    for (; v + 4 <= range.end; v += 4)
+        shadow_points4(&view[v], scene.spot_light_position, scene.shadow_light_direction,
+                       scene.view_center, &points[v]);
+    for (; v < range.end; ++v)
         points[v] = shadow_point(view[v], scene.spot_light_position, scene.shadow_light_direction,
                                  scene.view_center);
 }
@@ -51,17 +78,35 @@ void bin_shadow_faces(Scene& scene, int binners, int bands, int j) {
 }
 
 void draw_object_shadow(const RasterContext& context, int k, RasterBand band) {
-    const Scene& scene = context.scene;
+    for_each_shadow_face(context, k, band, [&](PackedPoint a, PackedPoint b, PackedPoint c) {
+        draw_shadow_triangle_in_rows(a, b, c, band.top, band.bottom, context.target,
+                                     context.shadow_mask);
+    });
+}
+
+void draw_shadow_band(const RasterContext& context, int k, RasterBand band) {
     const RasterTarget& target = context.target;
     uint8_t* mask = context.shadow_mask;
-    std::fill(mask + std::size_t(band.top) * std::size_t(target.width),
-              mask + std::size_t(band.bottom) * std::size_t(target.width), uint8_t(0));
-    const PackedPoint* points = scene.workspace.shadow_points.data();
-    const Face* faces = scene.faces.data();
-    for_each_band_item(context, scene.workspace.shadow_band_faces, k, scene.face_count,
-                       face_rows(scene, shadow_row(scene)), [&](uint32_t i) {
-                           const Face& f = faces[i];
-                           draw_shadow_triangle_in_rows(points[f.a], points[f.b], points[f.c],
-                                                        band.top, band.bottom, target, mask);
-                       });
+    if (!background_ready(context.scene)) {
+        clear_view_part(target, band, context.clear, context.mode);
+        if (mask) draw_object_shadow(context, k, band);
+        return;
+    }
+    // the background covers rows 1 .. H - 1 and columns 1 .. W - 1 whole and
+    // writes their depths: only row 0 and column 0 are left to clear, and,
+    // as the background's texels take their shadow from the marks, only
+    // column 0 to darken
+    const int first = std::max<int>(band.top, 1);
+    if (band.top == 0)
+        clear_view_part(target, {0, 1, 0, int16_t(target.width)}, context.clear, context.mode);
+    if (first < band.bottom)
+        clear_view_part(target, {int16_t(first), band.bottom, 0, 1}, context.clear, context.mode);
+    if (mask) {
+        for_each_shadow_face(context, k, band, [&](PackedPoint a, PackedPoint b, PackedPoint c) {
+            mark_shadow_triangle_in_rows(a, b, c, band.top, band.bottom, target, mask);
+        });
+    }
+    draw_shadow_background(context.scene, band, target, mask);
+    if (mask)
+        for (int y = first; y < band.bottom; ++y) darken_marked_pixels(y, 0, 1, target, mask);
 }

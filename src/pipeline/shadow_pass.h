@@ -14,9 +14,14 @@ inline constexpr int16_t kBackgroundDepth = 5500;
 // The rows of `band` of two texture_image triangles over the whole view at
 // depth 5500: corners (1, 1), (W, 1), (1, H) with (s, t) = (1, 1), (1, 511),
 // (511, 1), and (W, 1), (W, H), (1, H) with (1, 511), (511, 511), (511, 1).
-// They cover rows 1 .. H - 1 and columns 1 .. W - 1; the texture's rows run
-// across the screen. Nothing without the texture image.
-void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target);
+// They cover rows 1 .. H - 1 and columns 1 .. W - 1, each pixel once, and are
+// drawn with no depth test (fill_background_triangle): the stored depths of
+// those pixels must lie behind them, as a cleared depth_buffer's do. Texels
+// whose byte of `marks` (null for none) is set are darkened by the shadow.
+// The texture's rows run across the screen. Nothing without the texture
+// image.
+void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target,
+                            const uint8_t* marks = nullptr);
 
 // True when the frame draws the object's shadow: the object has faces, the
 // shadow_mask was had, and shadow_points holds a point for every vertex (grown
@@ -34,3 +39,12 @@ void bin_shadow_faces(Scene& scene, int binners, int bands, int j);
 // face order, its shadow_mask rows cleared first: the mask darkens a pixel
 // once, so the result does not depend on the bands.
 void draw_object_shadow(const RasterContext& context, int k, RasterBand band);
+
+// Everything of band k the shadow mode draws before its object: the band
+// cleared as context.clear says, the background and, with
+// context.shadow_mask, the object's shadow, the same pixels and depths as
+// clear_view_part, draw_shadow_background and draw_object_shadow in turn.
+// With the texture image, the band's shadow_mask rows are marked first and
+// the background reads them, and of the band's clear only row 0 and column 0
+// are left, which the background does not cover.
+void draw_shadow_band(const RasterContext& context, int k, RasterBand band);

@@ -5,78 +5,73 @@
 
 #include "core/contract.h"
 #include "core/simd.h"
+#include "raster/bump_slopes.h"
 #include "raster/map_index.h"
 #include "raster/triangle_walk.h"
 
 namespace {
 
-// The bump groups read their heights pixel by pixel and save a few
-// instructions a pixel: their lanes pay from about 24 pixels on (instruction
-// counts of rows of 8 to 48 pixels against the one-pixel form).
+// Rows shorter than these are drawn one pixel at a time. Groups of eight pay
+// from the eight pixels of their shortest run on (1k sphere, instructions a
+// frame 10% below a start at 24 pixels; one group with its lanes past a row
+// of 5 to 7 pixels masked costs more than those pixels); groups of four from
+// about 24 pixels (counts of rows of 8 to 48 pixels against the one-pixel
+// form).
+constexpr int kShortestBumpWideRow = 8;
 constexpr int kShortestBumpGroupedRow = 24;
-
-// Edge lanes: x, depth, four coordinates, two second coordinates (all 24.8).
-using BumpTextureEdge = FixedEdge<8>;
 
 // Every interpolant steps by d / (dy / 255), taken to the nearest integer, so
 // x and depth too reach only 255/256 of the way along the edge.
-BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
+CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     const int dy = q.y - p.y;
-    BumpTextureEdge e{{p.x * 256, p.depth * 256, p.coord[0] * 256, p.coord[1] * 256,
-                       p.coord[2] * 256, p.coord[3] * 256, p.second[0] * 256, p.second[1] * 256},
-                      {}};
+    CoordEdge e{set4(p.x * 256, p.depth * 256, p.second[0] * 256, p.second[1] * 256), splat4(0),
+                set4(p.coord[0] * 256, p.coord[1] * 256, p.coord[2] * 256, p.coord[3] * 256),
+                splat4(0)};
     if (dy != 0) {
         const F32x4 divisor = splat4(float(dy) / 255.0f);
-        const I32x4 coords = round4(to_float4(coord_difference(p, q)) / divisor);
-        const I32x4 rest =
-            round4(to_float4(set4(q.x - p.x, q.depth - p.depth, q.second[0] - p.second[0],
-                                  q.second[1] - p.second[1])) /
-                   divisor);
-        for (int i = 0; i < 4; ++i) e.step[2 + i] = lane(coords, i);
-        e.step[0] = lane(rest, 0);
-        e.step[1] = lane(rest, 1);
-        e.step[6] = lane(rest, 2);
-        e.step[7] = lane(rest, 3);
+        e.coord_step = round4(to_float4(coord_difference(p, q)) / divisor);
+        e.rest_step = round4(to_float4(set4(q.x - p.x, q.depth - p.depth, q.second[0] - p.second[0],
+                                            q.second[1] - p.second[1])) /
+                             divisor);
     }
     return e;
 }
 
-// The env_map texel at the environment position moved by the bump_map slopes
-// under texture position (s, t), or 0 where the moved position leaves the
-// map. The bump_map is one ring of 262144 bytes: the left neighbour of column
-// 0 is the last byte of the row above, the row above row 0 is row 511. The
+// The env_map texel at environment position c[2], c[3] (24.8) moved by the
+// slopes gx, gy, or 0 where the moved position leaves the map. The
 // environment axes are swapped against the plain environment mode: its t
 // gives the column and its s the row.
+[[gnu::always_inline]] inline uint32_t moved_env_texel(const uint32_t* env, const int32_t c[4],
+                                                       int gx, int gy) {
+    const int32_t column = (c[3] >> 8) + gx;
+    const int32_t row = (c[2] >> 8) + gy;
+    if (uint32_t(column) > uint32_t(kMapLast) || uint32_t(row) > uint32_t(kMapLast)) return 0;
+    return env[row * 512 + column];
+}
+
+// The env_map texel moved by the bump_map slopes under texture position
+// c[0], c[1], from the four heights around it: the reference the slope words
+// are held to. The bump_map is one ring of 262144 bytes: the left neighbour
+// of column 0 is the last byte of the row above, the row above row 0 is row
+// 511.
 [[gnu::always_inline]] inline uint32_t bumped_env_texel(BumpMaps maps, const int32_t c[4]) {
     const uint32_t i = uint32_t(c[1] >> 8) * 512u + uint32_t(c[0] >> 8);
     const uint8_t* h = maps.bump;
     const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
     const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
-    const int32_t column = (c[3] >> 8) + gx;
-    const int32_t row = (c[2] >> 8) + gy;
-    if (uint32_t(column) > uint32_t(kMapLast) || uint32_t(row) > uint32_t(kMapLast)) return 0;
-    return maps.env[row * 512 + column];
+    return moved_env_texel(maps.env, c, gx, gy);
 }
 
-// Both bump_map slopes under map entry i in one word, gy above gx (each
-// -255 .. 255), so that a group's slopes go into the lanes one word a pixel.
-[[gnu::always_inline]] inline int32_t slope_word(const uint8_t* h, int32_t index) {
-    const uint32_t i = uint32_t(index);
-    const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
-    const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
-    return int32_t(uint32_t(gy) << 16 | (uint32_t(gx) & 0xFFFFu));
+// bumped_env_texel from the slope word of the entry under c[0], c[1].
+[[gnu::always_inline]] inline uint32_t sloped_env_texel(BumpMaps maps, const int32_t c[4]) {
+    const uint32_t word = maps.slopes[map_index(c[0], c[1])];
+    return moved_env_texel(maps.env, c, slope_x(word), slope_y(word));
 }
 
-// bumped_env_texel in the lanes, from the lanes of texture s, t and
-// environment s, t; the heights are read pixel by pixel.
+// sloped_env_texel in the lanes, from the lanes of texture s, t and
+// environment s, t.
 [[gnu::always_inline]] inline I32x4 bumped_env_texels(BumpMaps maps, const I32x4* c) {
-    // (t >> 8) x 512 + (s >> 8), wrapping as the single-pixel index does
-    const I32x4 row_bits = c[1] & splat4(~0xFF);
-    alignas(16) int32_t index[4];
-    store4(index, row_bits + row_bits + shift_right4(c[0], 8));
-    const uint8_t* h = maps.bump;
-    const I32x4 g = set4(slope_word(h, index[0]), slope_word(h, index[1]), slope_word(h, index[2]),
-                         slope_word(h, index[3]));
+    const I32x4 g = gather4(maps.slopes, map_index4(c[0], c[1]));
     const I32x4 column = shift_right4(c[3], 8) + shift_right4(shift_left4(g, 16), 16);
     const I32x4 row = shift_right4(c[2], 8) + shift_right4(g, 16);
     // inside the map where neither has a bit above the nine of 0 .. 511
@@ -89,13 +84,7 @@ BumpTextureEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 // bumped_env_texels with eight lanes.
 [[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
                                                                      const I32x8* c) {
-    const I32x8 row_bits = c[1] & splat8(~0xFF);
-    alignas(32) int32_t index[8];
-    store8(index, row_bits + row_bits + shift_right8(c[0], 8));
-    const uint8_t* h = maps.bump;
-    const I32x8 g = set8(slope_word(h, index[0]), slope_word(h, index[1]), slope_word(h, index[2]),
-                         slope_word(h, index[3]), slope_word(h, index[4]), slope_word(h, index[5]),
-                         slope_word(h, index[6]), slope_word(h, index[7]));
+    const I32x8 g = gather8(maps.slopes, map_index8(c[0], c[1]));
     const I32x8 column = shift_right8(c[3], 8) + shift_right8(shift_left8(g, 16), 16);
     const I32x8 row = shift_right8(c[2], 8) + shift_right8(g, 16);
     const I32x8 inside = equal8((column | row) & splat8(~kMapLast), splat8(0));
@@ -118,11 +107,10 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
 }
 #endif
 
-// bumped_env_texel times the texture texel at the second s, t; black where
-// the moved position left the map, with no texture read.
-[[gnu::always_inline]] inline uint32_t bumped_texture_texel(BumpMaps maps, const int32_t c[4],
-                                                            int32_t s, int32_t t) {
-    const uint32_t env = bumped_env_texel(maps, c);
+// The moved env_map texel `env` times the texture texel at the second s, t;
+// black where the moved position left the map, with no texture read.
+[[gnu::always_inline]] inline uint32_t bumped_texture_texel(BumpMaps maps, uint32_t env, int32_t s,
+                                                            int32_t t) {
     return env == 0 ? 0 : multiply_bytes(env, maps.texture[map_index(s, t)]);
 }
 
@@ -146,8 +134,11 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
     return true;
 }
 
-// Pixel by pixel, the second s, t stepped beside the coordinates.
-[[gnu::always_inline]] inline void draw_bump_texture_pixels(const CoordRun& run, BumpMaps maps) {
+// Pixel by pixel, the second s, t stepped beside the coordinates;
+// env_texel(c) gives the moved env_map texel from the four coordinates c.
+template <typename EnvTexel>
+[[gnu::always_inline]] inline void draw_bump_texture_pixels(const CoordRun& run, BumpMaps maps,
+                                                            EnvTexel env_texel) {
     I32x4 coord = load4(run.value);
     const I32x4 coord_step = load4(run.step);
     const int32_t s_step = run.step[5], t_step = run.step[6], depth_step = run.step[4];
@@ -158,7 +149,7 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
         if (depth < stored[x]) {
             alignas(16) int32_t c[4];
             store4(c, coord);
-            frame[x] = bumped_texture_texel(maps, c, s, t);
+            frame[x] = bumped_texture_texel(maps, env_texel(c), s, t);
             stored[x] = depth;
         }
         coord = coord + coord_step;
@@ -175,8 +166,9 @@ void fill_bump_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand ba
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_coord_run(y, first, other, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
-        draw_coord_pixels(run, [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
+    const int length = run.columns.end - run.columns.x;
+    if (length < (wide ? kShortestBumpWideRow : kShortestBumpGroupedRow)) {
+        draw_coord_pixels(run, [&](const int32_t c[4]) { return sloped_env_texel(maps, c); });
 #if !defined(LUMENORA_SCALAR)
     } else if (wide) {
         draw_bump_wide(run, maps);
@@ -199,8 +191,10 @@ void fill_bump_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Raste
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     CoordRun run;
     if (!start_bump_texture_run(y, first, other, band, target, run)) return;
-    if (run.columns.end - run.columns.x < kShortestBumpGroupedRow) {
-        draw_bump_texture_pixels(run, maps);
+    const int length = run.columns.end - run.columns.x;
+    if (length < (wide ? kShortestBumpWideRow : kShortestBumpGroupedRow)) {
+        draw_bump_texture_pixels(run, maps,
+                                 [&](const int32_t c[4]) { return sloped_env_texel(maps, c); });
         return;
     }
 #if !defined(LUMENORA_SCALAR)
@@ -218,7 +212,8 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
                                    BumpMaps maps, RasterTarget target) {
     CoordRun run;
     if (start_bump_texture_run(y, first, other, band, target, run))
-        draw_bump_texture_pixels(run, maps);
+        draw_bump_texture_pixels(run, maps,
+                                 [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
 }
 
 [[gnu::flatten]] void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c,
@@ -249,7 +244,7 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, bump_texture_edge(va, vc),
                        bump_texture_edge(va, vb), bump_texture_edge(vb, vc),
-                       [&](int y, const BumpTextureEdge& l, const BumpTextureEdge& s) {
+                       [&](int y, const CoordEdge& l, const CoordEdge& s) {
                            fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band,
                                                   maps, target, wide);
                        });

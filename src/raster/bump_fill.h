@@ -1,7 +1,9 @@
 #pragma once
 // Bump mapping without per-pixel lighting: each pixel reads maps.env (the
 // env_map) at the environment position moved by the slopes of maps.bump (the
-// bump_map) under the pixel. fill_bump_triangle writes that texel;
+// bump_map) under the pixel, which the fillers read as the slope words of
+// maps.slopes (raster/bump_slopes.h) and the one-pixel references from the
+// heights. fill_bump_triangle writes that texel;
 // fill_bump_texture_triangle multiplies it byte by byte with the maps.texture
 // (texture_image) texel under the pixel.
 
@@ -12,16 +14,17 @@
 
 // The maps a bump filler reads, each 512 x 512 entries.
 struct BumpMaps {
-    const uint8_t* bump;     // bump_map heights
+    const uint8_t* bump;     // bump_map heights, read by the *_scalar references only
+    const uint32_t* slopes;  // bump_slopes: slope_word of every bump_map entry
     const uint32_t* env;     // env_map
     const uint32_t* texture; // texture_image, read by fill_bump_texture_triangle only
 };
 
 // Fills the part of triangle a, b, c inside the rows of `band` that lie in the
 // target. The corners' tex address maps.bump, their env (sphere coordinates)
-// maps.env. Coordinate edge steps carry the factor 255, not 256. Writes
-// target.frame and target.depth (24.8); a pixel whose moved position leaves
-// the map is black, with its depth stored.
+// maps.env; maps.slopes must hold the slope words of maps.bump. Coordinate edge steps carry the
+// factor 255, not 256. Writes target.frame and target.depth (24.8); a pixel whose moved position
+// leaves the map is black, with its depth stored.
 void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
                         BumpMaps maps, RasterTarget target);
 

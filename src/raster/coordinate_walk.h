@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/contract.h"
 #include "core/raster_types.h"
 #include "core/simd.h"
 #include "raster/span_groups.h"
@@ -51,35 +52,57 @@ inline I32x4 coord_difference(const CoordVertex& p, const CoordVertex& q) {
                 q.coord[3] - p.coord[3]);
 }
 
-// Edge lanes: x, depth, the four coordinates (all 24.8).
-using CoordEdge = FixedEdge<6>;
+// One edge of a coordinate triangle: x, depth and the second s, t in the
+// lanes of `rest`, the four coordinates in those of `coord` (all 24.8), each
+// with its step a row. Sums wrap as FixedEdge's do, so that advancing by n
+// rows gives exactly what n single steps would.
+struct CoordEdge {
+    I32x4 rest, rest_step;
+    I32x4 coord, coord_step;
+
+    void next() {
+        rest = rest + rest_step;
+        coord = coord + coord_step;
+    }
+    // rows x step added by doubling the steps, which wraps as the product
+    // does and costs nothing for the usual 0 rows
+    void advance(int rows) {
+        LUMENORA_ASSERT(rows >= 0, "an edge advances downwards");
+        I32x4 rest_steps = rest_step, coord_steps = coord_step;
+        for (uint32_t n = uint32_t(rows); n != 0; n >>= 1) {
+            if (n & 1u) {
+                rest = rest + rest_steps;
+                coord = coord + coord_steps;
+            }
+            rest_steps = rest_steps + rest_steps;
+            coord_steps = coord_steps + coord_steps;
+        }
+    }
+};
 
 // x and depth step by (d x 256) / dy; the four coordinates by
 // d x (255 x 1 / dy), the reciprocal from the shared estimate, taken to the
 // nearest integer. With 255 rather than 256 the coordinates reach 255/256 of
-// the way along the edge.
+// the way along the edge. The second s, t stay 0.
 inline CoordEdge coord_edge_255(const CoordVertex& p, const CoordVertex& q) {
     const int dy = q.y - p.y;
-    CoordEdge e{{p.x * 256, p.depth * 256, p.coord[0] * 256, p.coord[1] * 256, p.coord[2] * 256,
-                 p.coord[3] * 256},
-                {step_24_8(q.x - p.x, dy), step_24_8(q.depth - p.depth, dy), 0, 0, 0, 0}};
+    CoordEdge e{set4(p.x * 256, p.depth * 256, 0, 0),
+                set4(step_24_8(q.x - p.x, dy), step_24_8(q.depth - p.depth, dy), 0, 0),
+                set4(p.coord[0] * 256, p.coord[1] * 256, p.coord[2] * 256, p.coord[3] * 256),
+                splat4(0)};
     if (dy != 0) {
         const float scale = 255.0f * rcp_fast(float(dy));
-        const I32x4 steps = round4(to_float4(coord_difference(p, q)) * splat4(scale));
-        for (int i = 0; i < 4; ++i) e.step[2 + i] = lane(steps, i);
+        e.coord_step = round4(to_float4(coord_difference(p, q)) * splat4(scale));
     }
     return e;
 }
 
-// The span end of an edge whose lanes are x, depth, four coordinates and
-// optionally two second coordinates.
-template <int N> CoordSpanEnd coord_span_end(const FixedEdge<N>& e) {
-    CoordSpanEnd end{
-        e.value[0] >> 8, e.value[1], {e.value[2], e.value[3], e.value[4], e.value[5]}, {0, 0}};
-    if constexpr (N == 8) {
-        end.second[0] = e.value[6];
-        end.second[1] = e.value[7];
-    }
+// The span end of an edge.
+inline CoordSpanEnd coord_span_end(const CoordEdge& e) {
+    alignas(16) int32_t rest[4];
+    store4(rest, e.rest);
+    CoordSpanEnd end{rest[0] >> 8, rest[1], {}, {rest[2], rest[3]}};
+    store4(end.coord, e.coord);
     return end;
 }
 

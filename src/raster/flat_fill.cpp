@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/span_groups.h"
 #include "raster/span_start.h"
@@ -83,6 +84,19 @@ struct FlatRun {
     }
 }
 
+// The one pixel of a row from p.x to p.x + 1, as draw_flat_pixels draws it:
+// p's depth, which a left end at x >= 0 leaves unstepped.
+[[gnu::always_inline]] inline void draw_flat_pixel(int y, FlatSpanEnd p, uint32_t colour,
+                                                   RasterBand band, const RasterTarget& target) {
+    if (y < band.top || y >= band.bottom || p.x < 0 || p.x >= target.width) return;
+    LUMENORA_ASSERT(y >= 0 && y < target.height, "a span's row lies in the target");
+    const std::ptrdiff_t i = std::ptrdiff_t(y) * target.width + p.x;
+    if (p.depth < target.depth[i]) {
+        target.depth[i] = p.depth;
+        target.frame[i] = colour;
+    }
+}
+
 // Four pixels a group over a run of four or more (walk_span_groups).
 void draw_flat_groups(const FlatRun& run, uint32_t colour) {
     const I32x4 fill = splat4(int32_t(colour));
@@ -107,6 +121,9 @@ RasterBand whole_target(const RasterTarget& target) {
 
 void fill_flat_span(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_t colour, RasterBand band,
                     RasterTarget target) {
+    // a row one pixel wide, most rows of a fine mesh, needs no depth step
+    if (second.x - first.x == 1) return draw_flat_pixel(y, first, colour, band, target);
+    if (first.x - second.x == 1) return draw_flat_pixel(y, second, colour, band, target);
     FlatRun run;
     if (!set_up_flat_run(y, first, second, band, target, run)) return;
     if (run.end - run.x < kShortestGroupedRow) {

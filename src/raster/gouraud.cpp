@@ -218,10 +218,26 @@ LUMENORA_WIDE void draw_pixels_wide(const SpanSetup& s, uint32_t* frame_row, int
 }
 #endif
 
-// Draws one row between two edge points in either order; eight pixels at a
-// time where `wide` (only where cpu_has_wide_lanes()).
-LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
-                              const RasterTarget& target, [[maybe_unused]] bool wide) {
+// The one pixel of a row from x to x + 1, as the scalar span draws it: the
+// end's depth and its channels clamped to bytes.
+LUMENORA_INLINE void draw_one_pixel(int y, const SpanEnd& p, RasterBand band,
+                                    const RasterTarget& target) {
+    if (y < band.top || y >= band.bottom || y < 0 || y >= target.height) return;
+    if (p.x < 0 || p.x >= target.width) return;
+    const size_t i = size_t(y) * size_t(target.width) + size_t(p.x);
+    if (p.depth < target.depth[i]) {
+        target.depth[i] = p.depth;
+        target.frame[i] = clamp_channel(wrap_mul(p.red, 256)) << 16 |
+                          clamp_channel(wrap_mul(p.green, 256)) << 8 |
+                          clamp_channel(wrap_mul(p.blue, 256));
+    }
+}
+
+// Draws one row between two edge points in either order, the set-up span
+// of set_up_span; eight pixels at a time where `wide` (only where
+// cpu_has_wide_lanes()).
+LUMENORA_INLINE void draw_span(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
+                               const RasterTarget& target, [[maybe_unused]] bool wide) {
     SpanSetup s;
     if (!set_up_span(y, p1, p2, band, target, s)) return;
     const size_t row = size_t(y) * size_t(target.width);
@@ -235,6 +251,15 @@ LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, Raste
     if (wide) return draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
 #endif
     draw_pixels_vector(s, target.frame + row, target.depth + row);
+}
+
+// draw_span, but a row one pixel wide needs no steps: its pixel takes the left
+// end's values, which x1 = x2 - 1 >= 0 leaves unclipped.
+LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
+                              const RasterTarget& target, bool wide) {
+    if (p2.x - p1.x == 1 || p1.x - p2.x == 1)
+        return draw_one_pixel(y, p1.x < p2.x ? p1 : p2, band, target);
+    draw_span(y, p1, p2, band, target, wide);
 }
 
 // A vertex with its point unpacked.
@@ -292,7 +317,14 @@ LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
     long_edge = advance(long_edge, long_step, first - long_row);
     short_edge = advance(short_edge, short_step, first - short_row);
     for (int y = first; y < end; ++y) {
-        draw_row(y, edge_point(long_edge), edge_point(short_edge), band, target, wide);
+        // a row whose ends share their x draws nothing, and one a pixel wide
+        // only its left end's pixel (draw_row): neither needs both ends
+        const int x_long = int16_t(long_edge.x >> 8), x_short = int16_t(short_edge.x >> 8);
+        if (x_long - x_short == 1 || x_short - x_long == 1) {
+            draw_one_pixel(y, edge_point(x_long < x_short ? long_edge : short_edge), band, target);
+        } else if (x_long != x_short) {
+            draw_span(y, edge_point(long_edge), edge_point(short_edge), band, target, wide);
+        }
         long_edge = advance(long_edge, long_step, 1);
         short_edge = advance(short_edge, short_step, 1);
     }
@@ -332,15 +364,20 @@ void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc,
     if (c.y <= top || a.y >= bottom || !has_drawable_rows(a.y, b.y, c.y)) return;
 
     const EdgeValues long_step = steps_of(a, c);
-    const EdgeValues upper_step = steps_of(a, b);
-    const EdgeValues lower_step = steps_of(b, c);
     const EdgeValues from_a = start_at(a);
     const bool wide = cpu_has_wide_lanes();
     // upper half, from the row below its empty first one (both edges start at
     // a there): the long edge against a to b; lower half: the short edge
-    // restarts exactly at b while the long edge runs on
-    walk_rows(std::max<int>(a.y + 1, top), std::min<int>(b.y, bottom), from_a, long_step, a.y,
-              from_a, upper_step, a.y, band, target, wide);
-    walk_rows(std::max<int>(b.y, top), std::min<int>(c.y, bottom), from_a, long_step, a.y,
-              start_at(b), lower_step, b.y, band, target, wide);
+    // restarts exactly at b while the long edge runs on. A half without rows
+    // in the band needs no short edge: most faces of a fine mesh have one.
+    const int upper_first = std::max<int>(a.y + 1, top), upper_end = std::min<int>(b.y, bottom);
+    if (upper_first < upper_end) {
+        walk_rows(upper_first, upper_end, from_a, long_step, a.y, from_a, steps_of(a, b), a.y, band,
+                  target, wide);
+    }
+    const int lower_first = std::max<int>(b.y, top), lower_end = std::min<int>(c.y, bottom);
+    if (lower_first < lower_end) {
+        walk_rows(lower_first, lower_end, from_a, long_step, a.y, start_at(b), steps_of(b, c), b.y,
+                  band, target, wide);
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/contract.h"
 #include "core/simd.h"
 #include "raster/triangle_walk.h"
 
@@ -108,9 +109,31 @@ void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t
     if (start_shadow_run(y, x1, x2, target, mask, run)) darken_pixels(run);
 }
 
-[[gnu::flatten]] void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c,
-                                                   int top, int bottom, RasterTarget target,
-                                                   uint8_t* mask) {
+namespace {
+
+// Marks pixels run.x .. run.end - 1: eight bytes a store, the last store
+// overlapping the one before it.
+[[gnu::always_inline]] inline void mark_pixels(const ShadowRun& run) {
+    uint8_t* marks = run.marks + run.x;
+    const int n = run.end - run.x;
+    if (n >= 8) {
+        for (int i = 0; i + 8 < n; i += 8) std::memcpy(marks + i, &kEightMarked, 8);
+        std::memcpy(marks + n - 8, &kEightMarked, 8);
+    } else if (n >= 4) {
+        std::memcpy(marks, &kFourMarked, 4);
+        std::memcpy(marks + n - 4, &kFourMarked, 4);
+    } else {
+        for (int i = 0; i < n; ++i) marks[i] = 1;
+    }
+}
+
+// Sorts and rejects the triangle, then hands each of its rows in
+// max(top, 1) <= y < min(bottom, height) to span(y, x1, x2), ends in either
+// order.
+template <typename Span>
+[[gnu::always_inline]] inline void walk_shadow_triangle(PackedPoint a, PackedPoint b, PackedPoint c,
+                                                        int top, int bottom, int height,
+                                                        Span&& span) {
     ShadowVertex va{point_x(a), point_y(a)};
     ShadowVertex vb{point_x(b), point_y(b)};
     ShadowVertex vc{point_x(c), point_y(c)};
@@ -119,11 +142,38 @@ void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t
         !has_drawable_rows(va.y, vb.y, vc.y))
         return;
     // rows outside 1 .. height - 1 are never drawn, so the walk skips them
-    walk_triangle_rows(va.y, vb.y, vc.y, std::max(top, 1), std::min(bottom, target.height),
+    walk_triangle_rows(va.y, vb.y, vc.y, std::max(top, 1), std::min(bottom, height),
                        shadow_edge(va, vc), shadow_edge(va, vb), shadow_edge(vb, vc),
                        [&](int y, const ShadowEdge& l, const ShadowEdge& s) {
-                           draw_shadow_span(y, edge_pixel(l), edge_pixel(s), target, mask);
+                           span(y, edge_pixel(l), edge_pixel(s));
                        });
+}
+
+} // namespace
+
+[[gnu::flatten]] void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c,
+                                                   int top, int bottom, RasterTarget target,
+                                                   uint8_t* mask) {
+    walk_shadow_triangle(a, b, c, top, bottom, target.height,
+                         [&](int y, int x1, int x2) { draw_shadow_span(y, x1, x2, target, mask); });
+}
+
+[[gnu::flatten]] void mark_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c,
+                                                   int top, int bottom, RasterTarget target,
+                                                   uint8_t* mask) {
+    walk_shadow_triangle(a, b, c, top, bottom, target.height, [&](int y, int x1, int x2) {
+        ShadowRun run;
+        if (start_shadow_run(y, x1, x2, target, mask, run)) mark_pixels(run);
+    });
+}
+
+void darken_marked_pixels(int y, int x1, int x2, RasterTarget target, const uint8_t* mask) {
+    LUMENORA_ASSERT(0 <= y && y < target.height && 0 <= x1 && x1 <= x2 && x2 <= target.width,
+                    "darkened pixels lie in the view");
+    uint32_t* frame = target.frame + std::ptrdiff_t(y) * target.width;
+    const uint8_t* marks = mask + std::ptrdiff_t(y) * target.width;
+    for (int x = x1; x < x2; ++x)
+        if (marks[x] != 0) frame[x] = subtract_bytes_saturate(frame[x], kShadowDarkening);
 }
 
 void draw_shadow_triangle(PackedPoint a, PackedPoint b, PackedPoint c, RasterTarget target,

@@ -25,6 +25,17 @@ void draw_shadow_triangle(PackedPoint a, PackedPoint b, PackedPoint c, RasterTar
 void draw_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, int top, int bottom,
                                   RasterTarget target, uint8_t* mask);
 
+// Sets to 1 the mask bytes of the pixels draw_shadow_triangle_in_rows would
+// darken, and leaves target.frame alone: once every triangle of the rows is
+// marked, darkening each marked pixel once (darken_marked_pixels, or a filler
+// that reads the marks) gives the picture of the one-pass form.
+void mark_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c, int top, int bottom,
+                                  RasterTarget target, uint8_t* mask);
+
+// Darkens by kShadowDarkening the pixels x1 .. x2 - 1 of row y whose mask
+// byte is not 0; the pixels lie in the view (asserted). The mask is read only.
+void darken_marked_pixels(int y, int x1, int x2, RasterTarget target, const uint8_t* mask);
+
 // One row: pixels x1 .. x2 - 1 (ends in either order), clipped to the view;
 // nothing for y <= 0 or y >= height. Sixteen marks and four pixels at a time.
 void draw_shadow_span(int y, int x1, int x2, RasterTarget target, uint8_t* mask);

@@ -35,3 +35,41 @@ PackedPoint shadow_point(const Vec3& p, const Vec4& spot, const Vec4& q,
     const float y = std::nearbyint(mapped.v[1]) + float(view_center[1]);
     return pack_point(round_saturate_i16(x), round_saturate_i16(y));
 }
+
+namespace {
+
+// std::nearbyint lane by lane: below 2^23 the round trip through i32 rounds
+// to nearest, ties to even; larger values and NaN are whole already.
+F32x4 round_whole4(F32x4 v) {
+    const F32x4 magnitude = as_float4(as_int4(v) & splat4(0x7FFFFFFF));
+    return as_float4(
+        select4(less4(magnitude, splat4(8388608.0f)), as_int4(to_float4(round4(v))), as_int4(v)));
+}
+
+// round_saturate_i16 of the whole numbers v lane by lane: max4 turns NaN into
+// its second operand, -32768.
+I32x4 saturate_i16_4(F32x4 v) {
+    return round4(min4(max4(v, splat4(-32768.0f)), splat4(32767.0f)));
+}
+
+} // namespace
+
+void shadow_points4(const Vec3* p, const Vec4& spot, const Vec4& q, const int32_t view_center[4],
+                    PackedPoint* out) {
+    const F32x4 px = set4(p[0].x, p[1].x, p[2].x, p[3].x),
+                py = set4(p[0].y, p[1].y, p[2].y, p[3].y),
+                pz = set4(p[0].z, p[1].z, p[2].z, p[3].z);
+    const F32x4 dx = px - splat4(spot.v[0]), dy = py - splat4(spot.v[1]),
+                dz = pz - splat4(spot.v[2]);
+    const F32x4 r = rsqrt_fast4(dx * dx + dy * dy + dz * dz);
+    const F32x4 l0 = dx * r, l1 = dy * r, l2 = dz * r;
+    const F32x4 q0 = splat4(q.v[0]), q1 = splat4(q.v[1]), q2 = splat4(q.v[2]), q3 = splat4(q.v[3]);
+    // the first two columns of build_shadow_matrix: s = q . (l, 1), whose last
+    // product q3 x 1 is q3, on the diagonal
+    const F32x4 s = q0 * l0 + q1 * l1 + q2 * l2 + q3;
+    const F32x4 x = px * (q0 * l0 + s) + py * (q1 * l0) + pz * (q2 * l0) + q3 * l0;
+    const F32x4 y = px * (q0 * l1) + py * (q1 * l1 + s) + pz * (q2 * l1) + q3 * l1;
+    const I32x4 sx = saturate_i16_4(round_whole4(x) + splat4(float(view_center[0])));
+    const I32x4 sy = saturate_i16_4(round_whole4(y) + splat4(float(view_center[1])));
+    for (int i = 0; i < 4; ++i) out[i] = pack_point(int16_t(lane(sx, i)), int16_t(lane(sy, i)));
+}

@@ -26,3 +26,8 @@ Vec4 map_shadow_point(const ShadowMatrix& m, const Vec3& p);
 // to even), view_center is added, and the sum is saturated to i16.
 PackedPoint shadow_point(const Vec3& p, const Vec4& spot, const Vec4& q,
                          const int32_t view_center[4]);
+
+// shadow_point of the four points p[0..3] into out[0..3], lane by lane the
+// same operations: the same points as four calls.
+void shadow_points4(const Vec3* p, const Vec4& spot, const Vec4& q, const int32_t view_center[4],
+                    PackedPoint* out);

@@ -14,3 +14,9 @@
 // passed through.
 GouraudVertex spot_light_vertex(const Vec3& p, const Vec3& n, const Vec4& spot,
                                 const LightSource& light, int16_t depth);
+
+// spot_light_vertex of the four vertices p[0..3], n[0..3] with depths
+// depth[0..3] into out[0..3], lane by lane the same operations: the same bits
+// as four calls.
+void spot_light_vertices4(const Vec3* p, const Vec3* n, const Vec4& spot, const LightSource& light,
+                          const int16_t* depth, GouraudVertex* out);

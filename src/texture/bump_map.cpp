@@ -1,6 +1,7 @@
 #include "texture/bump_map.h"
 
 #include "core/rand_range.h"
+#include "raster/bump_slopes.h"
 
 namespace {
 
@@ -35,4 +36,5 @@ void build_bump_map(Scene& scene, int bumps_state) {
     if (!scene_has_maps(scene)) return;
     fill_heights(scene, bumps_state);
     for (int pass = 0; pass < kSmoothingPasses; ++pass) smooth_heights(scene.bump_map.data());
+    build_bump_slopes(scene.bump_map.data(), scene.bump_slopes.data());
 }

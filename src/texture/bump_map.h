@@ -15,5 +15,5 @@ enum BumpSource : int {
 // order, height i to the mean (truncated) of its left, right, upper and lower
 // neighbours, with every index taken modulo 262,144 (the map wraps as one
 // ring); it works in place, so the left and upper neighbours already hold
-// this pass's values.
+// this pass's values. Then rebuilds bump_slopes from the heights.
 void build_bump_map(Scene& scene, int bumps_state);

@@ -5,6 +5,7 @@
 
 #include "core/simd.h"
 #include "pipeline/raster_stage.h"
+#include "raster/bump_slopes.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct OneTriangle {
             scene.shade_map[i] = scramble(i, 3);
             scene.bump_map[i] = 50;
         }
+        build_bump_slopes(scene.bump_map.data(), scene.bump_slopes.data());
         EXPECT_TRUE(scene.workspace.raster_vertices.allocate(3 * sizeof(RasterVertex)));
     }
 

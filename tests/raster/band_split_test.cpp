@@ -6,6 +6,7 @@
 #include <random>
 
 #include "raster/bump_fill.h"
+#include "raster/bump_slopes.h"
 #include "raster/double_texture_fill.h"
 #include "raster/draw_primitives.h"
 #include "raster/flat_fill.h"
@@ -30,7 +31,8 @@ struct Triangle {
 
 struct Maps {
     std::vector<uint8_t> bump;
-    std::vector<uint32_t> env, texture;
+    std::vector<uint32_t> env, texture, slopes;
+    BumpMaps bump_maps() const { return {bump.data(), slopes.data(), env.data(), texture.data()}; }
 };
 
 using Filler = std::function<void(const Triangle&, RasterBand, const Maps&, RasterTarget)>;
@@ -75,13 +77,12 @@ const NamedFiller kFillers[] = {
      }},
     {"bump",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
-         fill_bump_triangle(mapped(t, 0), mapped(t, 1), mapped(t, 2), b,
-                            {m.bump.data(), m.env.data(), m.texture.data()}, r);
+         fill_bump_triangle(mapped(t, 0), mapped(t, 1), mapped(t, 2), b, m.bump_maps(), r);
      }},
     {"bump texture",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
          fill_bump_texture_triangle(bump_textured(t, 0), bump_textured(t, 1), bump_textured(t, 2),
-                                    b, {m.bump.data(), m.env.data(), m.texture.data()}, r);
+                                    b, m.bump_maps(), r);
      }},
     {"gouraud texture",
      [](const Triangle& t, RasterBand b, const Maps& m, RasterTarget r) {
@@ -97,12 +98,13 @@ const NamedFiller kFillers[] = {
 
 Maps random_maps(std::mt19937& rng) {
     Maps m{std::vector<uint8_t>(size_t(kMapEntries)), std::vector<uint32_t>(size_t(kMapEntries)),
-           std::vector<uint32_t>(size_t(kMapEntries))};
+           std::vector<uint32_t>(size_t(kMapEntries)), std::vector<uint32_t>(size_t(kMapEntries))};
     for (size_t i = 0; i < m.bump.size(); ++i) {
         m.bump[i] = uint8_t(rng());
         m.env[i] = rng() & 0x00FFFFFF;
         m.texture[i] = rng() & 0x00FFFFFF;
     }
+    build_bump_slopes(m.bump.data(), m.slopes.data());
     return m;
 }
 

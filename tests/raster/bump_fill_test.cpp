@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/bump_fill.h"
+#include "raster/bump_slopes.h"
 #include "raster_canvas.h"
 
 using namespace raster_test;
@@ -11,12 +12,17 @@ struct Maps {
     std::vector<uint8_t> bump = std::vector<uint8_t>(size_t(kMapEntries), 40);
     std::vector<uint32_t> env = index_map();
     std::vector<uint32_t> texture = std::vector<uint32_t>(size_t(kMapEntries), 0x00FFFFFF);
-    BumpMaps view() const { return {bump.data(), env.data(), texture.data()}; }
+    std::vector<uint32_t> slopes = std::vector<uint32_t>(size_t(kMapEntries));
+    // The maps with the slopes of the heights as they are now.
+    BumpMaps view() {
+        build_bump_slopes(bump.data(), slopes.data());
+        return {bump.data(), slopes.data(), env.data(), texture.data()};
+    }
 };
 
 // A triangle with one texture coordinate and one sphere coordinate at every
 // corner, drawn by fill_bump_triangle.
-void draw_constant(Canvas& c, const Maps& m, TexCoord tex, TexCoord env) {
+void draw_constant(Canvas& c, Maps& m, TexCoord tex, TexCoord env) {
     fill_bump_triangle({pack_point(0, 0), 3, tex, env}, {pack_point(4, 0), 3, tex, env},
                        {pack_point(0, 4), 3, tex, env}, c.whole(), m.view(), c.target());
 }

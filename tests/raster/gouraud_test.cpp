@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scene.h"
+#include "pipeline/reference_gouraud.h"
 #include "raster/gouraud_triangle.h"
 
 namespace {
@@ -120,6 +121,32 @@ TEST(GouraudTriangle, SharedEdgeIsDrawnByExactlyOneTriangle) {
                                ".######.\n"
                                ".######.\n"
                                "........\n");
+}
+
+// Faces of a pixel or two, as a fine mesh has them, many across the view's
+// borders: drawn over one another, they give the independent walk's pixels.
+TEST(GouraudTriangle, SmallFacesMatchTheReferenceWalk) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> corner(-4, 27), offset(-3, 3), channel(0, 255),
+        depth(-2000, 2000);
+    Canvas canvas(24, 16), reference(24, 16);
+    for (int face = 0; face < 20000; ++face) {
+        const int x = corner(random), y = corner(random) * 2 / 3;
+        reference::Vertex v[3];
+        GouraudCorner c[3];
+        for (int i = 0; i < 3; ++i) {
+            v[i] = {x + offset(random), y + offset(random), channel(random),
+                    channel(random),    channel(random),    depth(random)};
+            c[i] = {
+                pack_point(int16_t(v[i].x), int16_t(v[i].y)),
+                {int16_t(v[i].blue), int16_t(v[i].green), int16_t(v[i].red), int16_t(v[i].depth)}};
+        }
+        fill_gouraud_triangle(c[0], c[1], c[2], canvas.all(), canvas.target());
+        reference::triangle(v[0], v[1], v[2], reference.width, reference.height,
+                            reference.frame.data(), reference.depth.data());
+        ASSERT_EQ(canvas.frame, reference.frame) << face;
+        ASSERT_EQ(canvas.depth, reference.depth) << face;
+    }
 }
 
 TEST(GouraudTriangle, DepthEqualToTheStoredOneIsNotDrawn) {

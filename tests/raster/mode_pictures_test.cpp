@@ -10,6 +10,7 @@
 
 using namespace raster_test;
 #include "pipeline/render_frame.h"
+#include "raster/bump_slopes.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void fill_maps(Scene& scene) {
             scene.bump_map[i] =
                 uint8_t(128 + 100 * std::sin(float(col) / 9.0f) * std::sin(float(row) / 13.0f));
         }
+    build_bump_slopes(scene.bump_map.data(), scene.bump_slopes.data());
 }
 
 struct Frame {

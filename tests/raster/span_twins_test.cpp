@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/simd.h"
+#include "raster/background_fill.h"
 #include "raster/bump_fill.h"
+#include "raster/bump_slopes.h"
 #include "raster/double_texture_fill.h"
 #include "raster/flat_fill.h"
 #include "raster/gouraud_triangle.h"
@@ -42,11 +44,12 @@ class SpanTwins : public ::testing::Test {
     // Ends from 30 pixels left of the row to 30 right of it, now and then far
     // left, where the advance past the clipped columns wraps: spans clipped on
     // either side, long enough for every span's groups, and a third of them 0
-    // to 9 pixels wide.
+    // to 9 pixels wide, their ends in either order.
     std::pair<int, int> columns() {
         const int x = random() % 8 == 0 ? -int(random() % 32768) : int(random() % 180) - 30;
         if (random() % 3 != 0) return {x, int(random() % 180) - 30};
-        return {x, x + int(random() % 10)};
+        const int other = x + int(random() % 10);
+        return random() % 2 == 0 ? std::pair{x, other} : std::pair{other, x};
     }
     // Draws random rows with draw(canvases), which draws one row with the same
     // ends on row 1, the last, of each canvas (a group that passed the row's end
@@ -154,7 +157,9 @@ TEST_F(SpanTwins, BumpSpans) {
     const std::vector<uint32_t> env = random_map(), texture = random_map();
     std::vector<uint8_t> bump(static_cast<size_t>(kMapEntries));
     for (uint8_t& h : bump) h = uint8_t(random());
-    const BumpMaps maps{bump.data(), env.data(), texture.data()};
+    std::vector<uint32_t> slopes(bump.size());
+    build_bump_slopes(bump.data(), slopes.data());
+    const BumpMaps maps{bump.data(), slopes.data(), env.data(), texture.data()};
     auto end = [&](int x) {
         CoordSpanEnd e = coord_end(x);
         if (random() % 2 == 0)
@@ -192,4 +197,25 @@ TEST_F(SpanTwins, ShadowSpan) {
         ASSERT_EQ(vector_canvas.frame, scalar_canvas.frame) << i;
         ASSERT_EQ(vector_mask, scalar_mask) << i;
     }
+}
+
+// Marks in runs of 0 and 1, now no marks at all; the stored depths are not
+// read, so the random ones stay the same in all three canvases.
+TEST_F(SpanTwins, BackgroundSpan) {
+    const std::vector<uint32_t> map = random_map();
+    std::vector<uint8_t> marks;
+    expect_same_rows([&](Canvases c) {
+        marks.assign(size_t(2 * width), 0);
+        uint8_t mark = 0;
+        for (uint8_t& m : marks) {
+            if (random() % 12 == 0) mark ^= 1;
+            m = mark;
+        }
+        const uint8_t* m = random() % 4 == 0 ? nullptr : marks.data();
+        const auto [x1, x2] = columns();
+        const TextureSpanEnd a{x1, value(), value(), value()}, b{x2, value(), value(), value()};
+        fill_background_span_scalar(1, a, b, map.data(), m, c.one.whole(), c.one.target());
+        fill_background_span(1, a, b, map.data(), m, c.four.whole(), c.four.target(), false);
+        fill_background_span(1, a, b, map.data(), m, c.eight.whole(), c.eight.target(), wide);
+    });
 }

@@ -52,6 +52,35 @@ TEST(ShadowTriangle, FarSaturatedPointsAreClippedToTheView) {
         for (int x = 0; x < 12; ++x) EXPECT_EQ(c.pixel(x, y), y >= 2 ? kShadowed : kLit);
 }
 
+// Marking every triangle of a band and then darkening the marked pixels gives
+// the one-pass picture and marks: triangles that overlap, leave the canvas,
+// lie on row 0 or reach the far ends of the i16 range.
+TEST(ShadowTriangle, MarksThenDarkeningGiveTheOnePassPicture) {
+    std::mt19937 rng(5);
+    auto point = [&] {
+        auto value = [&](int size) {
+            return rng() % 9 == 0 ? int16_t(rng() % 2 ? 32767 : -32768)
+                                  : int16_t(int(rng() % (size + 20)) - 10);
+        };
+        return pack_point(value(12), value(10));
+    };
+    for (int i = 0; i < 300; ++i) {
+        ShadowCanvas one_pass, marked;
+        const int top = int(rng() % 10), bottom = top + int(rng() % 11);
+        for (int n = int(rng() % 4) + 1; n > 0; --n) {
+            const PackedPoint a = point(), b = point(), c = point();
+            draw_shadow_triangle_in_rows(a, b, c, top, bottom, one_pass.target(),
+                                         one_pass.mask.data());
+            mark_shadow_triangle_in_rows(a, b, c, top, bottom, marked.target(), marked.mask.data());
+        }
+        EXPECT_EQ(marked.frame, ShadowCanvas().frame) << i;
+        for (int y = 0; y < 10; ++y)
+            darken_marked_pixels(y, 0, 12, marked.target(), marked.mask.data());
+        ASSERT_EQ(marked.frame, one_pass.frame) << i;
+        ASSERT_EQ(marked.mask, one_pass.mask) << i;
+    }
+}
+
 TEST(ShadowMatrix, MapsAPointAlongTheLightByItsDistanceFromThePlane) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
@@ -122,4 +151,41 @@ TEST(ShadowBackground, CoversAllButRowAndColumnZeroWithTexelsAcrossTheScreen) {
     EXPECT_EQ(at(w - 1, 1), uint32_t(t_last * 512 + 1) | 1u << 24);
     EXPECT_NE(at(w - 1, h - 1), 0u);
     EXPECT_EQ(scene.depth_buffer[size_t(5 * w + 5)], 1408000);
+}
+
+// The four-lane forms against the one-vertex forms on random points: now
+// near the spot light, now far beyond the i16 range, now on it (a NaN
+// direction), and normals of any length.
+TEST(ShadowLanes, FourVerticesAtATimeGiveTheOneVertexBits) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    const Vec4 spot = {{-100.0f, -80.0f, -300.0f, 0.0f}};
+    const float h = 1.0f / std::sqrt(1.5f);
+    const Vec4 q = {{0.5f * h, 0.5f * h, h, 0.0f}};
+    const int32_t center[4] = {760, 490, 0, 0};
+    const LightSource light = {{0, 0, -1}, {51, 71, 11, 0}, {15, 99, 17, 0}, {255, 255, 5, 0}, 5};
+    for (int i = 0; i < 2000; ++i) {
+        const float scale = std::vector<float>{1.0f, 300.0f, 1e6f, 1e12f}[rng() % 4];
+        Vec3 p[4], n[4];
+        int16_t depth[4];
+        for (int k = 0; k < 4; ++k) {
+            p[k] = {u(rng) * scale, u(rng) * scale, u(rng) * scale};
+            if (rng() % 50 == 0) p[k] = {spot.v[0], spot.v[1], spot.v[2]};
+            n[k] = {u(rng) * 1.5f, u(rng) * 1.5f, u(rng) * 1.5f};
+            depth[k] = int16_t(rng());
+        }
+        PackedPoint points[4];
+        GouraudVertex colours[4];
+        shadow_points4(p, spot, q, center, points);
+        spot_light_vertices4(p, n, spot, light, depth, colours);
+        for (int k = 0; k < 4; ++k) {
+            const PackedPoint one = shadow_point(p[k], spot, q, center);
+            ASSERT_EQ(points[k].bits, one.bits) << i << " " << k;
+            const GouraudVertex v = spot_light_vertex(p[k], n[k], spot, light, depth[k]);
+            ASSERT_EQ(colours[k].blue, v.blue) << i << " " << k;
+            ASSERT_EQ(colours[k].green, v.green) << i << " " << k;
+            ASSERT_EQ(colours[k].red, v.red) << i << " " << k;
+            ASSERT_EQ(colours[k].depth, v.depth) << i << " " << k;
+        }
+    }
 }

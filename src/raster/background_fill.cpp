@@ -1,0 +1,127 @@
+#include "raster/background_fill.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "core/contract.h"
+#include "raster/map_index.h"
+#include "raster/shadow_fill.h"
+#include "raster/texture_walk.h"
+
+namespace {
+
+// The texel, darkened where the pixel's mark is set.
+uint32_t background_pixel(uint32_t texel, uint8_t mark) {
+    return mark != 0 ? subtract_bytes_saturate(texel, kShadowDarkening) : texel;
+}
+
+// Pixel by pixel from run.x to run.end; `marks` is the run's row of marks or
+// null.
+[[gnu::always_inline]] inline void draw_background_pixels(TextureRun run, const uint32_t* map,
+                                                          const uint8_t* marks) {
+    for (int x = run.x; x < run.end; ++x) {
+        const uint32_t texel = map[map_index(run.s, run.t)];
+        run.frame[x] = marks ? background_pixel(texel, marks[x]) : texel;
+        run.stored[x] = run.depth;
+        run.s = add_wrapping(run.s, run.s_step);
+        run.t = add_wrapping(run.t, run.t_step);
+        run.depth = add_wrapping(run.depth, run.depth_step);
+    }
+}
+
+// Four pixels from x: their texels, darkened in the lanes whose marks (null
+// for none) are set, and their depths.
+void store_background4(const TextureRun& run, int x, I32x4 texels, I32x4 depth,
+                       const uint8_t* marks) {
+    if (marks) {
+        uint32_t four_marks;
+        std::memcpy(&four_marks, marks + x, 4);
+        const I32x4 darkening =
+            select4(zero_byte_lanes4(four_marks), splat4(0), splat4(int32_t(kShadowDarkening)));
+        texels = subtract_bytes_saturate4(texels, darkening);
+    }
+    store4(run.frame + x, texels);
+    store4(run.stored + x, depth);
+}
+
+// Four pixels a group, then the last one to three one by one.
+void draw_background_groups(TextureRun run, const uint32_t* map, const uint8_t* marks) {
+    TextureLanes4 lanes = texture_lanes4(run);
+    int x = run.x;
+    for (; run.end - x >= 4; x += 4) {
+        store_background4(run, x, gather4(map, map_index4(lanes.s, lanes.t)), lanes.depth, marks);
+        lanes.next();
+    }
+    advance_run(run, x);
+    draw_background_pixels(run, map, marks);
+}
+
+#if !defined(LUMENORA_SCALAR)
+// Eight pixels a group, then one group of four where four or more pixels are
+// left, and the last one to three pixels one by one.
+LUMENORA_WIDE void draw_background_groups_wide(TextureRun run, const uint32_t* map,
+                                               const uint8_t* marks) {
+    TextureLanes8 lanes = texture_lanes8(run);
+    const I32x8 darkening = splat8(int32_t(kShadowDarkening));
+    int x = run.x;
+    for (; run.end - x >= 8; x += 8) {
+        I32x8 texels = gather8(map, map_index8(lanes.s, lanes.t));
+        if (marks) {
+            uint64_t eight_marks;
+            std::memcpy(&eight_marks, marks + x, 8);
+            const I32x8 dark = select8(zero_byte_lanes8(eight_marks), splat8(0), darkening);
+            texels = subtract_bytes_saturate8(texels, dark);
+        }
+        store8(run.frame + x, texels);
+        store8(run.stored + x, lanes.depth);
+        lanes.next();
+    }
+    if (run.end - x >= 4) {
+        const I32x4 texels = gather4(map, map_index4(low_half(lanes.s), low_half(lanes.t)));
+        store_background4(run, x, texels, low_half(lanes.depth), marks);
+        x += 4;
+    }
+    advance_run(run, x);
+    draw_background_pixels(run, map, marks);
+}
+#endif
+
+// One row between two edge points in either order.
+[[gnu::always_inline]] inline void draw_background_row(int y, TextureSpanEnd first,
+                                                       TextureSpanEnd second, const uint32_t* map,
+                                                       const uint8_t* marks, RasterBand band,
+                                                       const RasterTarget& target,
+                                                       [[maybe_unused]] bool wide) {
+    TextureRun run;
+    if (!set_up_texture_run(y, first, second, band, target, run)) return;
+    const uint8_t* row_marks = marks ? marks + std::ptrdiff_t(y) * target.width : nullptr;
+#if !defined(LUMENORA_SCALAR)
+    if (wide) return draw_background_groups_wide(run, map, row_marks);
+#endif
+    draw_background_groups(run, map, row_marks);
+}
+
+} // namespace
+
+void fill_background_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
+                          const uint8_t* marks, RasterBand band, RasterTarget target, bool wide) {
+    LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
+    draw_background_row(y, first, second, map, marks, band, target, wide);
+}
+
+void fill_background_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second,
+                                 const uint32_t* map, const uint8_t* marks, RasterBand band,
+                                 RasterTarget target) {
+    TextureRun run;
+    if (!set_up_texture_run(y, first, second, band, target, run)) return;
+    draw_background_pixels(run, map, marks ? marks + std::ptrdiff_t(y) * target.width : nullptr);
+}
+
+void fill_background_triangle(TextureCorner a, TextureCorner b, TextureCorner c, RasterBand band,
+                              const uint32_t* map, const uint8_t* marks, RasterTarget target) {
+    const bool wide = cpu_has_wide_lanes();
+    walk_texture_triangle(a, b, c, band, target,
+                          [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second) {
+                              draw_background_row(y, first, second, map, marks, band, target, wide);
+                          });
+}
