@@ -82,13 +82,6 @@ void store_fragment_one(const TileInputs& in, TileFragments fragments, int base,
     keep_fragment(fragments, i - base, v);
 }
 
-// The fragments of a run of n pixels from tile pixel p whose bits are set in
-// `pass`, kept.
-void keep_fragments(TileFragments fragments, int p, const TexNormal* run, int n, int pass) {
-    for (int k = 0; k < n; ++k)
-        if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
-}
-
 // The fragment kept at tile pixel p.
 TexNormal kept_fragment(TileFragments fragments, int p) {
     return {fragments.values[2 * p], fragments.values[2 * p + 1]};
@@ -264,6 +257,13 @@ LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
     I32x8 colour;
     phong_texture_colours8(in, v, colour);
     store_batch_pixels8(in.target.frame, batch.index, colour, pass, batch.count);
+}
+
+// The fragments of a run of n pixels from tile pixel p whose bits are set in
+// `pass`, kept.
+void keep_fragments(TileFragments fragments, int p, const TexNormal* run, int n, int pass) {
+    for (int k = 0; k < n; ++k)
+        if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
 }
 
 // The depth test of eight pixels from view pixel i (tile pixel i - base),
