@@ -55,6 +55,22 @@ template <typename Fn> void run_on_tiles(const TileFrame& frame, Fn fn) {
     });
 }
 
+// The tiles from the one with the most faces binned into it to the one with
+// the fewest (ties in tile order): taken in that order, the costly tiles
+// start first and the workers end close together.
+std::vector<int> tiles_by_faces(const TileFrame& frame) {
+    const BandBins& bins = frame.scene.workspace.band_faces;
+    std::vector<size_t> faces(size_t(frame.tiles), 0);
+    for (int j = 0; j < frame.workers; ++j)
+        for (int k = 0; k < frame.tiles; ++k)
+            faces[size_t(k)] += bins[size_t(j * frame.tiles + k)].size();
+    std::vector<int> order(size_t(frame.tiles));
+    for (int k = 0; k < frame.tiles; ++k) order[size_t(k)] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return faces[size_t(a)] > faces[size_t(b)]; });
+    return order;
+}
+
 // Worker j's kept fragments of mode 16.
 TileFragments worker_fragments(const TileFrame& frame, int j) {
     const size_t first = size_t(j) * frame.tile_pixels;
@@ -293,5 +309,6 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         return;
     }
     if (mode == kModePhongTexture && frame.inputs.wide) prepare_kept_fragments(frame);
-    run_on_tiles(frame, [&](int k, int j) { draw_tile(frame, k, j); });
+    const std::vector<int> order = tiles_by_faces(frame);
+    run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }
