@@ -111,8 +111,8 @@ void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t
 
 namespace {
 
-// Marks pixels run.x .. run.end - 1: eight bytes a store, the last store
-// overlapping the one before it.
+// Marks pixels run.x .. run.end - 1 (at least one): eight or four bytes a
+// store, the last store overlapping the one before it.
 [[gnu::always_inline]] inline void mark_pixels(const ShadowRun& run) {
     uint8_t* marks = run.marks + run.x;
     const int n = run.end - run.x;
@@ -123,7 +123,10 @@ namespace {
         std::memcpy(marks, &kFourMarked, 4);
         std::memcpy(marks + n - 4, &kFourMarked, 4);
     } else {
-        for (int i = 0; i < n; ++i) marks[i] = 1;
+        // one to three pixels: the first, the middle and the last cover them
+        marks[0] = 1;
+        marks[n / 2] = 1;
+        marks[n - 1] = 1;
     }
 }
 
