@@ -32,7 +32,8 @@ struct FrameWorkspace {
     AlignedBuffer<TileVertex>
         tile_vertices;                // modes 15 to 20: vertex_count entries, grown as needed
     AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
-    std::vector<uint64_t> tile_layer_totals; // mode 20: each tile's fragments, then its first slot
+    std::vector<uint64_t> tile_layer_totals; // mode 20: the fragments of each tile left waiting
+                                             // for a larger layer store, 0 for the others
     // mode 16: each tile worker's kept fragments, two vectors and a mark a
     // pixel of its tile (TileFragments), grown as needed; the marks all 0
     // between tiles

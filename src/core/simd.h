@@ -520,16 +520,6 @@ LUMENORA_WIDE inline F32x8 join8(F32x4 lo, F32x4 hi) {
 LUMENORA_WIDE inline I32x8 join8(I32x4 lo, I32x4 hi) {
     return {_mm256_inserti128_si256(_mm256_castsi128_si256(lo.v), hi.v, 1)};
 }
-// Lane k all ones where byte p[k] is not 0 (p[0 .. 7] read).
-LUMENORA_WIDE inline I32x8 byte_flags8(const uint8_t* p) {
-    const __m256i bytes =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-    return {_mm256_cmpgt_epi32(bytes, _mm256_setzero_si256())};
-}
-// p[0 .. 7] = 0.
-inline void clear_bytes8(uint8_t* p) {
-    std::memset(p, 0, 8);
-}
 // Eight rows of four lanes, row(k) for k = 0..7, as four vectors of eight:
 // lane k of out[c] is lane c of row k (transpose4 of rows 0..3 and of rows
 // 4..7, each in its half).
@@ -660,15 +650,15 @@ LUMENORA_WIDE inline I32x8 gather8(const uint32_t* table, I32x8 index) {
                 int32_t(table[i[3]]), int32_t(table[i[4]]), int32_t(table[i[5]]),
                 int32_t(table[i[6]]), int32_t(table[i[7]]));
 }
-// Lane k of first = table[index[k]], of second = table[index[k] + 1]: one
-// eight-byte load a lane for both, which beats two gathers. Every index and
-// the word after it must lie inside the table.
-LUMENORA_WIDE inline void gather_pairs8(const uint32_t* table, const int32_t index[8], I32x8& first,
-                                        I32x8& second) {
-    auto pair = [table, index](int k, int l) {
-        const __m128 lo =
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + index[k])));
-        return _mm_loadh_pi(lo, reinterpret_cast<const __m64*>(table + index[l]));
+// Lane k of first = table[index[k] + offset], of second = the word after
+// it: one eight-byte load a lane for both, which beats two gathers. Every
+// word read must lie inside the table.
+LUMENORA_WIDE inline void gather_pairs8(const uint32_t* table, const uint32_t index[8], int offset,
+                                        I32x8& first, I32x8& second) {
+    auto pair = [table, index, offset](int k, int l) {
+        const __m128 lo = _mm_castsi128_ps(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + index[k] + offset)));
+        return _mm_loadh_pi(lo, reinterpret_cast<const __m64*>(table + index[l] + offset));
     };
     // lanes (0, 1, 4, 5) and (2, 3, 6, 7), each lane's two words side by side
     const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);

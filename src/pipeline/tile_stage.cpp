@@ -15,6 +15,9 @@
 
 namespace {
 
+// The most slots of the layer store: slots are numbered in 32 bits.
+constexpr uint64_t kMostLayerSlots = UINT32_MAX / 2;
+
 // What every tile worker of a frame reads.
 struct TileFrame {
     Scene& scene;
@@ -50,6 +53,22 @@ template <typename Fn> void run_on_tiles(const TileFrame& frame, Fn fn) {
     frame.scene.workspace.pool.run(frame.workers, [&](int j) {
         for (int t = next++; t < frame.tiles; t = next++) fn(t, j);
     });
+}
+
+// The tiles from the one with the most faces binned into it to the one with
+// the fewest (ties in tile order): taken in that order, the costly tiles
+// start first and the workers end close together.
+std::vector<int> tiles_by_faces(const TileFrame& frame) {
+    const BandBins& bins = frame.scene.workspace.band_faces;
+    std::vector<size_t> faces(size_t(frame.tiles), 0);
+    for (int j = 0; j < frame.workers; ++j)
+        for (int k = 0; k < frame.tiles; ++k)
+            faces[size_t(k)] += bins[size_t(j * frame.tiles + k)].size();
+    std::vector<int> order(size_t(frame.tiles));
+    for (int k = 0; k < frame.tiles; ++k) order[size_t(k)] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return faces[size_t(a)] > faces[size_t(b)]; });
+    return order;
 }
 
 // Worker j's kept fragments of mode 16.
@@ -125,10 +144,10 @@ uint64_t count_tile(const TileFrame& frame, int k) {
     return total;
 }
 
-// Mode 20 in tile k once every tile is counted: its pixels given their
-// slots from `slot` on, row by row, and the slots cleared; then every face's
-// depth into the lists, then every fragment shaded. The lists of the tile
-// are complete before shading, and its slots are in the cache when filled.
+// Mode 20 in tile k once it is counted: its pixels given their slots from
+// `slot` on, row by row, and the slots cleared; then every face's depth into
+// the lists, then every fragment shaded. The lists of the tile are complete
+// before shading, and its slots are in the cache when filled.
 void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t slot) {
     const RasterBand tile = tile_band(frame.tiles, k, lists.width, frame.scene.render_height);
     uint32_t* first_slot = frame.scene.aux_depth_buffer.data();
@@ -151,34 +170,53 @@ void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t 
 // Makes the layer store hold `total` slots; keeps it when it already does,
 // else grows it by a quarter more. False after "Memory fail.".
 bool layer_store_ready(Scene& scene, uint64_t total) {
-    // slots are numbered in 32 bits
-    if (total > UINT32_MAX / 2) {
+    if (total > kMostLayerSlots) {
         scene_message(scene, kMemoryFailMessage, true);
         return false;
     }
     return reserve_or_report(scene, scene.workspace.layer_store, size_t(total));
 }
 
-// Mode 20: the tiles counted, each tile's first slot, then the tiles peeled.
+// Mode 20. Each tile is counted, and peeled at once from the next free slot
+// where its slots fit in the layer store as the last frames left it (only
+// while the tiles clear the picture, so that a store that cannot grow leaves
+// nothing drawn); the tiles that do not fit are peeled in a second run once
+// the store holds the whole frame's slots.
 void run_depth_peeling(TileFrame& frame) {
     Scene& scene = frame.scene;
-    std::vector<uint64_t>& totals = scene.workspace.tile_layer_totals;
-    totals.assign(size_t(frame.tiles), 0);
-    run_on_tiles(frame, [&](int k, int) { totals[size_t(k)] = count_tile(frame, k); });
-    // the first slot of each tile, the tiles one after another
-    uint64_t total = 0;
-    for (uint64_t& t : totals) {
-        const uint64_t tile_total = t;
-        t = total;
-        total += tile_total;
+    std::vector<uint64_t>& waiting = scene.workspace.tile_layer_totals;
+    waiting.assign(size_t(frame.tiles), 0);
+    LayerLists lists = {scene.layer_counts.data(), scene.aux_depth_buffer.data(),
+                        scene.workspace.layer_store.data(), scene.render_width, frame.inputs.wide};
+    const uint64_t room =
+        frame.clear.frame
+            ? std::min<uint64_t>(scene.workspace.layer_store.capacity(), kMostLayerSlots)
+            : 0;
+    std::atomic<uint64_t> next_slot{0};
+    run_on_tiles(frame, [&](int k, int) {
+        const uint64_t total = count_tile(frame, k);
+        if (total == 0) return;
+        const uint64_t first = next_slot.fetch_add(total);
+        if (first + total > room) {
+            waiting[size_t(k)] = total;
+            return;
+        }
+        peel_tile(frame, k, lists, uint32_t(first));
+    });
+    if (std::all_of(waiting.begin(), waiting.end(), [](uint64_t t) { return t == 0; })) return;
+    // the store for the whole frame; when it cannot grow, nothing is drawn
+    if (!layer_store_ready(scene, next_slot.load())) {
+        const RasterTarget& target = frame.inputs.target;
+        clear_view_part(target, {0, int16_t(target.height), 0, int16_t(target.width)}, frame.clear,
+                        frame.mode);
+        return;
     }
-    // a frame without fragments draws nothing and needs no store
-    if (total == 0 || !layer_store_ready(scene, total)) return;
-    const LayerLists lists = {scene.layer_counts.data(), scene.aux_depth_buffer.data(),
-                              scene.workspace.layer_store.data(), scene.render_width,
-                              frame.inputs.wide};
-    run_on_tiles(frame,
-                 [&](int k, int) { peel_tile(frame, k, lists, uint32_t(totals[size_t(k)])); });
+    lists.store = scene.workspace.layer_store.data();
+    next_slot = 0;
+    run_on_tiles(frame, [&](int k, int) {
+        const uint64_t total = waiting[size_t(k)];
+        if (total != 0) peel_tile(frame, k, lists, uint32_t(next_slot.fetch_add(total)));
+    });
 }
 
 // Mode 16 where the processor has eight lanes: each worker's store of kept
@@ -271,5 +309,6 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         return;
     }
     if (mode == kModePhongTexture && frame.inputs.wide) prepare_kept_fragments(frame);
-    run_on_tiles(frame, [&](int k, int j) { draw_tile(frame, k, j); });
+    const std::vector<int> order = tiles_by_faces(frame);
+    run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }

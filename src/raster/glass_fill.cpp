@@ -77,22 +77,31 @@ void depth_four(RasterTarget target, int i, const float* run) {
     store4(depth, as_int4(select4(less4(z, stored), z, stored)));
 }
 
+// Which lanes of a group are front-most: none, all or some.
+enum class Front { kNone, kAll, kSome };
+
+// The front lanes of a group from its mask bits (`all` the bits of every lane).
+inline Front front_of(int bits, int all) {
+    return bits == 0 ? Front::kNone : bits == all ? Front::kAll : Front::kSome;
+}
+
 // The mode-17 colour lanes (blue, green, red, top) of four unit normals n,
-// the highlight term where `front` is all ones. Without a front lane the
-// term is left out as in glass_colour: a sum of +0 that can only turn a -0
-// into +0, which rounds to the same byte.
-template <bool kAnyFront>
+// the highlight term where `front` is all ones. A lane that is not front-most
+// leaves the term out as glass_colour does (kNone) or adds +0 (kSome), which
+// can only turn a -0 into +0 and rounds to the same byte.
+template <Front kFront>
 void glass_light4(const TileLights& lights, const Normals4& n, I32x4 front, F32x4 c[4]) {
     const F32x4 zero = splat4(0.0f), limit = splat4(255.0f);
     c[0] = c[1] = c[2] = c[3] = zero;
 #pragma GCC unroll 3
     for (const TileLights::Splats& l : lights.splats) {
         const F32x4 d = light_dot4(l, n);
-        const F32x4 d8 = kAnyFront ? power8(d) : zero;
+        const F32x4 d8 = power8(d);
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             F32x4 v = d * l.diffuse[k];
-            if (kAnyFront) v = v + select4(front, d8 * l.specular[k], zero);
+            if (kFront == Front::kAll) v = v + d8 * l.specular[k];
+            if (kFront == Front::kSome) v = v + select4(front, d8 * l.specular[k], zero);
             c[k] = max4(c[k], min4(v + l.ambient[k], limit));
         }
     }
@@ -108,10 +117,16 @@ void glass_four(const TileInputs& in, int i, const F32x4* run) {
     Normals4 n = unit_normals4(v.x, v.y, v.z);
     n.z = as_float4(as_int4(n.z) & splat4(0x7FFFFFFF));
     F32x4 c[4];
-    if (maskbits4(front) == 0) {
-        glass_light4<false>(in.lights, n, front, c);
-    } else {
-        glass_light4<true>(in.lights, n, front, c);
+    switch (front_of(maskbits4(front), 0xF)) {
+    case Front::kNone:
+        glass_light4<Front::kNone>(in.lights, n, front, c);
+        break;
+    case Front::kAll:
+        glass_light4<Front::kAll>(in.lights, n, front, c);
+        break;
+    case Front::kSome:
+        glass_light4<Front::kSome>(in.lights, n, front, c);
+        break;
     }
     add_pixels4(in.target.frame + i,
                 pack_pixels4(round4(c[2]), round4(c[1]), round4(c[0]), round4(c[3])));
@@ -129,7 +144,7 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
 
 #if !defined(LUMENORA_SCALAR)
 // glass_light4 with eight lanes.
-template <bool kAnyFront>
+template <Front kFront>
 LUMENORA_WIDE void glass_light8(const TileLights& lights, const Normals8& n, I32x8 front,
                                 F32x8 c[4]) {
     const F32x8 zero = splat8(0.0f), limit = splat8(255.0f);
@@ -141,7 +156,8 @@ LUMENORA_WIDE void glass_light8(const TileLights& lights, const Normals8& n, I32
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             F32x8 v = d * load8(l.diffuse[k]);
-            if (kAnyFront) v = v + select8(front, d8 * load8(l.specular[k]), zero);
+            if (kFront == Front::kAll) v = v + d8 * load8(l.specular[k]);
+            if (kFront == Front::kSome) v = v + select8(front, d8 * load8(l.specular[k]), zero);
             c[k] = max8(c[k], min8(v + load8(l.ambient[k]), limit));
         }
     }
@@ -157,10 +173,16 @@ LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F
     Normals8 n = unit_normals8(v.x, v.y, v.z);
     n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
     F32x8 c[4];
-    if (maskbits8(front) == 0) {
-        glass_light8<false>(in.lights, n, front, c);
-    } else {
-        glass_light8<true>(in.lights, n, front, c);
+    switch (front_of(maskbits8(front), 0xFF)) {
+    case Front::kNone:
+        glass_light8<Front::kNone>(in.lights, n, front, c);
+        break;
+    case Front::kAll:
+        glass_light8<Front::kAll>(in.lights, n, front, c);
+        break;
+    case Front::kSome:
+        glass_light8<Front::kSome>(in.lights, n, front, c);
+        break;
     }
     colour = pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3]));
 }

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr uint8_t kSixteenOnes[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// sixteen ones, then sixteen zeros: from kOnesThenZeros + 16 - n, ones in the
+// first n of sixteen bytes
+constexpr uint8_t kOnesThenZeros[32] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kMaxLayers = 10; // positions 0 .. 9 are drawn
 
 // Asks for the cache lines pixel i's neighbour one row down will read: its
@@ -38,9 +41,16 @@ inline void prefetch_next_row(const LayerLists& lists, int i, const float* block
                            int x = std::max(p.x, int(rows.left));
                            const int end = std::min(q.x, int(rows.right));
                            // sixteen counts at a time, saturating at 255
-                           const U8x16 ones = load16(kSixteenOnes);
+                           const U8x16 ones = load16(kOnesThenZeros);
                            for (; end - x >= 16; x += 16) {
                                store16(row + x, add_bytes_saturate16(load16(row + x), ones));
+                           }
+                           // the last 1 to 15 as sixteen where the clip's row goes on for
+                           // them, the counts past the span adding 0
+                           if (x < end && x + 16 <= rows.right) {
+                               const U8x16 some = load16(kOnesThenZeros + 16 - (end - x));
+                               store16(row + x, add_bytes_saturate16(load16(row + x), some));
+                               return;
                            }
                            for (; x < end; ++x) row[x] = uint8_t(row[x] + (row[x] < 255));
                        });
@@ -164,16 +174,30 @@ auto insert_pixel(const LayerLists& lists) {
     return [&lists](int y, int x, float z) { insert_layer(lists, y * lists.width + x, z); };
 }
 
+#if !defined(LUMENORA_SCALAR)
+// insert_layers_triangle where the processor has eight lanes: the walk and
+// the insertions compiled for eight lanes into one function.
+[[gnu::flatten]] LUMENORA_WIDE void
+insert_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand clip, const LayerLists& lists) {
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, lists.width,
+                            insert_pixel(lists), [&](int i, const float* run, int groups) {
+                                if (groups == 2) return insert_eight(lists, i, run);
+                                insert_four(lists, i, load4(run));
+                            });
+}
+#endif
+
 } // namespace
 
 [[gnu::flatten]] void insert_layers_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
                                              const LayerLists& lists) {
+#if !defined(LUMENORA_SCALAR)
+    if (lists.wide) return insert_layers_triangle_wide(a, b, c, clip, lists);
+#endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, lists.width,
                             insert_pixel(lists), [&](int i, const float* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && lists.wide) return insert_eight(lists, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     insert_four(lists, i + 4 * g, load4(run + 4 * g));
                             });
@@ -348,9 +372,9 @@ LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists,
 
 // shade_layers_triangle where the processor has eight lanes: the runs of
 // eight at once, the pixels left over in batches of eight.
-void shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                RasterBand tile, const TileInputs& inputs,
-                                const LayerLists& lists) {
+[[gnu::flatten]] LUMENORA_WIDE void
+shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                           RasterBand tile, const TileInputs& inputs, const LayerLists& lists) {
     fill_tile_triangle_batched(
         a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
         [&](int i, const TexNormal* run) { peel_eight(inputs, lists, i, run); },

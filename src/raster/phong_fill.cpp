@@ -1,5 +1,7 @@
 #include "raster/phong_fill.h"
 
+#include <cstring>
+
 #include "raster/lane_batch.h"
 
 #include "raster/tile_shading4.h"
@@ -78,13 +80,6 @@ void store_fragment_one(const TileInputs& in, TileFragments fragments, int base,
     if (!(z < load_depth(in.target.depth, i))) return;
     in.target.depth[i] = std::bit_cast<int32_t>(z);
     keep_fragment(fragments, i - base, v);
-}
-
-// The fragments of a run of n pixels from tile pixel p whose bits are set in
-// `pass`, kept.
-void keep_fragments(TileFragments fragments, int p, const TexNormal* run, int n, int pass) {
-    for (int k = 0; k < n; ++k)
-        if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
 }
 
 // The fragment kept at tile pixel p.
@@ -264,6 +259,13 @@ LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
     store_batch_pixels8(in.target.frame, batch.index, colour, pass, batch.count);
 }
 
+// The fragments of a run of n pixels from tile pixel p whose bits are set in
+// `pass`, kept.
+void keep_fragments(TileFragments fragments, int p, const TexNormal* run, int n, int pass) {
+    for (int k = 0; k < n; ++k)
+        if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
+}
+
 // The depth test of eight pixels from view pixel i (tile pixel i - base),
 // each passing fragment kept.
 LUMENORA_WIDE void store_fragments_eight(const TileInputs& in, TileFragments fragments, int base,
@@ -310,9 +312,10 @@ LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
         int x = tile.left;
         for (; x + 8 <= tile.right; x += 8) {
             const int p = row + x;
-            const I32x8 marked = byte_flags8(fragments.marked + p);
-            if (maskbits8(marked) == 0) continue;
-            clear_bytes8(fragments.marked + p);
+            uint64_t marks;
+            std::memcpy(&marks, fragments.marked + p, sizeof marks);
+            if (marks == 0) continue;
+            std::memset(fragments.marked + p, 0, sizeof marks);
             F32x8 tex[4], normal[4];
             transpose8x4([&](int k) { return fragments.values[2 * (p + k)]; }, tex);
             transpose8x4([&](int k) { return fragments.values[2 * (p + k) + 1]; }, normal);
@@ -320,7 +323,7 @@ LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
             phong_texture_colours8(in, {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]},
                                    colour);
             uint32_t* frame = in.target.frame + y * width + x;
-            store8(frame, select8(marked, colour, load8(frame)));
+            store8(frame, select8(zero_byte_lanes8(marks), load8(frame), colour));
         }
         for (; x < tile.right; ++x) shade_fragment_one(in, fragments, row + x, y * width + x);
     }

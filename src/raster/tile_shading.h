@@ -36,9 +36,9 @@ TileLights prepare_tile_lights(const PhongLight lights[3]);
 
 // The targets and images of a tile filler: target.depth holds f32 bits (four a
 // pixel in mode 19), target.width is the row stride; texture is the 512 x 512
-// TextureImage (read by the textured modes only); wide lets the shading
-// passes of modes 15 to 20 light eight pixels at once (only where
-// cpu_has_wide_lanes(); same bits).
+// TextureImage (read by the textured modes only); wide lets the passes of
+// modes 15 to 20 take eight pixels at once (only where cpu_has_wide_lanes();
+// same bits).
 struct TileInputs {
     RasterTarget target;
     const uint32_t* texture;

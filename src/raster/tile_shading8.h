@@ -35,7 +35,8 @@ LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
 
 // Lane k all ones where bit k of `bits` is set.
 LUMENORA_WIDE inline I32x8 lanes_of_bits8(int bits) {
-    return join8(lanes_of_bits(bits & 0b1111), lanes_of_bits(bits >> 4));
+    const I32x8 bit = set8(1, 2, 4, 8, 16, 32, 64, 128);
+    return equal8(splat8(int32_t(bits)) & bit, bit);
 }
 
 // Per lane: mask ? a : b.
@@ -102,13 +103,11 @@ LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32
     const F32x8 fs = sc - to_float8(si), ft = tc - to_float8(ti);
     const F32x8 gs = one - fs, gt = one - ft;
     const F32x8 w00 = gs * gt, w10 = fs * gt, w01 = gs * ft, w11 = fs * ft;
-    alignas(32) int32_t index[8], below[8];
-    const I32x8 at = shift_left8(ti, 9) + si;
-    store8(index, at);
-    store8(below, at + splat8(512));
+    alignas(32) uint32_t index[8]; // unsigned: no sign extension of the offsets
+    store8(index, shift_left8(ti, 9) + si);
     I32x8 v00, v10, v01, v11;
-    gather_pairs8(texture, index, v00, v10);
-    gather_pairs8(texture, below, v01, v11);
+    gather_pairs8(texture, index, 0, v00, v10);
+    gather_pairs8(texture, index, 512, v01, v11);
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         x[k] = ((byte_to_float8(v00, k) * w00 + byte_to_float8(v10, k) * w10) +

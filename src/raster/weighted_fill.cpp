@@ -67,19 +67,33 @@ auto layer_pixel(RasterTarget target) {
     };
 }
 
+#if !defined(LUMENORA_SCALAR)
+// layer_prepass_triangle where the processor has eight lanes: the walk and
+// the insertions compiled for eight lanes into one function.
+[[gnu::flatten]] LUMENORA_WIDE void
+layer_prepass_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand clip, RasterTarget target) {
+    float* lists = reinterpret_cast<float*>(target.depth);
+    fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
+                            layer_pixel(target), [&](int i, const float* run, int groups) {
+                                if (groups == 2) return insert_layer_depths8(lists, i, run);
+                                insert_layer_depths4(lists, i, load4(run));
+                            });
+}
+#endif
+
 } // namespace
 
 [[gnu::flatten]] void layer_prepass_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand clip,
                                              const TileInputs& inputs) {
     const RasterTarget target = inputs.target;
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return layer_prepass_triangle_wide(a, b, c, clip, target);
+#endif
     float* lists = reinterpret_cast<float*>(target.depth);
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             layer_pixel(target), [&](int i, const float* run, int groups) {
-#if !defined(LUMENORA_SCALAR)
-                                if (groups == 2 && inputs.wide)
-                                    return insert_layer_depths8(lists, i, run);
-#endif
                                 for (int g = 0; g < groups; ++g)
                                     insert_layer_depths4(lists, i + 4 * g, load4(run + 4 * g));
                             });
@@ -166,19 +180,16 @@ void weighted_four(const TileInputs& in, int i, const TexNormal* run) {
 // references: a 256-bit value returned by a call that is not inlined loses
 // its upper half, as the return is laid out for the SSE2 build.
 LUMENORA_WIDE void layer_weights8(const F32x8 layer[4], F32x8 z, F32x8& weight, int& highlight) {
-    const I32x8 m0 = matches_depth8(z, layer[0]), m1 = matches_depth8(z, layer[1]),
-                m2 = matches_depth8(z, layer[2]), m3 = matches_depth8(z, layer[3]);
-    const I32x8 none = splat8(0);
-    const I32x8 alone0 = select_lanes8(m1 | m2 | m3, none, m0),
-                alone1 = select_lanes8(m0 | m2 | m3, none, m1),
-                alone2 = select_lanes8(m0 | m1 | m3, none, m2),
-                alone3 = select_lanes8(m0 | m1 | m2, none, m3);
-    weight = splat8(kManyLayersWeight);
-    weight = select_lanes8(alone0, splat8(kLayerWeights[0]), weight);
-    weight = select_lanes8(alone1, splat8(kLayerWeights[1]), weight);
-    weight = select_lanes8(alone2, splat8(kLayerWeights[2]), weight);
-    weight = select_lanes8(alone3, splat8(kLayerWeights[3]), weight);
-    highlight = maskbits8(alone0);
+    I32x8 matched[4];
+    for (int j = 0; j < 4; ++j) matched[j] = matches_depth8(z, layer[j]);
+    // the weight of the last layer matched, which is the one layer matched
+    // where the sum of the masks (minus the layers matched) is -1; elsewhere
+    // kManyLayersWeight
+    F32x8 last = splat8(kManyLayersWeight);
+    for (int j = 0; j < 4; ++j) last = select_lanes8(matched[j], splat8(kLayerWeights[j]), last);
+    const I32x8 alone = equal8((matched[0] + matched[1]) + (matched[2] + matched[3]), splat8(-1));
+    weight = select_lanes8(alone, last, splat8(kManyLayersWeight));
+    highlight = maskbits8(alone & matched[0]);
 }
 
 // The colours of eight pixels of mode 19, lane k the pixel with values v
@@ -217,8 +228,9 @@ LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8<TexNormal>& 
 
 // fill_weighted_triangle where the processor has eight lanes: the runs of
 // eight at once, the pixels left over in batches of eight.
-void fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                 RasterBand tile, const TileInputs& inputs) {
+[[gnu::flatten]] LUMENORA_WIDE void
+fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, const TileInputs& inputs) {
     fill_tile_triangle_batched(
         a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
         [&](int i, const TexNormal* run) { weighted_eight(inputs, i, run); },

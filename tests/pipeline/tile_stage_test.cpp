@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure_gate.h"
 #include "mesh/mesh_fixtures.h"
 #include "mesh/prepare_object.h"
 #include "pipeline/render_frame.h"
@@ -125,4 +126,23 @@ TEST(DepthPeeling, LayerStoreIsReusedAndGrown) {
     render(scene, 20, 4);
     EXPECT_GT(scene.workspace.layer_store.capacity(), capacity);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A store that cannot grow: "Memory fail." and nothing drawn, also where
+// tiles that fit the last frame's store were peeled before the others were
+// counted.
+TEST(DepthPeeling, StoreThatCannotGrowShowsMemoryFailAndDrawsNothing) {
+    Scene scene;
+    RecordingHost host;
+    set_up(scene, host);
+    scene.zoom_scale = 60.0f; // a store that holds the first tiles of the next frame
+    render(scene, 20, 4);
+    scene.zoom_scale = 75.0f;
+    std::vector<uint32_t> frame;
+    {
+        const ScopedAllocationGate gate(refuse_from(1));
+        frame = render(scene, 20, 4);
+    }
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == 0; }));
+    EXPECT_EQ(host.messages, std::vector<std::string>{kMemoryFailMessage});
 }

@@ -12,6 +12,7 @@
 #include "raster/glass_fill.h"
 #include "raster/layer_peel.h"
 #include "raster/phong_fill.h"
+#include "raster/tile_walk.h"
 #include "raster/weighted_fill.h"
 #include "tile_fixture.h"
 
@@ -270,6 +271,30 @@ TEST(TransparencyLanes, PeelingInLanesDrawsWhatTheOnePixelReferenceDrawsOverLaye
         const std::vector<uint32_t> reference = draw(Form::one_pixel);
         for (Form form : forms)
             ASSERT_EQ(draw(form), reference) << "round " << round << " form " << int(form);
+    }
+}
+
+// The counts a triangle adds, sixteen at a time and then its last few
+// together where its clip's row goes on: each pixel the one-pixel walk covers
+// gets one (saturating at 255), no other pixel anything, for spans ending at
+// and near the clip's right edge and counts near 255.
+TEST(LayerCounts, SixteenCountsAtATimeCountWhatTheOnePixelWalkCovers) {
+    std::mt19937 rng(17);
+    const std::vector<uint32_t> texture = random_texture(rng);
+    const size_t pixels = size_t(kWidth * kHeight);
+    for (int round = 0; round < 300; ++round) {
+        const Case c = random_case(rng, texture);
+        std::vector<uint8_t> counts(pixels), reference(pixels);
+        for (size_t i = 0; i < pixels; ++i) counts[i] = reference[i] = uint8_t(rng() % 3 ? 0 : 254);
+        for (const Triangle& t : c.triangles) {
+            count_layers_triangle(t.v[0], t.v[1], t.v[2], c.tile, counts.data(), kWidth);
+            fill_tile_triangle(t.v[0], t.v[1], t.v[2], without_row_zero(c.tile), no_values,
+                               [&](int y, int x, NoValues) {
+                                   uint8_t& n = reference[size_t(y * kWidth + x)];
+                                   n = uint8_t(n + (n < 255));
+                               });
+        }
+        ASSERT_EQ(counts, reference) << "round " << round;
     }
 }
 
