@@ -184,10 +184,21 @@ void for_each_band_item(const RasterContext& context, const BandBins& bins, int 
     }
 }
 
-// Calls draw(face) for every face whose rows meet band k, in face order.
+// Calls draw(face), in face order, for every face whose rows meet band k
+// and, when the view is one band, for every face whose corners are vertices:
+// each triangle filler leaves out the rows outside the view itself, so a
+// test of the face's rows here would be made twice.
 template <typename Draw> void for_each_band_face(const RasterContext& context, int k, Draw&& draw) {
     const Scene& scene = context.scene;
     const Face* faces = scene.faces.data();
+    if (context.bands == 1) {
+        const uint32_t count = uint32_t(scene.vertex_count);
+        for (int f = 0; f < scene.face_count; ++f) {
+            const Face& face = faces[f];
+            if (face.a < count && face.b < count && face.c < count) draw(face);
+        }
+        return;
+    }
     for_each_band_item(context, scene.workspace.band_faces, k, scene.face_count,
                        face_rows(scene, raster_row(scene)), [&](uint32_t f) { draw(faces[f]); });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -96,6 +97,21 @@ TEST(ModeDraw, LineModesDrawOnlyEdgesWithBothEndsInTheView) {
         EXPECT_EQ(t.scene.frame_buffer[size_t(70 * width + 60)], 0u) << "mode " << mode;
     }
     EXPECT_EQ(t.scene.frame_buffer[size_t(20 * width + 50)], 0x0000FF00u);
+}
+
+// Its corner past the vertices is never read, whether the view is one band or
+// many.
+TEST(ModeDraw, FaceWithACornerPastTheVerticesDrawsNothing) {
+    for (int workers : {1, 3}) {
+        OneTriangle t;
+        t.scene.raster_threads = workers;
+        t.scene.faces[0] = {0, 1, 3};
+        t.draw(2);
+        const size_t pixels = size_t(t.scene.render_width * t.scene.render_height);
+        EXPECT_EQ(std::count(t.scene.frame_buffer.data(), t.scene.frame_buffer.data() + pixels, 0u),
+                  std::ptrdiff_t(pixels))
+            << workers;
+    }
 }
 
 #if LUMENORA_CHECKS
