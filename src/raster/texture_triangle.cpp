@@ -136,8 +136,8 @@ void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second
                                             RasterBand band, const uint32_t* map,
                                             RasterTarget target) {
     const bool wide = cpu_has_wide_lanes();
-    walk_texture_triangle(a, b, c, band, target,
-                          [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second) {
-                              draw_texture_row(y, first, second, map, band, target, wide);
-                          });
+    walk_texture_triangle(
+        a, b, c, band, target,
+        [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second) __attribute__((
+            always_inline)) { draw_texture_row(y, first, second, map, band, target, wide); });
 }

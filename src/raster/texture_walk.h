@@ -136,9 +136,9 @@ walk_texture_triangle(const TextureCorner& a, const TextureCorner& b, const Text
     const RowRange rows = rows_in_target(band, target);
     for (TextureVertex* v : {&va, &vb, &vc})
         if (!usable_coordinate(v->s) || !usable_coordinate(v->t)) return;
-    walk_triangle_rows(va.y, vb.y, vc.y, rows.top, rows.bottom, texture_edge(va, vc),
-                       texture_edge(va, vb), texture_edge(vb, vc),
-                       [&](int y, const FixedEdge<4>& l, const FixedEdge<4>& s) {
-                           row(y, span_end(l), span_end(s));
-                       });
+    walk_triangle_rows(
+        va.y, vb.y, vc.y, rows.top, rows.bottom, texture_edge(va, vc), texture_edge(va, vb),
+        texture_edge(vb, vc),
+        [&](int y, const FixedEdge<4>& l, const FixedEdge<4>& s)
+            __attribute__((always_inline)) { row(y, span_end(l), span_end(s)); });
 }
