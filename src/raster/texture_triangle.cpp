@@ -38,10 +38,7 @@ void draw_texture_groups(TextureRun run, const uint32_t* map) {
         }
         lanes.next();
     }
-    run.x = x;
-    run.s = lane(lanes.s, 0);
-    run.t = lane(lanes.t, 0);
-    run.depth = lane(lanes.depth, 0);
+    advance_run(run, x);
     draw_texture_pixels(run, map);
 }
 
