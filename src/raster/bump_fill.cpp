@@ -224,6 +224,8 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
+        return;
     const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(
         va.y, vb.y, vc.y, rows.top, rows.bottom, coord_edge_255(va, vc), coord_edge_255(va, vb),

@@ -154,6 +154,8 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     sort_by_row(pa, pb, pc);
     if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    if (!has_pixels_24_8(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom, target.width))
+        return;
     const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows(
         pa.y, pb.y, pc.y, rows.top, rows.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),

@@ -10,15 +10,20 @@
 #include "core/raster_types.h"
 #include "core/simd.h"
 
-// Sorts three vertices by their `y` field: swap a and b if a is lower, then if
-// b is lower than c swap them and start again. Equal rows are never swapped,
-// so among equal rows the call order stays.
+// Sorts three vertices by their `y` field, stably: among equal rows the call
+// order stays. The order is found on pointers and each vertex copied once,
+// which costs less than swapping whole records.
 template <typename Vertex> void sort_by_row(Vertex& a, Vertex& b, Vertex& c) {
-    for (;;) {
-        if (a.y > b.y) std::swap(a, b);
-        if (b.y <= c.y) return;
-        std::swap(b, c);
+    const Vertex *p = &a, *q = &b, *r = &c;
+    if (p->y > q->y) std::swap(p, q);
+    if (q->y > r->y) {
+        std::swap(q, r);
+        if (p->y > q->y) std::swap(p, q);
     }
+    const Vertex first = *p, second = *q, third = *r;
+    a = first;
+    b = second;
+    c = third;
 }
 
 // A triangle over rows ya..yc-1 is drawn in every band those rows overlap, so
@@ -105,6 +110,38 @@ void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_e
 inline int32_t step_24_8(int32_t d, int32_t dy) {
     LUMENORA_ASSERT(d >= -65535 && d <= 65535 && dy >= 0, "an i16 difference down the edge");
     return dy == 0 ? 0 : (d * 256) / dy;
+}
+
+// True when some row the walk hands over in top <= y < bottom has a span that
+// draws: ends apart and reaching into columns 0 .. width - 1, with x in 24.8
+// down the edges stepped by step_24_8 as the fillers' edges step it. A filler
+// may skip a triangle for which it is false before its other edges' set-up:
+// more than a fifth of a fine mesh's faces lie between pixel centres.
+inline bool has_pixels_24_8(int ya, int yb, int yc, int xa, int xb, int xc, int top, int bottom,
+                            int width) {
+    const int first = std::max(ya, top);
+    const int last = std::min(yc, bottom);
+    if (first >= last) return false;
+    const auto x_at = [](int x, int32_t step, int rows) {
+        return int32_t(uint32_t(x) * 256u + uint32_t(step) * uint32_t(rows)) >> 8;
+    };
+    const auto draws = [width](int32_t x1, int32_t x2) {
+        return x1 != x2 && std::min(x1, x2) < width && std::max(x1, x2) > 0;
+    };
+    const int32_t long_step = step_24_8(xc - xa, yc - ya);
+    const int upper_end = std::min(yb, last);
+    int y = std::max(first, ya + 1);
+    if (y < upper_end) {
+        const int32_t upper_step = step_24_8(xb - xa, yb - ya);
+        for (; y < upper_end; ++y)
+            if (draws(x_at(xa, long_step, y - ya), x_at(xa, upper_step, y - ya))) return true;
+    }
+    y = std::max(yb, first);
+    if (y >= last) return false;
+    const int32_t lower_step = step_24_8(xc - xb, yc - yb);
+    for (; y < last; ++y)
+        if (draws(x_at(xa, long_step, y - ya), x_at(xb, lower_step, y - yb))) return true;
+    return false;
 }
 
 // v + step x n in every lane, wrapping as n single steps would.
