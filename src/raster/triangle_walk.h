@@ -69,39 +69,56 @@ template <int N> struct FixedEdge {
 // Walks the rows of a sorted triangle that lie in top <= y < bottom: rows
 // ya..yb-1 with the long edge (a to c) and the upper edge (a to b), then rows
 // yb..yc-1 with the long edge and the lower edge (b to c), which starts
-// exactly at b. `row(y, long_edge, short_edge)` draws one row. Rows outside the
-// band are stepped over with Edge::advance, which must give the same values as
-// that many Edge::next calls. Row ya of the upper half is not handed to `row`:
-// both its edges start at a there, so its span is empty.
-template <typename Edge, typename Row>
-void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
-                        Edge upper_edge, Edge lower_edge, Row&& row) {
+// exactly at b. The edges are made by long_edge(), upper_edge() and
+// lower_edge(), each only where it has a row to walk, so that a half with no
+// rows in range costs no edge set-up. `row(y, long_edge, short_edge)` draws
+// one row. Rows outside the range are stepped over with Edge::advance, which
+// must give the same values as that many Edge::next calls; the edges are not
+// stepped past the last row drawn. Row ya of the upper half is not handed to
+// `row`: both its edges start at a there, so its span is empty.
+template <typename MakeLong, typename MakeUpper, typename MakeLower, typename Row>
+void walk_triangle_rows_with(int ya, int yb, int yc, int top, int bottom, MakeLong&& long_edge,
+                             MakeUpper&& upper_edge, MakeLower&& lower_edge, Row&& row) {
     LUMENORA_ASSERT(ya <= yb && yb <= yc, "the corners are sorted by row");
     const int first = std::max(ya, top);
     const int last = std::min(yc, bottom);
     if (first >= last) return;
+    auto along = long_edge();
     int long_row = ya;
     const int upper_first = std::max(first, ya + 1);
     const int upper_end = std::min(yb, last);
     if (upper_first < upper_end) {
-        long_edge.advance(upper_first - ya);
-        upper_edge.advance(upper_first - ya);
-        for (int y = upper_first; y < upper_end; ++y) {
-            row(y, long_edge, upper_edge);
-            long_edge.next();
-            upper_edge.next();
+        auto upper = upper_edge();
+        along.advance(upper_first - ya);
+        upper.advance(upper_first - ya);
+        for (int y = upper_first;; ++y) {
+            row(y, along, upper);
+            if (y + 1 == upper_end) break;
+            along.next();
+            upper.next();
         }
-        long_row = upper_end;
+        long_row = upper_end - 1;
     }
     const int lower_first = std::max(yb, first);
     if (lower_first >= last) return;
-    long_edge.advance(lower_first - long_row);
-    lower_edge.advance(lower_first - yb);
-    for (int y = lower_first; y < last; ++y) {
-        row(y, long_edge, lower_edge);
-        long_edge.next();
-        lower_edge.next();
+    auto lower = lower_edge();
+    along.advance(lower_first - long_row);
+    lower.advance(lower_first - yb);
+    for (int y = lower_first;; ++y) {
+        row(y, along, lower);
+        if (y + 1 == last) return;
+        along.next();
+        lower.next();
     }
+}
+
+// walk_triangle_rows_with edges made beforehand.
+template <typename Edge, typename Row>
+void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
+                        Edge upper_edge, Edge lower_edge, Row&& row) {
+    walk_triangle_rows_with(
+        ya, yb, yc, top, bottom, [&] { return long_edge; }, [&] { return upper_edge; },
+        [&] { return lower_edge; }, row);
 }
 
 // One edge step in 24.8: (d x 256) / dy truncated toward zero, 0 for dy = 0.
