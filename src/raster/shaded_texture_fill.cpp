@@ -122,6 +122,22 @@ LUMENORA_WIDE void draw_shaded_groups_wide(ShadedTextureRun run, const uint32_t*
 }
 #endif
 
+// The one pixel of a row from p.x to p.x + 1 of the band's rows, as
+// draw_shaded_pixels draws it: p's values, which a left end at x >= 0 leaves
+// unstepped.
+[[gnu::always_inline]] inline void draw_shaded_pixel(int y, const ShadedTextureSpanEnd& p,
+                                                     const uint32_t* texture,
+                                                     const RasterTarget& target) {
+    if (p.x < 0 || p.x >= target.width) return;
+    LUMENORA_ASSERT(y >= 0 && y < target.height, "a span's row lies in the target");
+    const std::ptrdiff_t i = std::ptrdiff_t(y) * target.width + p.x;
+    if (p.depth < target.depth[i]) {
+        target.depth[i] = p.depth;
+        target.frame[i] =
+            scale_bytes(texture[map_index(p.s, p.t)], set4(p.blue, p.green, p.red, 0));
+    }
+}
+
 } // namespace
 
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
@@ -161,6 +177,10 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
         pa.y, pb.y, pc.y, rows.top, rows.bottom, [&] { return shaded_edge(pa, pc); },
         [&] { return shaded_edge(pa, pb); }, [&] { return shaded_edge(pb, pc); },
         [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
-            fill_gouraud_texture_span(y, span_end(l), span_end(s), band, texture, target, wide);
+            // a row one pixel wide, most rows of a fine mesh, needs no steps
+            const ShadedTextureSpanEnd first = span_end(l), second = span_end(s);
+            if (second.x - first.x == 1) return draw_shaded_pixel(y, first, texture, target);
+            if (first.x - second.x == 1) return draw_shaded_pixel(y, second, texture, target);
+            fill_gouraud_texture_span(y, first, second, band, texture, target, wide);
         });
 }
