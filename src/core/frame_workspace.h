@@ -34,7 +34,7 @@ struct FrameWorkspace {
     AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
     std::vector<uint64_t> tile_layer_totals; // mode 20: the fragments of each tile left waiting
                                              // for a larger layer store, 0 for the others
-    // mode 16: each tile worker's kept fragments, two vectors and a mark a
+    // modes 15 and 16: each tile worker's kept fragments, two vectors and a mark a
     // pixel of its tile (TileFragments), grown as needed; the marks all 0
     // between tiles
     AlignedBuffer<F32x4> tile_fragments;

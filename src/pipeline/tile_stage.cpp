@@ -26,7 +26,7 @@ struct TileFrame {
     int tiles;
     TileInputs inputs;
     ViewClear clear;
-    // mode 16: worker j's fragments from j x tile_pixels on (none: face by face)
+    // modes 15, 16: worker j's fragments from j x tile_pixels on (none: face by face)
     F32x4* fragments = nullptr;
     uint8_t* fragment_marks = nullptr;
     size_t tile_pixels = 0;
@@ -78,7 +78,7 @@ TileFragments worker_fragments(const TileFrame& frame, int j) {
 }
 
 // Modes 15 to 19 in tile k on worker j: the pre-pass of the mode over the
-// tile's faces, then its shading pass (mode 16 with the worker's kept
+// tile's faces, then its shading pass (modes 15 and 16 with the worker's kept
 // fragments where there are some: their depth test, then their light).
 void draw_tile(const TileFrame& frame, int k, int j) {
     const RasterBand tile =
@@ -92,6 +92,13 @@ void draw_tile(const TileFrame& frame, int k, int j) {
     };
     switch (frame.mode) {
     case kModePhong:
+        if (frame.fragments) {
+            const TileFragments kept = worker_fragments(frame, j);
+            pass(
+                [&](auto& a, auto& b, auto& c) { store_phong_fragments(a, b, c, tile, in, kept); });
+            shade_phong_fragments(tile, in, kept);
+            break;
+        }
         pass([&](auto& a, auto& b, auto& c) { fill_phong_triangle(a, b, c, tile, in); });
         break;
     case kModePhongTexture:
@@ -219,7 +226,7 @@ void run_depth_peeling(TileFrame& frame) {
     });
 }
 
-// Mode 16 where the processor has eight lanes: each worker's store of kept
+// Modes 15 and 16 where the processor has eight lanes: each worker's store of kept
 // fragments, grown to the frame's tallest tile. Without one (the memory
 // cannot be had) the faces are drawn one by one.
 void prepare_kept_fragments(TileFrame& frame) {
@@ -308,7 +315,8 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         run_depth_peeling(frame);
         return;
     }
-    if (mode == kModePhongTexture && frame.inputs.wide) prepare_kept_fragments(frame);
+    if ((mode == kModePhong || mode == kModePhongTexture) && frame.inputs.wide)
+        prepare_kept_fragments(frame);
     const std::vector<int> order = tiles_by_faces(frame);
     run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }

@@ -97,17 +97,20 @@ void draw_phong(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     }
 }
 
-// Mode 16 in two steps: every triangle's fragments kept, then lit once a
-// pixel. The marks must be all 0 again after the shading.
-void draw_phong_texture_kept(FloatCanvas& canvas, const Case& c, Form form) {
+// Modes 15 and 16 in two steps: every triangle's fragments kept, then lit
+// once a pixel. The marks must be all 0 again after the shading.
+void draw_phong_kept(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     const TileInputs in = case_inputs(canvas, c, form);
     const size_t pixels = size_t((c.tile.bottom - c.tile.top) * kWidth);
     std::vector<F32x4> values(2 * pixels, splat4(0.0f));
     std::vector<uint8_t> marked(pixels, 0);
     const TileFragments kept = {values.data(), marked.data()};
-    for (const Triangle& t : c.triangles)
-        store_phong_texture_fragments(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
-    shade_phong_texture_fragments(c.tile, in, kept);
+    for (const Triangle& t : c.triangles) {
+        auto store = textured ? store_phong_texture_fragments : store_phong_fragments;
+        store(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
+    }
+    if (textured) shade_phong_texture_fragments(c.tile, in, kept);
+    if (!textured) shade_phong_fragments(c.tile, in, kept);
     ASSERT_EQ(std::count(marked.begin(), marked.end(), 0), std::ptrdiff_t(pixels));
 }
 
@@ -343,7 +346,7 @@ TEST(LayerPrepass, RandomInsertionsKeepTheFourNearestSorted) {
     }
 }
 
-TEST(TileLanes, ModeSixteenInTwoStepsDrawsWhatTheFacesDrawOneByOne) {
+TEST(TileLanes, ModesFifteenAndSixteenInTwoStepsDrawWhatTheFacesDrawOneByOne) {
     std::mt19937 rng(2027);
     std::vector<Form> forms = lane_forms();
     forms[0] = Form::one_pixel;
@@ -351,16 +354,20 @@ TEST(TileLanes, ModeSixteenInTwoStepsDrawsWhatTheFacesDrawOneByOne) {
     int drawn = 0;
     for (int round = 0; round < 200; ++round) {
         const Case c = random_case(rng, texture);
-        FloatCanvas reference(kWidth, kHeight);
-        draw_phong(reference, c, true, Form::one_pixel);
-        for (Form form : forms) {
-            FloatCanvas kept(kWidth, kHeight);
-            draw_phong_texture_kept(kept, c, form);
-            ASSERT_EQ(kept.frame, reference.frame) << "round " << round << " form " << int(form);
-            ASSERT_EQ(kept.depth, reference.depth) << "round " << round << " form " << int(form);
+        for (bool textured : {false, true}) {
+            FloatCanvas reference(kWidth, kHeight);
+            draw_phong(reference, c, textured, Form::one_pixel);
+            for (Form form : forms) {
+                FloatCanvas kept(kWidth, kHeight);
+                draw_phong_kept(kept, c, textured, form);
+                ASSERT_EQ(kept.frame, reference.frame)
+                    << "round " << round << " textured " << textured << " form " << int(form);
+                ASSERT_EQ(kept.depth, reference.depth)
+                    << "round " << round << " textured " << textured << " form " << int(form);
+            }
+            drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
+                                       [](uint32_t p) { return p != 0; }));
         }
-        drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
-                                   [](uint32_t p) { return p != 0; }));
     }
-    EXPECT_GT(drawn, 10000);
+    EXPECT_GT(drawn, 20000);
 }
