@@ -65,20 +65,9 @@ void phong_texture_one(const TileInputs& in, int i, const TexNormal& v) {
     target.frame[i] = phong_texture_colour(in, v);
 }
 
-// The depth of a fragment with mode 15's or mode 16's values.
-float fragment_depth(F32x4 normal_depth) {
-    return lane_at<3>(normal_depth);
-}
-float fragment_depth(const TexNormal& v) {
-    return lane_at<2>(v.tex);
-}
-
-// The F32x4 values a kept fragment takes in TileFragments::values.
-template <typename V> constexpr int kFragmentSlots = int(sizeof(V) / sizeof(F32x4));
-
 // Tile pixel p keeps the fragment with values v.
 template <typename V> void keep_fragment(TileFragments fragments, int p, const V& v) {
-    std::memcpy(fragments.values + kFragmentSlots<V> * p, &v, sizeof v);
+    keep_values(fragments.values + kFragmentSlots<V> * p, &v, 1);
     fragments.marked[p] = 1;
 }
 
@@ -281,28 +270,12 @@ LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
 template <typename V>
 void keep_fragments(TileFragments fragments, int p, const V* run, int n, int pass) {
     if (pass == (1 << n) - 1) {
-        std::memcpy(fragments.values + kFragmentSlots<V> * p, run, size_t(n) * sizeof(V));
+        keep_values(fragments.values + kFragmentSlots<V> * p, run, n);
         std::memset(fragments.marked + p, 1, size_t(n));
         return;
     }
     for (int k = 0; k < n; ++k)
         if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
-}
-
-// The depths of a run of four or eight fragments, lane k the fragment k.
-F32x4 fragment_depths4(const F32x4* run) {
-    return normal_depth_lanes(run).depth;
-}
-F32x4 fragment_depths4(const TexNormal* run) {
-    return tex_normal_lanes(run).depth;
-}
-LUMENORA_WIDE inline F32x8 fragment_depths8(const F32x4* run) {
-    return normal_depth_lanes8(run).depth;
-}
-LUMENORA_WIDE inline F32x8 fragment_depths8(const TexNormal* run) {
-    F32x8 tex[4];
-    transpose8x4([run](int k) { return run[k].tex; }, tex);
-    return tex[2];
 }
 
 // The depth test of eight pixels from view pixel i (tile pixel i - base),
@@ -435,14 +408,6 @@ void store_fragments(const TileVertex& a, const TileVertex& b, const TileVertex&
     });
 }
 
-// one(p, i) for every pixel of the tile, p its tile pixel, i its view pixel.
-template <typename One> void shade_kept(RasterBand tile, int width, One&& one) {
-    for (int y = tile.top; y < tile.bottom; ++y) {
-        const int row = (y - tile.top) * width;
-        for (int x = tile.left; x < tile.right; ++x) one(row + x, y * width + x);
-    }
-}
-
 } // namespace
 
 [[gnu::flatten]] void fill_phong_triangle(const TileVertex& a, const TileVertex& b,
@@ -509,8 +474,8 @@ void shade_phong_fragments(RasterBand tile, const TileInputs& inputs, TileFragme
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_phong_fragments_wide(tile, inputs, fragments);
 #endif
-    shade_kept(tile, inputs.target.width,
-               [&](int p, int i) { shade_phong_fragment_one(inputs, fragments, p, i); });
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_phong_fragment_one(inputs, fragments, p, i); });
 }
 
 void store_phong_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
@@ -524,6 +489,6 @@ void shade_phong_texture_fragments(RasterBand tile, const TileInputs& inputs,
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_fragments_wide(tile, inputs, fragments);
 #endif
-    shade_kept(tile, inputs.target.width,
-               [&](int p, int i) { shade_fragment_one(inputs, fragments, p, i); });
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_fragment_one(inputs, fragments, p, i); });
 }

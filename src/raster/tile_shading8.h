@@ -33,6 +33,16 @@ LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
     return {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]};
 }
 
+// fragment_depths4 with eight lanes.
+LUMENORA_WIDE inline F32x8 fragment_depths8(const F32x4* run) {
+    return normal_depth_lanes8(run).depth;
+}
+LUMENORA_WIDE inline F32x8 fragment_depths8(const TexNormal* run) {
+    F32x8 tex[4];
+    transpose8x4([run](int k) { return run[k].tex; }, tex);
+    return tex[2];
+}
+
 // Lane k all ones where bit k of `bits` is set.
 LUMENORA_WIDE inline I32x8 lanes_of_bits8(int bits) {
     const I32x8 bit = set8(1, 2, 4, 8, 16, 32, 64, 128);
