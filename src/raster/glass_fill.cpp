@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "raster/lagged_groups.h"
 #include "raster/lane_batch.h"
 
 #include "raster/tile_shading4.h"
@@ -198,12 +199,10 @@ void shade_glass_texture_one(const TileInputs& in, GlassFragments kept, int p, i
 }
 
 // Bit k set where byte k of a group's counts is above l (l below
-// kGlassLayers): each byte's flag moved to its byte's bit 0, then the eight
-// bits gathered into the top byte by one multiplication.
+// kGlassLayers): each byte's flag moved to its byte's bit 0.
 static_assert(kGlassLayers == 2, "the flags below read counts of 0, 1 and 2");
 inline int lanes_above(uint64_t counts, int l) {
-    const uint64_t flags = (l == 0 ? counts | counts >> 1 : counts >> 1) & 0x0101010101010101ull;
-    return int((flags * 0x0102040810204080ull) >> 56);
+    return byte_flag_bits((l == 0 ? counts | counts >> 1 : counts >> 1) & 0x0101010101010101ull);
 }
 
 #if !defined(LUMENORA_SCALAR)
@@ -227,15 +226,20 @@ LUMENORA_WIDE void glass_light8(const TileLights& lights, const Normals8& n, I32
     }
 }
 
-// The glass colours of eight pixels, lane k the pixel with values v and
-// stored depth stored's lane k, into colour (handed back through a
-// reference: a 256-bit value returned by a call that is not inlined loses its
-// upper half); only the lanes whose bits are set in `lanes` are used.
-LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F32x8 stored,
-                                  int lanes, I32x8& colour) {
-    const I32x8 front = matches_depth8(v.depth, stored);
+// The unit normals of eight pixels' values with z made non-negative.
+LUMENORA_WIDE inline Normals8 glass_normals8(const NormalDepth8& v) {
     Normals8 n = unit_normals8(v.x, v.y, v.z);
     n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
+    return n;
+}
+
+// The glass colours of eight pixels, lane k the pixel with unit normal n's
+// lane k (glass_normals8), front-most where front's lane k is all ones, into
+// colour (handed back through a reference: a 256-bit value returned by a
+// call that is not inlined loses its upper half); only the lanes whose bits
+// are set in `lanes` are used.
+LUMENORA_WIDE inline void glass_colours8(const TileInputs& in, I32x8 front, const Normals8& n,
+                                         int lanes, I32x8& colour) {
     F32x8 c[4];
     switch (front_of(maskbits8(front) & lanes, lanes)) {
     case Front::kNone:
@@ -249,6 +253,12 @@ LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F
         break;
     }
     colour = pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3]));
+}
+
+// The same from the eight pixels' values v and stored depths.
+LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F32x8 stored,
+                                  int lanes, I32x8& colour) {
+    glass_colours8(in, matches_depth8(v.depth, stored), glass_normals8(v), lanes, colour);
 }
 
 // glass_four with eight lanes.
@@ -268,13 +278,21 @@ LUMENORA_WIDE void glass_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) 
     add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
 }
 
-// The mode-18 colours of eight pixels as glass_colours8 makes mode 17's.
+// The mode-18 colours of eight pixels as glass_colours8 makes mode 17's from
+// their (s, t) and unit normals n, front-most where bit k of `front` is set.
+LUMENORA_WIDE inline void glass_texture_colours8(const TileInputs& in, F32x8 s, F32x8 t,
+                                                 const Normals8& n, int front, I32x8& colour) {
+    F32x8 c[3];
+    lit_texels8(in, s, t, n, front, c);
+    colour = scaled_colour_pixels8(c);
+}
+
+// The same from the eight pixels' values v and stored depths, only the lanes
+// whose bits are set in `lanes` used.
 LUMENORA_WIDE void glass_texture_colours8(const TileInputs& in, const TexNormal8& v, F32x8 stored,
                                           int lanes, I32x8& colour) {
     const int front = maskbits8(matches_depth8(v.depth, stored)) & lanes;
-    F32x8 c[3];
-    lit_texels8(in, v, front, c);
-    colour = scaled_colour_pixels8(c);
+    glass_texture_colours8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), front, colour);
 }
 
 // glass_texture_four with eight lanes.
@@ -363,13 +381,20 @@ store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
 }
 
 // The kept fragments of a tile lit and added, eight pixels at a time a layer
-// (groups with none skipped), the pixels left at a row's end by
-// one(p, i): colours8(values, stored depths, lanes, colour) gives eight
-// colours from the layer's values of eight pixels.
-template <typename Colours8, typename One>
+// (groups with none skipped) one group late (LaggedGroups), the pixels left at
+// a row's end by one(p, i). prepare(values, stored depths, prepared) reads the
+// layer's values of eight pixels and takes their unit normals,
+// light(prepared, lanes, colour) gives their colours.
+template <typename Prepared, typename Prepare, typename Light, typename One>
 LUMENORA_WIDE void shade_glass_wide(RasterBand tile, const TileInputs& in, GlassFragments kept,
-                                    int slots, Colours8&& colours8, One&& one) {
+                                    int slots, Prepare&& prepare, Light&& light, One&& one) {
     const int width = in.target.width;
+    auto add = [&](const Prepared& v, int lanes, int i) {
+        I32x8 colour;
+        light(v, lanes, colour);
+        add_pixels8(in.target.frame + i, colour, lanes_of_bits8(lanes));
+    };
+    LaggedGroups<Prepared, decltype(add)> groups(add);
     for (int y = tile.top; y < tile.bottom; ++y) {
         const int row = (y - tile.top) * width;
         int x = tile.left;
@@ -383,40 +408,63 @@ LUMENORA_WIDE void shade_glass_wide(RasterBand tile, const TileInputs& in, Glass
             for (int l = 0; l < kGlassLayers; ++l) {
                 const int lanes = lanes_above(counts, l);
                 if (lanes == 0) break;
-                I32x8 colour;
-                colours8(kept.values + (l * kept.layer_pixels + p) * slots, stored, lanes, colour);
-                add_pixels8(in.target.frame + i, colour, lanes_of_bits8(lanes));
+                Prepared next;
+                prepare(kept.values + (l * kept.layer_pixels + p) * slots, stored, next);
+                groups.push(next, lanes, i);
             }
         }
         for (; x < tile.right; ++x) one(row + x, y * width + x);
     }
+    groups.finish();
 }
+
+// Eight pixels' mode-17 values ready to light.
+struct GlassLanes8 {
+    Normals8 n;
+    I32x8 front;
+};
 
 // shade_glass_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_glass_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
-    shade_glass_wide(
+    shade_glass_wide<GlassLanes8>(
         tile, in, kept, 1,
-        [&](const F32x4* v, F32x8 stored, int lanes, I32x8& colour) {
-            glass_colours8(in, normal_depth_lanes8(v), stored, lanes, colour);
+        [&](const F32x4* v, F32x8 stored, GlassLanes8& out) {
+            const NormalDepth8 values = normal_depth_lanes8(v);
+            out = {glass_normals8(values), matches_depth8(values.depth, stored)};
+        },
+        [&](const GlassLanes8& v, int lanes, I32x8& colour) {
+            glass_colours8(in, v.front, v.n, lanes, colour);
         },
         [&](int p, int i) { shade_glass_one(in, kept, p, i); });
 }
 
+// Eight pixels' mode-18 values ready to light: (s, t), the unit normals and
+// the bits of the front-most lanes.
+struct GlassTextureLanes8 {
+    F32x8 s, t;
+    Normals8 n;
+    int front;
+};
+
 // shade_glass_texture_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_glass_texture_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
-    shade_glass_wide(
+    shade_glass_wide<GlassTextureLanes8>(
         tile, in, kept, 2,
-        [&](const F32x4* v, F32x8 stored, int lanes, I32x8& colour) {
+        [&](const F32x4* v, F32x8 stored, GlassTextureLanes8& out) {
             F32x8 tex[4], normal[4];
             transpose8x4([&](int k) { return v[2 * k]; }, tex);
             transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);
-            glass_texture_colours8(in, {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]},
-                                   stored, lanes, colour);
+            out = {tex[0], tex[1], unit_normals8(normal[0], normal[1], normal[2]),
+                   maskbits8(matches_depth8(tex[2], stored))};
+        },
+        [&](const GlassTextureLanes8& v, int lanes, I32x8& colour) {
+            glass_texture_colours8(in, v.s, v.t, v.n, v.front & lanes, colour);
         },
         [&](int p, int i) { shade_glass_texture_one(in, kept, p, i); });
 }
+
 #endif
 
 } // namespace

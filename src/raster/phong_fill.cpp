@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "raster/lagged_groups.h"
 #include "raster/lane_batch.h"
 
 #include "raster/tile_shading4.h"
@@ -185,8 +186,7 @@ LUMENORA_WIDE void store_batch_pixels8(uint32_t* frame, const int32_t index[8], 
 // The mode-15 colours of eight pixels, lane k the pixel with values p, into
 // colour (handed back through a reference: a 256-bit value returned by a
 // call that is not inlined loses its upper half).
-LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I32x8& colour) {
-    const Normals8 n = unit_normals8(p.x, p.y, p.z);
+LUMENORA_WIDE inline void phong_colours8(const TileInputs& in, const Normals8& n, I32x8& colour) {
     const F32x8 limit = splat8(65535.0f);
     F32x8 c[3] = {splat8(0.0f), splat8(0.0f), splat8(0.0f)};
     for (const TileLights::Splats8& l : in.lights.splats8) {
@@ -200,6 +200,9 @@ LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I
         }
     }
     colour = scaled_colour_pixels8(c);
+}
+LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I32x8& colour) {
+    phong_colours8(in, unit_normals8(p.x, p.y, p.z), colour);
 }
 
 // Eight pixels of mode 15 from index i, lane k the pixel i + k: phong_four
@@ -226,9 +229,8 @@ LUMENORA_WIDE void phong_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) 
 }
 
 // The mode-16 colours of eight pixels, lane k the pixel with values v.
-LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8& v,
-                                          I32x8& colour) {
-    const Normals8 n = unit_normals8(v.x, v.y, v.z);
+LUMENORA_WIDE inline void phong_texture_colours8(const TileInputs& in, F32x8 s, F32x8 t,
+                                                 const Normals8& n, I32x8& colour) {
     const F32x8 zero = splat8(0.0f);
     F32x8 c[3] = {zero, zero, zero};
     for (const TileLights::Splats8& l : in.lights.splats8) {
@@ -238,10 +240,20 @@ LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8
             c[k] = max8(c[k], d * load8(l.diffuse[k]) + d16 * load8(l.specular[k]));
     }
     F32x8 texel[3];
-    bilinear_texels8(in.texture, v.s, v.t, texel);
+    bilinear_texels8(in.texture, s, t, texel);
     for (int k = 0; k < 3; ++k) c[k] = min8(c[k], splat8(255.0f)) * texel[k];
     colour = scaled_colour_pixels8(c);
 }
+LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8& v,
+                                          I32x8& colour) {
+    phong_texture_colours8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), colour);
+}
+
+// Eight pixels' mode-16 values ready to light: s, t and the unit normals.
+struct PhongTextureLanes8 {
+    F32x8 s, t;
+    Normals8 n;
+};
 
 // Eight pixels of mode 16 from index i: phong_texture_four with eight lanes.
 LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNormal* values) {
@@ -317,13 +329,23 @@ store_fragments_wide(const TileVertex& a, const TileVertex& b, const TileVertex&
 }
 
 // The kept pixels of a tile lit, the rows' pixels eight at a time (those
-// with no mark skipped), the ones left at a row's end one by one:
-// colours8(p, colour) gives the colours of tile pixels p .. p + 7 and
-// one(p, i) lights tile pixel p, view pixel i.
-template <typename Colours8, typename One>
+// with no mark skipped) through Groups, the ones left at a
+// row's end one by one: prepare(p, prepared) reads the fragments of tile
+// pixels p .. p + 7 (and may take their unit normals), light(prepared,
+// colour) gives their colours, and one(p, i) lights tile pixel p, view pixel
+// i. Groups is LaggedGroups or ImmediateGroups.
+template <typename Prepared, template <typename, typename> class Groups, typename Prepare,
+          typename Light, typename One>
 LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, TileFragments fragments,
-                                   Colours8&& colours8, One&& one) {
+                                   Prepare&& prepare, Light&& light, One&& one) {
     const int width = in.target.width;
+    auto store = [&](const Prepared& v, int lanes, int i) {
+        I32x8 colour;
+        light(v, colour);
+        uint32_t* frame = in.target.frame + i;
+        store8(frame, select8(lanes_of_bits8(lanes), colour, load8(frame)));
+    };
+    Groups<Prepared, decltype(store)> groups(store);
     for (int y = tile.top; y < tile.bottom; ++y) {
         const int row = (y - tile.top) * width;
         int x = tile.left;
@@ -333,37 +355,38 @@ LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, TileFr
             std::memcpy(&marks, fragments.marked + p, sizeof marks);
             if (marks == 0) continue;
             std::memset(fragments.marked + p, 0, sizeof marks);
-            I32x8 colour;
-            colours8(p, colour);
-            uint32_t* frame = in.target.frame + y * width + x;
-            store8(frame, select8(zero_byte_lanes8(marks), load8(frame), colour));
+            Prepared next;
+            prepare(p, next);
+            groups.push(next, byte_flag_bits(marks), y * width + x);
         }
         for (; x < tile.right; ++x) one(row + x, y * width + x);
     }
+    groups.finish();
 }
 
 // shade_phong_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_phong_fragments_wide(RasterBand tile, const TileInputs& in, TileFragments fragments) {
-    shade_kept_wide(
+    shade_kept_wide<NormalDepth8, ImmediateGroups>(
         tile, in, fragments,
-        [&](int p, I32x8& colour) {
-            phong_colours8(in, normal_depth_lanes8(fragments.values + p), colour);
-        },
+        [&](int p, NormalDepth8& v) { v = normal_depth_lanes8(fragments.values + p); },
+        [&](const NormalDepth8& v, I32x8& colour) { phong_colours8(in, v, colour); },
         [&](int p, int i) { shade_phong_fragment_one(in, fragments, p, i); });
 }
 
 // shade_phong_texture_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
                                                          TileFragments fragments) {
-    shade_kept_wide(
+    shade_kept_wide<PhongTextureLanes8, LaggedGroups>(
         tile, in, fragments,
-        [&](int p, I32x8& colour) {
+        [&](int p, PhongTextureLanes8& out) {
             F32x8 tex[4], normal[4];
             transpose8x4([&](int k) { return fragments.values[2 * (p + k)]; }, tex);
             transpose8x4([&](int k) { return fragments.values[2 * (p + k) + 1]; }, normal);
-            phong_texture_colours8(in, {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]},
-                                   colour);
+            out = {tex[0], tex[1], unit_normals8(normal[0], normal[1], normal[2])};
+        },
+        [&](const PhongTextureLanes8& v, I32x8& colour) {
+            phong_texture_colours8(in, v.s, v.t, v.n, colour);
         },
         [&](int p, int i) { shade_fragment_one(in, fragments, p, i); });
 }

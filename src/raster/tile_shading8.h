@@ -126,13 +126,17 @@ LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32
     }
 }
 
-// lit_texels4 with eight lanes.
+// lit_texels4 with eight lanes, from the pixels' (s, t) and unit normals n.
+LUMENORA_WIDE inline void lit_texels8(const TileInputs& in, F32x8 s, F32x8 t, const Normals8& n,
+                                      int highlight, F32x8 c[3]) {
+    textured_light8(in.lights, n, highlight, c);
+    F32x8 texel[3];
+    bilinear_texels8(in.texture, s, t, texel);
+    for (int k = 0; k < 3; ++k) c[k] = c[k] * texel[k];
+}
 LUMENORA_WIDE inline void lit_texels8(const TileInputs& in, const TexNormal8& v, int highlight,
                                       F32x8 c[3]) {
-    textured_light8(in.lights, unit_normals8(v.x, v.y, v.z), highlight, c);
-    F32x8 texel[3];
-    bilinear_texels8(in.texture, v.s, v.t, texel);
-    for (int k = 0; k < 3; ++k) c[k] = c[k] * texel[k];
+    lit_texels8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), highlight, c);
 }
 
 // scaled_colour_pixels4 with eight lanes.
