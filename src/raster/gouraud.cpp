@@ -279,10 +279,11 @@ LUMENORA_INLINE void draw_one_pixel(int y, const RowEnd& p, const RasterTarget& 
 
 // Row y of the band, inside the target, between two ends in either order:
 // nothing where their x are equal, the left end's pixel alone where they are
-// one apart, else the span of set_up_row, eight pixels at a time where `wide`
-// (only where cpu_has_wide_lanes()).
-LUMENORA_INLINE void draw_row(int y, const RowEnd& p1, const RowEnd& p2, const RasterTarget& target,
-                              [[maybe_unused]] bool wide) {
+// one apart, else the span of set_up_row, eight pixels at a time where `Wide`
+// (only inside a LUMENORA_WIDE function).
+template <bool Wide>
+LUMENORA_INLINE void draw_row(int y, const RowEnd& p1, const RowEnd& p2,
+                              const RasterTarget& target) {
     const int x1 = lane(p1.whole, 0), x2 = lane(p2.whole, 0);
     if (x2 - x1 == 1 || x1 - x2 == 1) return draw_one_pixel(y, x1 < x2 ? p1 : p2, target);
     SpanSetup s;
@@ -295,7 +296,10 @@ LUMENORA_INLINE void draw_row(int y, const RowEnd& p1, const RowEnd& p2, const R
         return;
     }
 #if !defined(LUMENORA_SCALAR)
-    if (wide) return draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
+    if constexpr (Wide) {
+        draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
+        return;
+    }
 #endif
     draw_pixels_vector(s, target.frame + row, target.depth + row);
 }
@@ -348,11 +352,11 @@ LUMENORA_INLINE I32x4 whole_lanes(I32x4 values) {
 // Rows first .. end - 1, inside the band and the target, between a long and a
 // short edge that start at rows long_row and short_row. The x and channels of
 // each edge step as one vector, which keeps the row's values in registers.
-LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
-                               const EdgeValues& long_step, int long_row, EdgeValues short_edge,
-                               const EdgeValues& short_step, int short_row,
-                               const RasterTarget& target, bool wide) {
-    if (first >= end) return;
+template <bool Wide>
+LUMENORA_INLINE void walk_rows_of(int first, int end, EdgeValues long_edge,
+                                  const EdgeValues& long_step, int long_row, EdgeValues short_edge,
+                                  const EdgeValues& short_step, int short_row,
+                                  const RasterTarget& target) {
     long_edge = advance(long_edge, long_step, first - long_row);
     short_edge = advance(short_edge, short_step, first - short_row);
     auto lanes = [](const EdgeValues& e) { return set4(e.x, e.red, e.green, e.blue); };
@@ -360,13 +364,46 @@ LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
     const I32x4 long_steps = lanes(long_step), short_steps = lanes(short_step);
     int32_t long_depth = long_edge.depth, short_depth = short_edge.depth;
     for (int y = first; y < end; ++y) {
-        draw_row(y, {whole_lanes(long_values), long_depth},
-                 {whole_lanes(short_values), short_depth}, target, wide);
+        draw_row<Wide>(y, {whole_lanes(long_values), long_depth},
+                       {whole_lanes(short_values), short_depth}, target);
         long_values = long_values + long_steps;
         short_values = short_values + short_steps;
         long_depth = wrap_add(long_depth, long_step.depth);
         short_depth = wrap_add(short_depth, short_step.depth);
     }
+}
+
+#if !defined(LUMENORA_SCALAR)
+// The rows and their eight-lane spans compiled as one loop.
+[[gnu::noinline, gnu::flatten]] LUMENORA_WIDE void
+walk_rows_wide(int first, int end, const EdgeValues& long_edge, const EdgeValues& long_step,
+               int long_row, const EdgeValues& short_edge, const EdgeValues& short_step,
+               int short_row, const RasterTarget& target) {
+    walk_rows_of<true>(first, end, long_edge, long_step, long_row, short_edge, short_step,
+                       short_row, target);
+}
+
+[[gnu::flatten]] LUMENORA_WIDE void draw_row_wide(int y, const RowEnd& p1, const RowEnd& p2,
+                                                  const RasterTarget& target) {
+    draw_row<true>(y, p1, p2, target);
+}
+#endif
+
+// walk_rows_of with eight-lane spans where `wide` (only where
+// cpu_has_wide_lanes()).
+LUMENORA_INLINE void walk_rows(int first, int end, const EdgeValues& long_edge,
+                               const EdgeValues& long_step, int long_row,
+                               const EdgeValues& short_edge, const EdgeValues& short_step,
+                               int short_row, const RasterTarget& target,
+                               [[maybe_unused]] bool wide) {
+    if (first >= end) return;
+#if !defined(LUMENORA_SCALAR)
+    if (wide)
+        return walk_rows_wide(first, end, long_edge, long_step, long_row, short_edge, short_step,
+                              short_row, target);
+#endif
+    walk_rows_of<false>(first, end, long_edge, long_step, long_row, short_edge, short_step,
+                        short_row, target);
 }
 
 } // namespace
@@ -378,7 +415,10 @@ void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, Ras
     auto end = [](const GouraudEdgePoint& p) {
         return RowEnd{set4(p.x, p.red, p.green, p.blue), p.depth};
     };
-    draw_row(y, end(left), end(right), target, wide);
+#if !defined(LUMENORA_SCALAR)
+    if (wide) return draw_row_wide(y, end(left), end(right), target);
+#endif
+    draw_row<false>(y, end(left), end(right), target);
 }
 
 void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
