@@ -15,10 +15,10 @@ uint32_t double_texel(const uint32_t* env, const uint32_t* texture, const int32_
 }
 
 #if !defined(LUMENORA_SCALAR)
-// Below this the groups of eight lose to those of four (raster_spans_bench).
-constexpr int kShortestWideDoubleRow = 16;
-
-// Eight pixels a group over a run of eight or more.
+// Eight pixels a group over a run of eight or more, which they draw with fewer
+// instructions than groups of four, their call included (1k sphere, one
+// worker: 37.2 -> 35.7M instructions a frame against groups of eight from 16
+// pixels on).
 LUMENORA_WIDE void draw_double_texture_wide(const CoordRun& run, const uint32_t* env,
                                             const uint32_t* texture) {
     const I32x8 opaque = splat8(int32_t(0xFF000000u));
@@ -44,8 +44,7 @@ void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, Ras
         return;
     }
 #if !defined(LUMENORA_SCALAR)
-    if (wide && run.columns.end - run.columns.x >= kShortestWideDoubleRow)
-        return draw_double_texture_wide(run, env, texture);
+    if (wide) return draw_double_texture_wide(run, env, texture);
 #endif
     const I32x4 opaque = splat4(int32_t(0xFF000000u));
     draw_coord_groups<5>(run, [&](const I32x4* lanes) {

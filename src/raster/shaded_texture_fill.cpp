@@ -43,6 +43,10 @@ ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
 // about two instructions a pixel: their six lanes pay from about 64 pixels on
 // (instruction counts of rows of 8 to 48 pixels against the one-pixel form).
 constexpr int kShortestLitGroupedRow = 64;
+// Groups of eight save twice that and pay from about 12 pixels on, their call
+// included (1k sphere, one worker: 52.2 -> 38.9M instructions a frame against
+// groups of eight from 64 pixels on).
+constexpr int kShortestWideLitRow = 12;
 
 // A started lit-texture row; values and steps: blue, green, red, s, t (24.8)
 // and depth (25.7).
@@ -146,11 +150,12 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     ShadedTextureRun run;
     if (!set_up_shaded_run(y, first, second, band, target, run)) return;
+#if !defined(LUMENORA_SCALAR)
+    if (wide && run.columns.end - run.columns.x >= kShortestWideLitRow)
+        return draw_shaded_groups_wide(run, texture);
+#endif
     if (run.columns.end - run.columns.x < kShortestLitGroupedRow)
         return draw_shaded_pixels(run, texture);
-#if !defined(LUMENORA_SCALAR)
-    if (wide) return draw_shaded_groups_wide(run, texture);
-#endif
     draw_shaded_groups(run, texture);
 }
 
