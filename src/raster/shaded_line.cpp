@@ -18,9 +18,10 @@ F32x4 skip_gouraud_run(int a, int b, F32x4 colour, F32x4 step) {
     return colour;
 }
 
-} // namespace
-
-F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarget target) {
+// draw_gouraud_run, inlined into the line's row loop: called once a row of
+// lines a few pixels long, its call would cost more than its pixels.
+[[gnu::always_inline]] inline F32x4 gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step,
+                                                const RasterTarget& target) {
     const int count = a == b ? 1 : std::abs(b - a);
     const int start = std::min(a, b);
     const bool row_inside = y >= 0 && y < target.height;
@@ -34,6 +35,12 @@ F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarg
     return colour;
 }
 
+} // namespace
+
+F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarget target) {
+    return gouraud_run(y, a, b, colour, step, target);
+}
+
 void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, RasterTarget target) {
     if (!inside_view(p, target) || !inside_view(q, target)) return;
     if (q.y < p.y) std::swap(p, q);
@@ -42,7 +49,9 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, Raster
     const F32x4 step =
         len == 0 ? splat4(0.0f) : (q.colour - p.colour) * splat4(rcp_fast(float(len)));
     // x in 16.16, starting just under half a pixel right of the upper end
-    const int32_t x_step = ((q.x - p.x) * 65536) / (q.y - p.y + 1);
+    // a line within one row needs no division
+    const int rows = q.y - p.y + 1;
+    const int32_t x_step = rows == 1 ? (q.x - p.x) * 65536 : ((q.x - p.x) * 65536) / rows;
     int32_t x = p.x * 65536 + 0x7FFF;
     F32x4 colour = p.colour;
     const int last = std::min(q.y, band.bottom - 1);
@@ -50,7 +59,7 @@ void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, Raster
         const int32_t next = x + x_step;
         // rows above the band still step the colour, pixel by pixel as drawn
         colour = y < band.top ? skip_gouraud_run(x >> 16, next >> 16, colour, step)
-                              : draw_gouraud_run(y, x >> 16, next >> 16, colour, step, target);
+                              : gouraud_run(y, x >> 16, next >> 16, colour, step, target);
         x = next;
     }
 }

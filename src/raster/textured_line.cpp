@@ -28,14 +28,20 @@ struct LineWalk {
 
     // pixel (x, y), written only inside the band's rows; the values step either way
     void plot(int x, int y) {
+        plot_texel(x, y, depth, s, t, map, band, target);
+        depth += depth_step;
+        s += s_step;
+        t += t_step;
+    }
+
+    // pixel (x, y) with depth, s and t (24.8), written only inside the band's rows
+    static void plot_texel(int x, int y, int32_t depth, int32_t s, int32_t t, const uint32_t* map,
+                           RasterBand band, const RasterTarget& target) {
         const std::ptrdiff_t i = std::ptrdiff_t(y) * target.width + x;
         if (y >= band.top && y < band.bottom && depth < target.depth[i]) {
             target.depth[i] = depth;
             target.frame[i] = map[map_index(s, t)];
         }
-        depth += depth_step;
-        s += s_step;
-        t += t_step;
     }
 };
 
@@ -54,6 +60,10 @@ void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* ma
     if (y_major ? q.y < p.y : q.x < p.x) std::swap(p, q);
     const int n = y_major ? q.y - p.y : q.x - p.x;
     if (n == 0) return;
+    // a line one pixel long plots p with p's values and needs no steps
+    if (n == 1)
+        return LineWalk::plot_texel(p.x, p.y, p.depth * 256, p.s * 256, p.t * 256, map, band,
+                                    target);
     LineWalk walk(p, q, n, map, band, target);
     if (vertical || horizontal || diagonal) {
         // a row, a pixel, or both a step

@@ -99,6 +99,27 @@ TEST(TexturedLine, FiveDirectionsDrawFromTheLowerMajorEndUpToTheOther) {
     }
 }
 
+TEST(TexturedLine, LineOnePixelLongDrawsItsLowerMajorEndInItsBandOnly) {
+    const TexturedLineEnd p = {5, 5, 7, 3, 4};
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            const TexturedLineEnd q = {int16_t(5 + dx), int16_t(5 + dy), 9, 10, 11};
+            // the end with the smaller major coordinate: y only for vertical lines
+            const TexturedLineEnd& end = (dx == 0 ? dy < 0 : dx < 0) ? q : p;
+            Canvas c(12, 12);
+            const RasterBand above = {0, int16_t(end.y), 0, 12};
+            draw_textured_line(p, q, identity().data(), above, c.target());
+            EXPECT_EQ(c.written(), 0) << dx << "," << dy;
+            draw_textured_line(p, q, identity().data(), c.whole(), c.target());
+            EXPECT_EQ(written_pixels(c), (std::set<std::pair<int, int>>{{end.x, end.y}}))
+                << dx << "," << dy;
+            EXPECT_EQ(c.pixel(end.x, end.y), texel_of(end.s, end.t)) << dx << "," << dy;
+            EXPECT_EQ(c.z(end.x, end.y), end.depth * 256) << dx << "," << dy;
+        }
+    }
+}
+
 TEST(TexturedLine, TexelsAndDepthStepAlongTheLine) {
     Canvas c(16, 4);
     draw_textured_line({10, 1, 40, 20, 5}, {2, 1, 0, 28, 9}, identity().data(), c.whole(),
