@@ -11,19 +11,14 @@
 #include "core/simd.h"
 
 // Sorts three vertices by their `y` field, stably: among equal rows the call
-// order stays. The order is found on pointers and each vertex copied once,
-// which costs less than swapping whole records.
+// order stays. Three compare-and-swaps of neighbours, which the compiler keeps
+// in registers where the records are the filler's own locals.
 template <typename Vertex> void sort_by_row(Vertex& a, Vertex& b, Vertex& c) {
-    const Vertex *p = &a, *q = &b, *r = &c;
-    if (p->y > q->y) std::swap(p, q);
-    if (q->y > r->y) {
-        std::swap(q, r);
-        if (p->y > q->y) std::swap(p, q);
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y > c.y) {
+        std::swap(b, c);
+        if (a.y > b.y) std::swap(a, b);
     }
-    const Vertex first = *p, second = *q, third = *r;
-    a = first;
-    b = second;
-    c = third;
 }
 
 // A triangle over rows ya..yc-1 is drawn in every band those rows overlap, so
