@@ -166,10 +166,15 @@ void draw_tile(const TileFrame& frame, int k, int j) {
                 [&](auto& a, auto& b, auto& c) { fill_glass_texture_triangle(a, b, c, tile, in); });
         }
         break;
-    case kModeWeighted:
+    case kModeWeighted: {
         pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
-        pass([&](auto& a, auto& b, auto& c) { fill_weighted_triangle(a, b, c, tile, in); });
+        CarriedPixels carried;
+        pass([&](auto& a, auto& b, auto& c) {
+            fill_weighted_triangle_carried(a, b, c, tile, in, carried);
+        });
+        finish_weighted_pixels(in, carried);
         break;
+    }
     default:
         LUMENORA_UNREACHABLE("a tile is drawn in modes 15 to 19; mode 20 peels its layers");
     }
@@ -212,10 +217,12 @@ void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t 
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
                            insert_layers_triangle(a, b, c, tile, lists);
                        });
-    for_each_tile_face(frame, k,
-                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
-                           shade_layers_triangle(a, b, c, tile, frame.inputs, lists);
-                       });
+    CarriedPixels carried;
+    for_each_tile_face(
+        frame, k, [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+            shade_layers_triangle_carried(a, b, c, tile, frame.inputs, lists, carried);
+        });
+    finish_peeled_pixels(frame.inputs, lists, carried);
 }
 
 // Makes the layer store hold `total` slots; keeps it when it already does,
@@ -244,7 +251,9 @@ void run_depth_peeling(TileFrame& frame) {
             ? std::min<uint64_t>(scene.workspace.layer_store.capacity(), kMostLayerSlots)
             : 0;
     std::atomic<uint64_t> next_slot{0};
-    run_on_tiles(frame, [&](int k, int) {
+    const std::vector<int> order = tiles_by_faces(frame);
+    run_on_tiles(frame, [&](int t, int) {
+        const int k = order[size_t(t)];
         const uint64_t total = count_tile(frame, k);
         if (total == 0) return;
         const uint64_t first = next_slot.fetch_add(total);

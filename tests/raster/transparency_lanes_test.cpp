@@ -75,13 +75,15 @@ Case random_case(std::mt19937& rng, const std::vector<uint32_t>& texture) {
 }
 
 // One pixel at a time (the references), four, or eight where the processor
-// can.
-enum class Form { one_pixel, four, eight };
+// can; for modes 19 and 20 also eight with the left-over pixels carried from
+// triangle to triangle, so that a batch holds pixels of several triangles
+// and the same pixel more than once.
+enum class Form { one_pixel, four, eight, eight_carried };
 
 TileInputs case_inputs(FloatCanvas& canvas, const Case& c, Form form) {
     TileInputs in = inputs_for(canvas, c.lights);
     in.texture = c.texture;
-    in.wide = form == Form::eight;
+    in.wide = form == Form::eight || form == Form::eight_carried;
     return in;
 }
 
@@ -173,10 +175,16 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
         auto prepass = one_pixel ? layer_prepass_triangle_scalar : layer_prepass_triangle;
         prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
+    CarriedPixels carried;
     for (const Triangle& t : c.triangles) {
+        if (form == Form::eight_carried) {
+            fill_weighted_triangle_carried(t.v[0], t.v[1], t.v[2], c.tile, in, carried);
+            continue;
+        }
         auto fill = one_pixel ? fill_weighted_triangle_scalar : fill_weighted_triangle;
         fill(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
+    finish_weighted_pixels(in, carried);
 }
 
 // Mode 20 from the counts to the shading of `triangles` inside `tile`.
@@ -198,10 +206,16 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
         auto insert = one_pixel ? insert_layers_triangle_scalar : insert_layers_triangle;
         insert(t.v[0], t.v[1], t.v[2], tile, lists);
     }
+    CarriedPixels carried;
     for (const Triangle& t : triangles) {
+        if (form == Form::eight_carried) {
+            shade_layers_triangle_carried(t.v[0], t.v[1], t.v[2], tile, in, lists, carried);
+            continue;
+        }
         auto shade = one_pixel ? shade_layers_triangle_scalar : shade_layers_triangle;
         shade(t.v[0], t.v[1], t.v[2], tile, in, lists);
     }
+    finish_peeled_pixels(in, lists, carried);
 }
 
 // The case's triangles with eleven copies of the first, each 2 farther, so
@@ -245,7 +259,7 @@ std::vector<Triangle> layered_surfaces(std::mt19937& rng, const Case& c) {
 // The lane forms this processor runs.
 std::vector<Form> lane_forms() {
     std::vector<Form> forms = {Form::four};
-    if (cpu_has_wide_lanes()) forms.push_back(Form::eight);
+    if (cpu_has_wide_lanes()) forms.insert(forms.end(), {Form::eight, Form::eight_carried});
     return forms;
 }
 
@@ -276,6 +290,7 @@ TEST(TileLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw) {
             };
             const FloatCanvas reference = draw(Form::one_pixel);
             for (Form form : forms) {
+                if (form == Form::eight_carried && mode < 19) continue;
                 const FloatCanvas lanes = draw(form);
                 ASSERT_EQ(lanes.frame, reference.frame)
                     << "mode " << mode << " round " << round << " form " << int(form);
