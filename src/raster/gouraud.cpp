@@ -218,28 +218,76 @@ LUMENORA_WIDE void draw_pixels_wide(const SpanSetup& s, uint32_t* frame_row, int
 }
 #endif
 
-// The one pixel of a row from x to x + 1, as the scalar span draws it: the
-// end's depth and its channels clamped to bytes.
-LUMENORA_INLINE void draw_one_pixel(int y, const SpanEnd& p, RasterBand band,
-                                    const RasterTarget& target) {
-    if (y < band.top || y >= band.bottom || y < 0 || y >= target.height) return;
-    if (p.x < 0 || p.x >= target.width) return;
-    const size_t i = size_t(y) * size_t(target.width) + size_t(p.x);
+// One end of a row as the walk hands it on: lanes x, red, green, blue, each
+// a whole number that fits an i16, and the depth in 24.8.
+struct RowEnd {
+    I32x4 whole;
+    int32_t depth;
+};
+
+// set_up_span for a row already inside the band and the target, the ends'
+// values in lanes; nothing is drawn where the two x are equal.
+LUMENORA_INLINE bool set_up_row(RowEnd p1, RowEnd p2, int width, SpanSetup& s) {
+    int x1 = lane(p1.whole, 0), x2 = lane(p2.whole, 0);
+    if (x1 == x2) return false;
+    if (x1 > x2) {
+        std::swap(p1, p2);
+        std::swap(x1, x2);
+    }
+    if (x1 >= width || x2 <= 0) return false;
+    const int32_t r = reciprocal_32768(x2 - x1);
+    s.depth_step = int32_t((int64_t(wrap_add(p2.depth, -p1.depth)) * r) >> 15);
+    const I32x4 difference = p2.whole - p1.whole;
+    s.channel_step[0] = wrap_mul(lane(difference, 1), r) >> 7;
+    s.channel_step[1] = wrap_mul(lane(difference, 2), r) >> 7;
+    s.channel_step[2] = wrap_mul(lane(difference, 3), r) >> 7;
+    const I32x4 start = shift_left4(p1.whole, 8);
+    s.depth = p1.depth;
+    s.channel[0] = lane(start, 1);
+    s.channel[1] = lane(start, 2);
+    s.channel[2] = lane(start, 3);
+    if (x1 <= 0) {
+        // as set_up_span: the whole part of each channel's advance over the
+        // clipped width, the depth's whole advance
+        const int32_t n = -x1;
+        s.depth = wrap_add(s.depth, wrap_mul(s.depth_step, n));
+        for (int i = 0; i < 3; ++i) {
+            const int32_t channel =
+                lane(p1.whole, i + 1) + int32_t((int64_t(s.channel_step[i]) * n) >> 8);
+            s.channel[i] = wrap_mul(channel, 256);
+        }
+        x1 = 0;
+    }
+    s.x1 = x1;
+    s.x2 = std::min(x2, width);
+    return true;
+}
+
+// The one pixel of a row from x to x + 1 in row y of the band: the end's depth
+// and its channels clamped to bytes, as the scalar span draws it.
+LUMENORA_INLINE void draw_one_pixel(int y, const RowEnd& p, const RasterTarget& target) {
+    const int x = lane(p.whole, 0);
+    if (x < 0 || x >= target.width) return;
+    const size_t i = size_t(y) * size_t(target.width) + size_t(x);
     if (p.depth < target.depth[i]) {
         target.depth[i] = p.depth;
-        target.frame[i] = clamp_channel(wrap_mul(p.red, 256)) << 16 |
-                          clamp_channel(wrap_mul(p.green, 256)) << 8 |
-                          clamp_channel(wrap_mul(p.blue, 256));
+        target.frame[i] = clamp_channel(lane(p.whole, 1) * 256) << 16 |
+                          clamp_channel(lane(p.whole, 2) * 256) << 8 |
+                          clamp_channel(lane(p.whole, 3) * 256);
     }
 }
 
-// Draws one row between two edge points in either order, the set-up span
-// of set_up_span; eight pixels at a time where `wide` (only where
-// cpu_has_wide_lanes()).
-LUMENORA_INLINE void draw_span(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
-                               const RasterTarget& target, [[maybe_unused]] bool wide) {
+// Row y of the band, inside the target, between two ends in either order:
+// nothing where their x are equal, the left end's pixel alone where they are
+// one apart, else the span of set_up_row, eight pixels at a time where `Wide`
+// (only inside a LUMENORA_WIDE function).
+template <bool Wide>
+LUMENORA_INLINE void draw_row(int y, const RowEnd& p1, const RowEnd& p2,
+                              const RasterTarget& target) {
+    const int x1 = lane(p1.whole, 0), x2 = lane(p2.whole, 0);
+    if (x2 - x1 == 1 || x1 - x2 == 1) return draw_one_pixel(y, x1 < x2 ? p1 : p2, target);
     SpanSetup s;
-    if (!set_up_span(y, p1, p2, band, target, s)) return;
+    if (!set_up_row(p1, p2, target.width, s)) return;
     const size_t row = size_t(y) * size_t(target.width);
     // a row of one or two pixels costs less one pixel at a time; groups of four
     // need rows of a multiple of four pixels
@@ -248,18 +296,12 @@ LUMENORA_INLINE void draw_span(int y, const SpanEnd& p1, const SpanEnd& p2, Rast
         return;
     }
 #if !defined(LUMENORA_SCALAR)
-    if (wide) return draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
+    if constexpr (Wide) {
+        draw_pixels_wide(s, target.frame + row, target.depth + row, target.width);
+        return;
+    }
 #endif
     draw_pixels_vector(s, target.frame + row, target.depth + row);
-}
-
-// draw_span, but a row one pixel wide needs no steps: its pixel takes the left
-// end's values, which x1 = x2 - 1 >= 0 leaves unclipped.
-LUMENORA_INLINE void draw_row(int y, const SpanEnd& p1, const SpanEnd& p2, RasterBand band,
-                              const RasterTarget& target, bool wide) {
-    if (p2.x - p1.x == 1 || p1.x - p2.x == 1)
-        return draw_one_pixel(y, p1.x < p2.x ? p1 : p2, band, target);
-    draw_span(y, p1, p2, band, target, wide);
 }
 
 // A vertex with its point unpacked.
@@ -300,34 +342,68 @@ LUMENORA_INLINE EdgeValues advance(const EdgeValues& e, const EdgeValues& step, 
             wrap_add(e.blue, wrap_mul(step.blue, rows))};
 }
 
-// What an edge hands to the span routine: x and the channels as 16-bit whole
-// numbers (floor), the depth with its fraction.
-LUMENORA_INLINE SpanEnd edge_point(const EdgeValues& e) {
-    return {int16_t(e.x >> 8), int16_t(e.red >> 8), int16_t(e.green >> 8), int16_t(e.blue >> 8),
-            e.depth};
+// The x and channels of an edge, 24.8 in lanes x, red, green, blue, as whole
+// numbers: each lane's 24.8 value floored and cut to an i16 (its bits 8 to 23,
+// with sign), as the span routine takes them.
+LUMENORA_INLINE I32x4 whole_lanes(I32x4 values) {
+    return shift_right4(shift_left4(values, 8), 16);
 }
 
-// Rows first .. end - 1 between a long and a short edge that start at rows
-// long_row and short_row.
-LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
-                               const EdgeValues& long_step, int long_row, EdgeValues short_edge,
-                               const EdgeValues& short_step, int short_row, RasterBand band,
-                               const RasterTarget& target, bool wide) {
-    if (first >= end) return;
+// Rows first .. end - 1, inside the band and the target, between a long and a
+// short edge that start at rows long_row and short_row. The x and channels of
+// each edge step as one vector, which keeps the row's values in registers.
+template <bool Wide>
+LUMENORA_INLINE void walk_rows_of(int first, int end, EdgeValues long_edge,
+                                  const EdgeValues& long_step, int long_row, EdgeValues short_edge,
+                                  const EdgeValues& short_step, int short_row,
+                                  const RasterTarget& target) {
     long_edge = advance(long_edge, long_step, first - long_row);
     short_edge = advance(short_edge, short_step, first - short_row);
+    auto lanes = [](const EdgeValues& e) { return set4(e.x, e.red, e.green, e.blue); };
+    I32x4 long_values = lanes(long_edge), short_values = lanes(short_edge);
+    const I32x4 long_steps = lanes(long_step), short_steps = lanes(short_step);
+    int32_t long_depth = long_edge.depth, short_depth = short_edge.depth;
     for (int y = first; y < end; ++y) {
-        // a row whose ends share their x draws nothing, and one a pixel wide
-        // only its left end's pixel (draw_row): neither needs both ends
-        const int x_long = int16_t(long_edge.x >> 8), x_short = int16_t(short_edge.x >> 8);
-        if (x_long - x_short == 1 || x_short - x_long == 1) {
-            draw_one_pixel(y, edge_point(x_long < x_short ? long_edge : short_edge), band, target);
-        } else if (x_long != x_short) {
-            draw_span(y, edge_point(long_edge), edge_point(short_edge), band, target, wide);
-        }
-        long_edge = advance(long_edge, long_step, 1);
-        short_edge = advance(short_edge, short_step, 1);
+        draw_row<Wide>(y, {whole_lanes(long_values), long_depth},
+                       {whole_lanes(short_values), short_depth}, target);
+        long_values = long_values + long_steps;
+        short_values = short_values + short_steps;
+        long_depth = wrap_add(long_depth, long_step.depth);
+        short_depth = wrap_add(short_depth, short_step.depth);
     }
+}
+
+#if !defined(LUMENORA_SCALAR)
+// The rows and their eight-lane spans compiled as one loop.
+[[gnu::noinline, gnu::flatten]] LUMENORA_WIDE void
+walk_rows_wide(int first, int end, const EdgeValues& long_edge, const EdgeValues& long_step,
+               int long_row, const EdgeValues& short_edge, const EdgeValues& short_step,
+               int short_row, const RasterTarget& target) {
+    walk_rows_of<true>(first, end, long_edge, long_step, long_row, short_edge, short_step,
+                       short_row, target);
+}
+
+[[gnu::flatten]] LUMENORA_WIDE void draw_row_wide(int y, const RowEnd& p1, const RowEnd& p2,
+                                                  const RasterTarget& target) {
+    draw_row<true>(y, p1, p2, target);
+}
+#endif
+
+// walk_rows_of with eight-lane spans where `wide` (only where
+// cpu_has_wide_lanes()).
+LUMENORA_INLINE void walk_rows(int first, int end, const EdgeValues& long_edge,
+                               const EdgeValues& long_step, int long_row,
+                               const EdgeValues& short_edge, const EdgeValues& short_step,
+                               int short_row, const RasterTarget& target,
+                               [[maybe_unused]] bool wide) {
+    if (first >= end) return;
+#if !defined(LUMENORA_SCALAR)
+    if (wide)
+        return walk_rows_wide(first, end, long_edge, long_step, long_row, short_edge, short_step,
+                              short_row, target);
+#endif
+    walk_rows_of<false>(first, end, long_edge, long_step, long_row, short_edge, short_step,
+                        short_row, target);
 }
 
 } // namespace
@@ -335,7 +411,14 @@ LUMENORA_INLINE void walk_rows(int first, int end, EdgeValues long_edge,
 void fill_gouraud_span(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
                        const RasterTarget& target, bool wide) {
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
-    draw_row(y, widen(left), widen(right), band, target, wide);
+    if (y < band.top || y >= band.bottom || y < 0 || y >= target.height) return;
+    auto end = [](const GouraudEdgePoint& p) {
+        return RowEnd{set4(p.x, p.red, p.green, p.blue), p.depth};
+    };
+#if !defined(LUMENORA_SCALAR)
+    if (wide) return draw_row_wide(y, end(left), end(right), target);
+#endif
+    draw_row<false>(y, end(left), end(right), target);
 }
 
 void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint right, RasterBand band,
@@ -372,12 +455,12 @@ void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc,
     // in the band needs no short edge: most faces of a fine mesh have one.
     const int upper_first = std::max<int>(a.y + 1, top), upper_end = std::min<int>(b.y, bottom);
     if (upper_first < upper_end) {
-        walk_rows(upper_first, upper_end, from_a, long_step, a.y, from_a, steps_of(a, b), a.y, band,
+        walk_rows(upper_first, upper_end, from_a, long_step, a.y, from_a, steps_of(a, b), a.y,
                   target, wide);
     }
     const int lower_first = std::max<int>(b.y, top), lower_end = std::min<int>(c.y, bottom);
     if (lower_first < lower_end) {
         walk_rows(lower_first, lower_end, from_a, long_step, a.y, start_at(b), steps_of(b, c), b.y,
-                  band, target, wide);
+                  target, wide);
     }
 }

@@ -159,10 +159,13 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     sort_by_row(pa, pb, pc);
     if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    if (!has_pixels_24_8(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom, target.width))
+        return;
     const bool wide = cpu_has_wide_lanes();
-    walk_triangle_rows(
-        pa.y, pb.y, pc.y, rows.top, rows.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),
-        shaded_edge(pb, pc), [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
+    walk_triangle_rows_with(
+        pa.y, pb.y, pc.y, rows.top, rows.bottom, [&] { return shaded_edge(pa, pc); },
+        [&] { return shaded_edge(pa, pb); }, [&] { return shaded_edge(pb, pc); },
+        [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
             fill_gouraud_texture_span(y, span_end(l), span_end(s), band, texture, target, wide);
         });
 }
