@@ -34,9 +34,9 @@ struct FrameWorkspace {
     AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
     std::vector<uint64_t> tile_layer_totals; // mode 20: the fragments of each tile left waiting
                                              // for a larger layer store, 0 for the others
-    // mode 16: each tile worker's kept fragments, two vectors and a mark a
-    // pixel of its tile (TileFragments), grown as needed; the marks all 0
-    // between tiles
+    // modes 15 to 18: each tile worker's kept fragments, two vectors (four in
+    // mode 18) and a mark a pixel of its tile (TileFragments, GlassFragments),
+    // grown as needed; the marks all 0 between tiles
     AlignedBuffer<F32x4> tile_fragments;
     AlignedBuffer<uint8_t> tile_fragment_marks;
     // faces (or the line modes' edges, or the node mode's vertices) sorted into

@@ -17,6 +17,16 @@ namespace {
 constexpr RasterSplit kBands = RasterSplit::kRowBands;
 constexpr RasterSplit kTiles = RasterSplit::kTiles;
 
+// One worker draws the mapped modes 3 to 8 in bands of this many rows, so that
+// each band's clear is still in the cache when its faces fill it: 32 rows of
+// frame and depth at 1520 columns are 389 KB. (The 1k and 10k spheres: 5 to
+// 15% faster in those modes, and no faster in modes 0 to 2 and the line modes.)
+constexpr int kCacheBandRows = 32;
+// Below this many view pixels a face, binning the faces and setting up each
+// face once a band it meets cost more than the cache saves (the 100k sphere at
+// 1520 x 980 has 15 and draws 7 to 10% slower in bands).
+constexpr long kPixelsPerFaceForCacheBands = 64;
+
 } // namespace
 
 const RenderModeInfo kRenderModes[kRenderModeCount] = {
@@ -190,8 +200,13 @@ void set_up_row_bands(std::vector<uint16_t>& row_bands, int bands, int height) {
 
 } // namespace
 
-int band_count(int workers, int height) {
-    return workers <= 1 ? 1 : std::clamp(4 * workers, 1, std::max(height, 1));
+int band_count(const Scene& scene, int mode, int workers) {
+    const int height = scene.render_height;
+    if (workers > 1) return std::clamp(4 * workers, 1, std::max(height, 1));
+    const bool mapped = mode >= kModeEnvironment && mode <= kModeBumpTexture;
+    const long pixels = long(scene.render_width) * height;
+    if (!mapped || long(scene.face_count) * kPixelsPerFaceForCacheBands > pixels) return 1;
+    return std::max(height / kCacheBandRows, 1);
 }
 
 void prepare_band_bins(Scene& scene, int binners, int bands) {
@@ -282,7 +297,7 @@ void run_raster_stage(Scene& scene, int mode, ViewClear clear, bool object_shado
         return;
     }
     const int workers = frame_workers(scene);
-    const int bands = band_count(workers, scene.render_height);
+    const int bands = band_count(scene, mode, workers);
     const RasterContext context = {scene,
                                    mode,
                                    workers,

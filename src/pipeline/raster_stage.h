@@ -57,11 +57,13 @@ struct RasterContext {
     uint8_t* shadow_mask; // mode 0 where the frame draws the object's shadow, else null
 };
 
-// The row bands of a frame on `workers` workers in a view of `height` rows: one
-// for a single worker, else four a worker (at most one a row), which the
-// workers take one after another, so that bands crowded with small faces (the
-// poles of a sphere) spread over all of them.
-int band_count(int workers, int height);
+// The row bands of a frame of `mode` on `workers` workers: four a worker (at
+// most one a row), which the workers take one after another, so that bands
+// crowded with small faces (the poles of a sphere) spread over all of them.
+// A single worker draws one band, but in the mapped modes 3 to 8 of a view
+// with 64 pixels or more a face, bands of 32 rows (at least one), each cleared
+// just before its faces fill it.
+int band_count(const Scene& scene, int mode, int workers);
 
 // Makes the workspace's band_faces room for `binners` binning workers and
 // `bands` row bands, and its row_bands the band of every view row.

@@ -26,10 +26,12 @@ struct TileFrame {
     int tiles;
     TileInputs inputs;
     ViewClear clear;
-    // mode 16: worker j's fragments from j x tile_pixels on (none: face by face)
+    // modes 15 to 18: worker j's fragments from j x tile_pixels on, `slots`
+    // vectors a pixel (none: face by face)
     F32x4* fragments = nullptr;
     uint8_t* fragment_marks = nullptr;
     size_t tile_pixels = 0;
+    int slots = 0;
 };
 
 // Tile k's part of the view cleared as the frame says.
@@ -71,15 +73,45 @@ std::vector<int> tiles_by_faces(const TileFrame& frame) {
     return order;
 }
 
-// Worker j's kept fragments of mode 16.
+// Worker j's kept fragments of modes 15 and 16.
 TileFragments worker_fragments(const TileFrame& frame, int j) {
     const size_t first = size_t(j) * frame.tile_pixels;
-    return {frame.fragments + 2 * first, frame.fragment_marks + first};
+    return {frame.fragments + size_t(frame.slots) * first, frame.fragment_marks + first};
+}
+
+// Worker j's kept fragments of modes 17 and 18.
+GlassFragments worker_glass_fragments(const TileFrame& frame, int j) {
+    const TileFragments kept = worker_fragments(frame, j);
+    return {kept.values, kept.marked, int(frame.tile_pixels)};
+}
+
+// Modes 17 and 18 in tile k with the worker's kept fragments: true when the
+// tile's faces were drawn, false when a pixel met more faces than are kept
+// (the pre-pass then done, the fill left to do).
+template <typename Pass>
+bool draw_glass_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
+    const TileInputs& in = frame.inputs;
+    const GlassFragments kept = worker_glass_fragments(frame, j);
+    const bool textured = frame.mode == kModeGlassTexture;
+    bool fits = true;
+    pass([&](auto& a, auto& b, auto& c) {
+        if (!fits) return depth_prepass_triangle(a, b, c, tile, in);
+        fits = textured ? store_glass_texture_fragments(a, b, c, tile, in, kept)
+                        : store_glass_fragments(a, b, c, tile, in, kept);
+    });
+    if (!fits) {
+        clear_glass_fragments(tile, in.target.width, kept);
+        return false;
+    }
+    if (textured) shade_glass_texture_fragments(tile, in, kept);
+    if (!textured) shade_glass_fragments(tile, in, kept);
+    return true;
 }
 
 // Modes 15 to 19 in tile k on worker j: the pre-pass of the mode over the
-// tile's faces, then its shading pass (mode 16 with the worker's kept
-// fragments where there are some: their depth test, then their light).
+// tile's faces, then its shading pass (modes 15 to 18 with the worker's kept
+// fragments where there are some: their depth test, then their light; modes
+// 17 and 18 so only in tiles below row 0, which they leave out of the depth).
 void draw_tile(const TileFrame& frame, int k, int j) {
     const RasterBand tile =
         tile_band(frame.tiles, k, frame.inputs.target.width, frame.inputs.target.height);
@@ -92,6 +124,13 @@ void draw_tile(const TileFrame& frame, int k, int j) {
     };
     switch (frame.mode) {
     case kModePhong:
+        if (frame.fragments) {
+            const TileFragments kept = worker_fragments(frame, j);
+            pass(
+                [&](auto& a, auto& b, auto& c) { store_phong_fragments(a, b, c, tile, in, kept); });
+            shade_phong_fragments(tile, in, kept);
+            break;
+        }
         pass([&](auto& a, auto& b, auto& c) { fill_phong_triangle(a, b, c, tile, in); });
         break;
     case kModePhongTexture:
@@ -107,7 +146,11 @@ void draw_tile(const TileFrame& frame, int k, int j) {
         break;
     case kModeGlass:
     case kModeGlassTexture:
-        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
+        if (frame.fragments && tile.top > 0) {
+            if (draw_glass_kept(frame, tile, j, pass)) break;
+        } else {
+            pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
+        }
         if (frame.mode == kModeGlass) {
             pass([&](auto& a, auto& b, auto& c) { fill_glass_triangle(a, b, c, tile, in); });
         } else {
@@ -115,10 +158,15 @@ void draw_tile(const TileFrame& frame, int k, int j) {
                 [&](auto& a, auto& b, auto& c) { fill_glass_texture_triangle(a, b, c, tile, in); });
         }
         break;
-    case kModeWeighted:
+    case kModeWeighted: {
         pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
-        pass([&](auto& a, auto& b, auto& c) { fill_weighted_triangle(a, b, c, tile, in); });
+        CarriedPixels carried;
+        pass([&](auto& a, auto& b, auto& c) {
+            fill_weighted_triangle_carried(a, b, c, tile, in, carried);
+        });
+        finish_weighted_pixels(in, carried);
         break;
+    }
     default:
         LUMENORA_UNREACHABLE("a tile is drawn in modes 15 to 19; mode 20 peels its layers");
     }
@@ -161,10 +209,12 @@ void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t 
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
                            insert_layers_triangle(a, b, c, tile, lists);
                        });
-    for_each_tile_face(frame, k,
-                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
-                           shade_layers_triangle(a, b, c, tile, frame.inputs, lists);
-                       });
+    CarriedPixels carried;
+    for_each_tile_face(
+        frame, k, [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+            shade_layers_triangle_carried(a, b, c, tile, frame.inputs, lists, carried);
+        });
+    finish_peeled_pixels(frame.inputs, lists, carried);
 }
 
 // Makes the layer store hold `total` slots; keeps it when it already does,
@@ -193,7 +243,9 @@ void run_depth_peeling(TileFrame& frame) {
             ? std::min<uint64_t>(scene.workspace.layer_store.capacity(), kMostLayerSlots)
             : 0;
     std::atomic<uint64_t> next_slot{0};
-    run_on_tiles(frame, [&](int k, int) {
+    const std::vector<int> order = tiles_by_faces(frame);
+    run_on_tiles(frame, [&](int t, int) {
+        const int k = order[size_t(t)];
         const uint64_t total = count_tile(frame, k);
         if (total == 0) return;
         const uint64_t first = next_slot.fetch_add(total);
@@ -219,10 +271,10 @@ void run_depth_peeling(TileFrame& frame) {
     });
 }
 
-// Mode 16 where the processor has eight lanes: each worker's store of kept
-// fragments, grown to the frame's tallest tile. Without one (the memory
-// cannot be had) the faces are drawn one by one.
-void prepare_kept_fragments(TileFrame& frame) {
+// Modes 15 to 18 where the processor has eight lanes: each worker's store of
+// kept fragments, `slots` vectors a pixel, grown to the frame's tallest tile.
+// Without one (the memory cannot be had) the faces are drawn one by one.
+void prepare_kept_fragments(TileFrame& frame, int slots) {
     const RasterTarget& target = frame.inputs.target;
     int rows = 0;
     for (int k = 0; k < frame.tiles; ++k) {
@@ -232,8 +284,9 @@ void prepare_kept_fragments(TileFrame& frame) {
     const size_t tile_pixels = size_t(rows) * size_t(target.width);
     const size_t pixels = tile_pixels * size_t(frame.workers);
     FrameWorkspace& w = frame.scene.workspace;
-    if (w.tile_fragment_marks.capacity() < pixels &&
-        !(w.tile_fragments.allocate(2 * sizeof(F32x4) * pixels) &&
+    const size_t values = size_t(slots) * pixels;
+    if ((w.tile_fragments.capacity() < values || w.tile_fragment_marks.capacity() < pixels) &&
+        !(w.tile_fragments.allocate(sizeof(F32x4) * values) &&
           w.tile_fragment_marks.allocate(pixels))) {
         w.tile_fragments.release();
         w.tile_fragment_marks.release();
@@ -242,6 +295,7 @@ void prepare_kept_fragments(TileFrame& frame) {
     frame.fragments = w.tile_fragments.data();
     frame.fragment_marks = w.tile_fragment_marks.data();
     frame.tile_pixels = tile_pixels;
+    frame.slots = slots;
 }
 
 bool textured(int mode) {
@@ -308,7 +362,8 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         run_depth_peeling(frame);
         return;
     }
-    if (mode == kModePhongTexture && frame.inputs.wide) prepare_kept_fragments(frame);
+    if (mode != kModeWeighted && frame.inputs.wide)
+        prepare_kept_fragments(frame, mode == kModeGlassTexture ? 2 * kGlassLayers : 2);
     const std::vector<int> order = tiles_by_faces(frame);
     run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }

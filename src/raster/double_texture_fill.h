@@ -19,9 +19,9 @@ void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c
                                   RasterTarget target);
 
 // One row, ends in either order: coord holds texture s, t and environment s, t.
-// Four pixels at a time where the row has eight or more; eight at a time on
-// long rows where `wide`, which only a processor with cpu_has_wide_lanes()
-// may ask for. Both give the one-pixel form's bits; the triangle filler takes
+// Four pixels at a time where the row has eight or more, eight at a time
+// there where `wide`, which only a processor with cpu_has_wide_lanes() may ask
+// for. Both give the one-pixel form's bits; the triangle filler takes
 // eight wherever the processor has them.
 void fill_double_texture_span(int y, CoordSpanEnd first, CoordSpanEnd other, RasterBand band,
                               const uint32_t* env, const uint32_t* texture, RasterTarget target,

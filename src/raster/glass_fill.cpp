@@ -1,5 +1,9 @@
 #include "raster/glass_fill.h"
 
+#include <cstring>
+#include <type_traits>
+
+#include "raster/lagged_groups.h"
 #include "raster/lane_batch.h"
 
 #include "raster/tile_shading4.h"
@@ -70,9 +74,8 @@ auto glass_texture_pixel(const TileInputs& in) {
 
 // Four pixels of the depth pre-pass from index i: the stored depth takes z
 // where z is less, lane by lane.
-void depth_four(RasterTarget target, int i, const float* run) {
+void depth_four(RasterTarget target, int i, F32x4 z) {
     int32_t* depth = target.depth + i;
-    const F32x4 z = load4(run);
     const F32x4 stored = as_float4(load4(depth));
     store4(depth, as_int4(select4(less4(z, stored), z, stored)));
 }
@@ -142,6 +145,66 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
     add_pixels4(in.target.frame + i, scaled_colour_pixels4(c));
 }
 
+// Keeps v as the next fragment of tile pixel p; false when p already holds
+// kGlassLayers.
+template <typename V> bool keep_glass_fragment(GlassFragments kept, int p, const V& v) {
+    const int n = kept.counts[p];
+    if (n == kGlassLayers) return false;
+    keep_values(kept.values + (n * kept.layer_pixels + p) * kFragmentSlots<V>, &v, 1);
+    kept.counts[p] = uint8_t(n + 1);
+    return true;
+}
+
+// The pre-pass's depth test of view pixel i, then its fragment kept at tile
+// pixel i - base.
+template <typename V>
+bool store_glass_one(RasterTarget target, GlassFragments kept, int base, int i, const V& v) {
+    const float z = fragment_depth(v);
+    if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
+    return keep_glass_fragment(kept, i - base, v);
+}
+
+// A run of N = 4 or 8 fragments from tile pixel p kept; at once where its
+// pixels all hold the same count below kGlassLayers.
+template <int N, typename V> bool keep_glass_run(GlassFragments kept, int p, const V* run) {
+    using Word = std::conditional_t<N == 8, uint64_t, uint32_t>;
+    constexpr Word kOnes = Word(0x0101010101010101ull);
+    Word counts;
+    std::memcpy(&counts, kept.counts + p, N);
+    const Word n = counts & 0xFF;
+    if (counts == n * kOnes && n < kGlassLayers) {
+        keep_values(kept.values + (int(n) * kept.layer_pixels + p) * kFragmentSlots<V>, run, N);
+        counts += kOnes;
+        std::memcpy(kept.counts + p, &counts, N);
+        return true;
+    }
+    bool fits = true;
+    for (int k = 0; k < N; ++k) fits = keep_glass_fragment(kept, p + k, run[k]) && fits;
+    return fits;
+}
+
+// The kept fragments of tile pixel p (view pixel i) lit and added as
+// glass_one or glass_texture_one adds them; its count cleared.
+void shade_glass_one(const TileInputs& in, GlassFragments kept, int p, int i) {
+    for (int l = 0; l < kept.counts[p]; ++l)
+        glass_one(in, i, kept.values[l * kept.layer_pixels + p]);
+    kept.counts[p] = 0;
+}
+void shade_glass_texture_one(const TileInputs& in, GlassFragments kept, int p, int i) {
+    for (int l = 0; l < kept.counts[p]; ++l) {
+        const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
+        glass_texture_one(in, i, {v[0], v[1]});
+    }
+    kept.counts[p] = 0;
+}
+
+// Bit k set where byte k of a group's counts is above l (l below
+// kGlassLayers): each byte's flag moved to its byte's bit 0.
+static_assert(kGlassLayers == 2, "the flags below read counts of 0, 1 and 2");
+inline int lanes_above(uint64_t counts, int l) {
+    return byte_flag_bits((l == 0 ? counts | counts >> 1 : counts >> 1) & 0x0101010101010101ull);
+}
+
 #if !defined(LUMENORA_SCALAR)
 // glass_light4 with eight lanes.
 template <Front kFront>
@@ -163,17 +226,22 @@ LUMENORA_WIDE void glass_light8(const TileLights& lights, const Normals8& n, I32
     }
 }
 
-// The glass colours of eight pixels, lane k the pixel with values v and
-// stored depth stored's lane k, into colour (handed back through a
-// reference: a 256-bit value returned by a call that is not inlined loses its
-// upper half).
-LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F32x8 stored,
-                                  I32x8& colour) {
-    const I32x8 front = matches_depth8(v.depth, stored);
+// The unit normals of eight pixels' values with z made non-negative.
+LUMENORA_WIDE inline Normals8 glass_normals8(const NormalDepth8& v) {
     Normals8 n = unit_normals8(v.x, v.y, v.z);
     n.z = as_float8(as_int8(n.z) & splat8(0x7FFFFFFF));
+    return n;
+}
+
+// The glass colours of eight pixels, lane k the pixel with unit normal n's
+// lane k (glass_normals8), front-most where front's lane k is all ones, into
+// colour (handed back through a reference: a 256-bit value returned by a
+// call that is not inlined loses its upper half); only the lanes whose bits
+// are set in `lanes` are used.
+LUMENORA_WIDE inline void glass_colours8(const TileInputs& in, I32x8 front, const Normals8& n,
+                                         int lanes, I32x8& colour) {
     F32x8 c[4];
-    switch (front_of(maskbits8(front), 0xFF)) {
+    switch (front_of(maskbits8(front) & lanes, lanes)) {
     case Front::kNone:
         glass_light8<Front::kNone>(in.lights, n, front, c);
         break;
@@ -187,10 +255,17 @@ LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F
     colour = pack_pixels8(round8(c[2]), round8(c[1]), round8(c[0]), round8(c[3]));
 }
 
+// The same from the eight pixels' values v and stored depths.
+LUMENORA_WIDE void glass_colours8(const TileInputs& in, const NormalDepth8& v, F32x8 stored,
+                                  int lanes, I32x8& colour) {
+    glass_colours8(in, matches_depth8(v.depth, stored), glass_normals8(v), lanes, colour);
+}
+
 // glass_four with eight lanes.
 LUMENORA_WIDE void glass_eight(const TileInputs& in, int i, const F32x4* run) {
     I32x8 colour;
-    glass_colours8(in, normal_depth_lanes8(run), as_float8(load8(in.target.depth + i)), colour);
+    glass_colours8(in, normal_depth_lanes8(run), as_float8(load8(in.target.depth + i)), 0xFF,
+                   colour);
     add_pixels8(in.target.frame + i, colour);
 }
 
@@ -199,34 +274,47 @@ LUMENORA_WIDE void glass_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) 
     const int lanes = pad_batch(batch);
     const F32x8 stored = as_float8(gather_batch8(in.target.depth, batch.index));
     I32x8 colour;
-    glass_colours8(in, normal_depth_lanes8(batch.values), stored, colour);
+    glass_colours8(in, normal_depth_lanes8(batch.values), stored, lanes, colour);
     add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
+}
+
+// The mode-18 colours of eight pixels as glass_colours8 makes mode 17's from
+// their (s, t) and unit normals n, front-most where bit k of `front` is set.
+LUMENORA_WIDE inline void glass_texture_colours8(const TileInputs& in, F32x8 s, F32x8 t,
+                                                 const Normals8& n, int front, I32x8& colour) {
+    F32x8 c[3];
+    lit_texels8(in, s, t, n, front, c);
+    colour = scaled_colour_pixels8(c);
+}
+
+// The same from the eight pixels' values v and stored depths, only the lanes
+// whose bits are set in `lanes` used.
+LUMENORA_WIDE void glass_texture_colours8(const TileInputs& in, const TexNormal8& v, F32x8 stored,
+                                          int lanes, I32x8& colour) {
+    const int front = maskbits8(matches_depth8(v.depth, stored)) & lanes;
+    glass_texture_colours8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), front, colour);
 }
 
 // glass_texture_four with eight lanes.
 LUMENORA_WIDE void glass_texture_eight(const TileInputs& in, int i, const TexNormal* run) {
-    const TexNormal8 v = tex_normal_lanes8(run);
-    const int front = maskbits8(matches_depth8(v.depth, as_float8(load8(in.target.depth + i))));
-    F32x8 c[3];
-    lit_texels8(in, v, front, c);
-    add_pixels8(in.target.frame + i, scaled_colour_pixels8(c));
+    I32x8 colour;
+    glass_texture_colours8(in, tex_normal_lanes8(run), as_float8(load8(in.target.depth + i)), 0xFF,
+                           colour);
+    add_pixels8(in.target.frame + i, colour);
 }
 
 // glass_texture_eight of a batch of the triangle's left-over pixels.
 LUMENORA_WIDE void glass_texture_batch(const TileInputs& in, PixelBatch8<TexNormal>& batch) {
     const int lanes = pad_batch(batch);
     const F32x8 stored = as_float8(gather_batch8(in.target.depth, batch.index));
-    const TexNormal8 v = tex_normal_lanes8(batch.values);
-    const int front = maskbits8(matches_depth8(v.depth, stored)) & lanes;
-    F32x8 c[3];
-    lit_texels8(in, v, front, c);
-    add_batch_pixels8(in.target.frame, batch.index, scaled_colour_pixels8(c), lanes);
+    I32x8 colour;
+    glass_texture_colours8(in, tex_normal_lanes8(batch.values), stored, lanes, colour);
+    add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
 }
 
 // depth_four with eight lanes.
-LUMENORA_WIDE void depth_eight(RasterTarget target, int i, const float* run) {
+LUMENORA_WIDE void depth_eight(RasterTarget target, int i, F32x8 z) {
     int32_t* depth = target.depth + i;
-    const F32x8 z = load8(run);
     const F32x8 stored = as_float8(load8(depth));
     store8(depth, as_int8(select8(less8(z, stored), z, stored)));
 }
@@ -237,8 +325,8 @@ depth_prepass_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
                             RasterBand clip, RasterTarget target) {
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             depth_pixel(target), [&](int i, const float* run, int groups) {
-                                if (groups == 2) return depth_eight(target, i, run);
-                                depth_four(target, i, run);
+                                if (groups == 2) return depth_eight(target, i, load8(run));
+                                depth_four(target, i, load4(run));
                             });
 }
 
@@ -266,6 +354,117 @@ fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const
         [&](PixelBatch8<TexNormal>& batch) { glass_texture_batch(inputs, batch); },
         [&](int i, const TexNormal& v) { glass_texture_one(inputs, i, v); });
 }
+// store_glass_fragments or store_glass_texture_fragments where the processor
+// has eight lanes, values_of(vertex) the values kept.
+template <typename ValuesOf>
+[[gnu::flatten]] LUMENORA_WIDE bool
+store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
+                 const TileInputs& in, GlassFragments kept, ValuesOf values_of) {
+    using V = decltype(values_of(a));
+    const int width = in.target.width, base = tile.top * width;
+    bool fits = true;
+    fill_tile_triangle_runs(
+        a, b, c, tile, values_of, width,
+        [&](int y, int x, const V& v) {
+            fits = store_glass_one(in.target, kept, base, y * width + x, v) && fits;
+        },
+        [&](int i, const V* run, int groups) {
+            if (groups == 2) {
+                depth_eight(in.target, i, fragment_depths8(run));
+                fits = keep_glass_run<8>(kept, i - base, run) && fits;
+                return;
+            }
+            depth_four(in.target, i, fragment_depths4(run));
+            fits = keep_glass_run<4>(kept, i - base, run) && fits;
+        });
+    return fits;
+}
+
+// The kept fragments of a tile lit and added, eight pixels at a time a layer
+// (groups with none skipped) one group late (LaggedGroups), the pixels left at
+// a row's end by one(p, i). prepare(values, stored depths, prepared) reads the
+// layer's values of eight pixels and takes their unit normals,
+// light(prepared, lanes, colour) gives their colours.
+template <typename Prepared, typename Prepare, typename Light, typename One>
+LUMENORA_WIDE void shade_glass_wide(RasterBand tile, const TileInputs& in, GlassFragments kept,
+                                    int slots, Prepare&& prepare, Light&& light, One&& one) {
+    const int width = in.target.width;
+    auto add = [&](const Prepared& v, int lanes, int i) {
+        I32x8 colour;
+        light(v, lanes, colour);
+        add_pixels8(in.target.frame + i, colour, lanes_of_bits8(lanes));
+    };
+    LaggedGroups<Prepared, decltype(add)> groups(add);
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const int row = (y - tile.top) * width;
+        int x = tile.left;
+        for (; x + 8 <= tile.right; x += 8) {
+            const int p = row + x, i = y * width + x;
+            uint64_t counts;
+            std::memcpy(&counts, kept.counts + p, sizeof counts);
+            if (counts == 0) continue;
+            std::memset(kept.counts + p, 0, sizeof counts);
+            const F32x8 stored = as_float8(load8(in.target.depth + i));
+            for (int l = 0; l < kGlassLayers; ++l) {
+                const int lanes = lanes_above(counts, l);
+                if (lanes == 0) break;
+                Prepared next;
+                prepare(kept.values + (l * kept.layer_pixels + p) * slots, stored, next);
+                groups.push(next, lanes, i);
+            }
+        }
+        for (; x < tile.right; ++x) one(row + x, y * width + x);
+    }
+    groups.finish();
+}
+
+// Eight pixels' mode-17 values ready to light.
+struct GlassLanes8 {
+    Normals8 n;
+    I32x8 front;
+};
+
+// shade_glass_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void
+shade_glass_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
+    shade_glass_wide<GlassLanes8>(
+        tile, in, kept, 1,
+        [&](const F32x4* v, F32x8 stored, GlassLanes8& out) {
+            const NormalDepth8 values = normal_depth_lanes8(v);
+            out = {glass_normals8(values), matches_depth8(values.depth, stored)};
+        },
+        [&](const GlassLanes8& v, int lanes, I32x8& colour) {
+            glass_colours8(in, v.front, v.n, lanes, colour);
+        },
+        [&](int p, int i) { shade_glass_one(in, kept, p, i); });
+}
+
+// Eight pixels' mode-18 values ready to light: (s, t), the unit normals and
+// the bits of the front-most lanes.
+struct GlassTextureLanes8 {
+    F32x8 s, t;
+    Normals8 n;
+    int front;
+};
+
+// shade_glass_texture_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void
+shade_glass_texture_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
+    shade_glass_wide<GlassTextureLanes8>(
+        tile, in, kept, 2,
+        [&](const F32x4* v, F32x8 stored, GlassTextureLanes8& out) {
+            F32x8 tex[4], normal[4];
+            transpose8x4([&](int k) { return v[2 * k]; }, tex);
+            transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);
+            out = {tex[0], tex[1], unit_normals8(normal[0], normal[1], normal[2]),
+                   maskbits8(matches_depth8(tex[2], stored))};
+        },
+        [&](const GlassTextureLanes8& v, int lanes, I32x8& colour) {
+            glass_texture_colours8(in, v.s, v.t, v.n, v.front & lanes, colour);
+        },
+        [&](int p, int i) { shade_glass_texture_one(in, kept, p, i); });
+}
+
 #endif
 
 } // namespace
@@ -280,7 +479,7 @@ fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             depth_pixel(target), [&](int i, const float* run, int groups) {
                                 for (int g = 0; g < groups; ++g)
-                                    depth_four(target, i + 4 * g, run + 4 * g);
+                                    depth_four(target, i + 4 * g, load4(run + 4 * g));
                             });
 }
 
@@ -334,4 +533,51 @@ void fill_glass_texture_triangle_scalar(const TileVertex& a, const TileVertex& b
                                         const TileVertex& c, RasterBand tile,
                                         const TileInputs& inputs) {
     fill_tile_triangle(a, b, c, tile, tex_normal_values, glass_texture_pixel(inputs));
+}
+
+// The kept fragments' depth test and store, eight pixels at a time where
+// inputs.wide, else one at a time.
+template <typename ValuesOf>
+bool store_glass(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
+                 const TileInputs& inputs, GlassFragments kept, ValuesOf values_of) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return store_glass_wide(a, b, c, tile, inputs, kept, values_of);
+#endif
+    using V = decltype(values_of(a));
+    const int width = inputs.target.width, base = tile.top * width;
+    bool fits = true;
+    fill_tile_triangle(a, b, c, tile, values_of, [&](int y, int x, const V& v) {
+        fits = store_glass_one(inputs.target, kept, base, y * width + x, v) && fits;
+    });
+    return fits;
+}
+
+bool store_glass_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                           RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+    return store_glass(a, b, c, tile, inputs, kept, normal_depth_values);
+}
+
+bool store_glass_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+    return store_glass(a, b, c, tile, inputs, kept, tex_normal_values);
+}
+
+void shade_glass_fragments(RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_glass_fragments_wide(tile, inputs, kept);
+#endif
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_glass_one(inputs, kept, p, i); });
+}
+
+void shade_glass_texture_fragments(RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_glass_texture_fragments_wide(tile, inputs, kept);
+#endif
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_glass_texture_one(inputs, kept, p, i); });
+}
+
+void clear_glass_fragments(RasterBand tile, int width, GlassFragments kept) {
+    std::memset(kept.counts, 0, size_t(tile.bottom - tile.top) * size_t(width));
 }

@@ -3,8 +3,9 @@
 // eight, put together in batches of eight for the eight-lane kernels of the
 // transparent modes: lane k of a batch is pixel index[k] with its values.
 // Each lane goes through the kernel's operations on its own, so a lane gives
-// the bits it would give in a run; a batch never holds a pixel twice, as a
-// triangle covers each pixel once.
+// the bits it would give in a run. A batch of one triangle never holds a
+// pixel twice, as a triangle covers each pixel once; one carried from
+// triangle to triangle (CarriedPixels, modes 19 and 20) may.
 
 #include <algorithm>
 #include <cstdint>
@@ -75,14 +76,14 @@ inline bool worth_batching(const TileVertex& a, const TileVertex& b, const TileV
 // The walk of one triangle for the eight-lane kernels (fill_tile_triangle_runs
 // within clip, values_of(vertex) the values carried, rows `width` pixels
 // apart): each run of eight to eight(i, its values), i the index of its first
-// pixel; the pixels left over to batch(a batch of eight) and, at the
-// triangle's end, to batch or one(index, values) as finish_batch says.
-template <typename ValuesOf, typename Eight, typename Batch, typename One>
-void fill_tile_triangle_batched(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                RasterBand clip, ValuesOf values_of, int width, Eight&& eight,
-                                Batch&& batch_kernel, One&& one) {
+// pixel; the pixels left over into `batch`, which goes to batch_kernel(batch)
+// whenever it holds eight, and keeps the last ones.
+template <typename ValuesOf, typename Eight, typename Batch>
+void fill_tile_triangle_into_batch(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand clip, ValuesOf values_of, int width, Eight&& eight,
+                                   Batch&& batch_kernel,
+                                   PixelBatch8<decltype(values_of(a))>& batch) {
     using V = decltype(values_of(a));
-    PixelBatch8<V> batch;
     auto flush = [&](PixelBatch8<V>& full) { batch_kernel(full); };
     fill_tile_triangle_runs(
         a, b, c, clip, values_of, width,
@@ -91,7 +92,18 @@ void fill_tile_triangle_batched(const TileVertex& a, const TileVertex& b, const 
             if (groups == 2) return eight(i, run);
             for (int k = 0; k < 4; ++k) add_to_batch(batch, i + k, run[k], flush);
         });
-    finish_batch(batch, flush, one);
+}
+
+// fill_tile_triangle_into_batch with a batch of its own, whose last pixels go
+// at the triangle's end to batch_kernel or one(index, values) as finish_batch
+// says.
+template <typename ValuesOf, typename Eight, typename Batch, typename One>
+void fill_tile_triangle_batched(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                RasterBand clip, ValuesOf values_of, int width, Eight&& eight,
+                                Batch&& batch_kernel, One&& one) {
+    PixelBatch8<decltype(values_of(a))> batch;
+    fill_tile_triangle_into_batch(a, b, c, clip, values_of, width, eight, batch_kernel, batch);
+    finish_batch(batch, batch_kernel, one);
 }
 
 // Lane k = words[index[k]], as gather8 reads a table.
@@ -109,9 +121,10 @@ LUMENORA_WIDE inline void scatter_batch8(int32_t* words, const int32_t index[8],
 }
 
 // add_pixels8 of a batch: frame[index[k]] gets lane k of colour with
-// per-byte saturation where bit k of `lanes` is set. Every lane adds, 0 where
-// its bit is clear, so that no branch depends on the bits (a padded lane
-// adds 0 to its pixel again).
+// per-byte saturation where bit k of `lanes` is set, lane after lane, so that
+// a pixel held twice gets both. Every lane adds, 0 where its bit is clear, so
+// that no branch depends on the bits (a padded lane adds 0 to its pixel
+// again).
 LUMENORA_WIDE inline void add_batch_pixels8(uint32_t* frame, const int32_t index[8], I32x8 colour,
                                             int lanes) {
     uint32_t bytes[8];

@@ -352,45 +352,95 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int
     add_pixels8(in.target.frame + i, colour, lanes_of_bits8(drawn));
 }
 
-// peel_eight of a batch of the triangle's left-over pixels, each pixel's
-// list position found alone.
+// layer_position of a batch's pixels at depths z, lane k the pixel
+// index[k], into k: in eight lanes where every list holds two slots (each
+// covered pixel of a closed mesh), else each pixel's alone.
+LUMENORA_WIDE void batch_positions8(const LayerLists& lists, const int32_t index[8], F32x8 z,
+                                    I32x8& k) {
+    alignas(32) uint32_t slot[8];
+    bool pairs = true;
+    for (int p = 0; p < 8; ++p) {
+        slot[p] = lists.first_slot[index[p]];
+        pairs &= lists.counts[index[p]] == 2;
+    }
+    if (pairs) {
+        I32x8 first, second;
+        gather_pairs8(reinterpret_cast<const uint32_t*>(lists.store), slot, 0, first, second);
+        k = select_lanes8(matches_depth8(z, as_float8(second)), splat8(1), splat8(2));
+        k = select_lanes8(matches_depth8(z, as_float8(first)), splat8(0), k);
+        return;
+    }
+    alignas(32) float depth[8];
+    alignas(32) int32_t position[8];
+    store8(depth, z);
+    for (int p = 0; p < 8; ++p)
+        position[p] = layer_position(lists.store + slot[p], lists.counts[index[p]], depth[p]);
+    k = load8(position);
+}
+
+// peel_eight of a batch of left-over pixels.
 LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists,
                               PixelBatch8<TexNormal>& batch) {
     const int lanes = pad_batch(batch);
-    int32_t position[8];
-    for (int p = 0; p < 8; ++p) {
-        const int i = batch.index[p];
-        position[p] = layer_position(lists.store + lists.first_slot[i], lists.counts[i],
-                                     lane_at<2>(batch.values[p].tex));
-    }
-    I32x8 colour;
+    const TexNormal8 v = tex_normal_lanes8(batch.values);
+    I32x8 k, colour;
+    batch_positions8(lists, batch.index, v.depth, k);
     int drawn;
-    peeled_colours8(in, tex_normal_lanes8(batch.values), load8(position), colour, drawn);
+    peeled_colours8(in, v, k, colour, drawn);
     if ((drawn & lanes) != 0)
         add_batch_pixels8(in.target.frame, batch.index, colour, drawn & lanes);
 }
 
 // shade_layers_triangle where the processor has eight lanes: the runs of
-// eight at once, the pixels left over in batches of eight.
+// eight at once, the pixels left over into `batch`.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                           RasterBand tile, const TileInputs& inputs, const LayerLists& lists) {
-    fill_tile_triangle_batched(
+                           RasterBand tile, const TileInputs& inputs, const LayerLists& lists,
+                           PixelBatch8<TexNormal>& batch) {
+    fill_tile_triangle_into_batch(
         a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
         [&](int i, const TexNormal* run) { peel_eight(inputs, lists, i, run); },
-        [&](PixelBatch8<TexNormal>& batch) { peel_batch(inputs, lists, batch); },
+        [&](PixelBatch8<TexNormal>& full) { peel_batch(inputs, lists, full); }, batch);
+}
+
+// The batch's last pixels as finish_batch says.
+[[gnu::flatten]] LUMENORA_WIDE void finish_peeled_wide(const TileInputs& inputs,
+                                                       const LayerLists& lists,
+                                                       PixelBatch8<TexNormal>& batch) {
+    finish_batch(
+        batch, [&](PixelBatch8<TexNormal>& last) { peel_batch(inputs, lists, last); },
         [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
 }
 #endif
 
 } // namespace
 
+void shade_layers_triangle_carried(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs,
+                                   const LayerLists& lists, CarriedPixels& carried) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_layers_triangle_wide(a, b, c, tile, inputs, lists, carried.batch);
+#endif
+    shade_layers_triangle(a, b, c, tile, inputs, lists);
+}
+
+void finish_peeled_pixels([[maybe_unused]] const TileInputs& inputs,
+                          [[maybe_unused]] const LayerLists& lists,
+                          [[maybe_unused]] CarriedPixels& carried) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) finish_peeled_wide(inputs, lists, carried.batch);
+#endif
+}
+
 [[gnu::flatten]] void shade_layers_triangle(const TileVertex& a, const TileVertex& b,
                                             const TileVertex& c, RasterBand tile,
                                             const TileInputs& inputs, const LayerLists& lists) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide && worth_batching(a, b, c))
-        return shade_layers_triangle_wide(a, b, c, tile, inputs, lists);
+    if (inputs.wide && worth_batching(a, b, c)) {
+        CarriedPixels own;
+        shade_layers_triangle_wide(a, b, c, tile, inputs, lists, own.batch);
+        return finish_peeled_wide(inputs, lists, own.batch);
+    }
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
                             peel_pixel(inputs, lists),

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/tile_vertex.h"
+#include "raster/carried_pixels.h"
 #include "raster/tile_shading.h"
 
 // The per-pixel lists of one frame, W pixels a row. Pixel i has counts[i]
@@ -69,6 +70,17 @@ int layer_position(const float* slots, int count, float z);
 // the frame pixel with saturation. No depth buffer. Four pixels at a time.
 void shade_layers_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists);
+
+// The same for one of a tile's triangles, where the processor has eight lanes
+// (inputs.wide) with the pixels left over from its runs added to `carried`
+// and shaded eight at a time as it fills; finish_peeled_pixels shades the
+// last ones after the tile's last triangle. The frame is what the triangles
+// shaded one by one give, once finished.
+void shade_layers_triangle_carried(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                   RasterBand tile, const TileInputs& inputs,
+                                   const LayerLists& lists, CarriedPixels& carried);
+void finish_peeled_pixels(const TileInputs& inputs, const LayerLists& lists,
+                          CarriedPixels& carried);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.
 void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "raster/lagged_groups.h"
 #include "raster/lane_batch.h"
 
 #include "raster/tile_shading4.h"
@@ -66,17 +67,17 @@ void phong_texture_one(const TileInputs& in, int i, const TexNormal& v) {
 }
 
 // Tile pixel p keeps the fragment with values v.
-void keep_fragment(TileFragments fragments, int p, const TexNormal& v) {
-    fragments.values[2 * p] = v.tex;
-    fragments.values[2 * p + 1] = v.normal;
+template <typename V> void keep_fragment(TileFragments fragments, int p, const V& v) {
+    keep_values(fragments.values + kFragmentSlots<V> * p, &v, 1);
     fragments.marked[p] = 1;
 }
 
 // The fragment of view pixel i (tile pixel i - base) through the depth test
-// of phong_texture_one, kept where it passes.
+// of phong_one or phong_texture_one, kept where it passes.
+template <typename V>
 void store_fragment_one(const TileInputs& in, TileFragments fragments, int base, int i,
-                        const TexNormal& v) {
-    const float z = lane_at<2>(v.tex);
+                        const V& v) {
+    const float z = fragment_depth(v);
     if (!(z < load_depth(in.target.depth, i))) return;
     in.target.depth[i] = std::bit_cast<int32_t>(z);
     keep_fragment(fragments, i - base, v);
@@ -87,7 +88,13 @@ TexNormal kept_fragment(TileFragments fragments, int p) {
     return {fragments.values[2 * p], fragments.values[2 * p + 1]};
 }
 
-// Tile pixel p (view pixel i) lit from its fragment, if it kept one.
+// Tile pixel p (view pixel i) lit from its fragment, if it kept one: mode
+// 15's colour from values[p], mode 16's from values[2 p] and values[2 p + 1].
+void shade_phong_fragment_one(const TileInputs& in, TileFragments fragments, int p, int i) {
+    if (!fragments.marked[p]) return;
+    fragments.marked[p] = 0;
+    in.target.frame[i] = phong_colour(in.lights, normalize3_fast(fragments.values[p]));
+}
 void shade_fragment_one(const TileInputs& in, TileFragments fragments, int p, int i) {
     if (!fragments.marked[p]) return;
     fragments.marked[p] = 0;
@@ -179,8 +186,7 @@ LUMENORA_WIDE void store_batch_pixels8(uint32_t* frame, const int32_t index[8], 
 // The mode-15 colours of eight pixels, lane k the pixel with values p, into
 // colour (handed back through a reference: a 256-bit value returned by a
 // call that is not inlined loses its upper half).
-LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I32x8& colour) {
-    const Normals8 n = unit_normals8(p.x, p.y, p.z);
+LUMENORA_WIDE inline void phong_colours8(const TileInputs& in, const Normals8& n, I32x8& colour) {
     const F32x8 limit = splat8(65535.0f);
     F32x8 c[3] = {splat8(0.0f), splat8(0.0f), splat8(0.0f)};
     for (const TileLights::Splats8& l : in.lights.splats8) {
@@ -194,6 +200,9 @@ LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I
         }
     }
     colour = scaled_colour_pixels8(c);
+}
+LUMENORA_WIDE void phong_colours8(const TileInputs& in, const NormalDepth8& p, I32x8& colour) {
+    phong_colours8(in, unit_normals8(p.x, p.y, p.z), colour);
 }
 
 // Eight pixels of mode 15 from index i, lane k the pixel i + k: phong_four
@@ -220,9 +229,8 @@ LUMENORA_WIDE void phong_batch(const TileInputs& in, PixelBatch8<F32x4>& batch) 
 }
 
 // The mode-16 colours of eight pixels, lane k the pixel with values v.
-LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8& v,
-                                          I32x8& colour) {
-    const Normals8 n = unit_normals8(v.x, v.y, v.z);
+LUMENORA_WIDE inline void phong_texture_colours8(const TileInputs& in, F32x8 s, F32x8 t,
+                                                 const Normals8& n, I32x8& colour) {
     const F32x8 zero = splat8(0.0f);
     F32x8 c[3] = {zero, zero, zero};
     for (const TileLights::Splats8& l : in.lights.splats8) {
@@ -232,10 +240,20 @@ LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8
             c[k] = max8(c[k], d * load8(l.diffuse[k]) + d16 * load8(l.specular[k]));
     }
     F32x8 texel[3];
-    bilinear_texels8(in.texture, v.s, v.t, texel);
+    bilinear_texels8(in.texture, s, t, texel);
     for (int k = 0; k < 3; ++k) c[k] = min8(c[k], splat8(255.0f)) * texel[k];
     colour = scaled_colour_pixels8(c);
 }
+LUMENORA_WIDE void phong_texture_colours8(const TileInputs& in, const TexNormal8& v,
+                                          I32x8& colour) {
+    phong_texture_colours8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), colour);
+}
+
+// Eight pixels' mode-16 values ready to light: s, t and the unit normals.
+struct PhongTextureLanes8 {
+    F32x8 s, t;
+    Normals8 n;
+};
 
 // Eight pixels of mode 16 from index i: phong_texture_four with eight lanes.
 LUMENORA_WIDE void phong_texture_eight(const TileInputs& in, int i, const TexNormal* values) {
@@ -260,53 +278,74 @@ LUMENORA_WIDE void phong_texture_batch(const TileInputs& in, PixelBatch8<TexNorm
 }
 
 // The fragments of a run of n pixels from tile pixel p whose bits are set in
-// `pass`, kept.
-void keep_fragments(TileFragments fragments, int p, const TexNormal* run, int n, int pass) {
+// `pass`, kept; a run that passes whole is copied at once.
+template <typename V>
+void keep_fragments(TileFragments fragments, int p, const V* run, int n, int pass) {
+    if (pass == (1 << n) - 1) {
+        keep_values(fragments.values + kFragmentSlots<V> * p, run, n);
+        std::memset(fragments.marked + p, 1, size_t(n));
+        return;
+    }
     for (int k = 0; k < n; ++k)
         if (pass >> k & 1) keep_fragment(fragments, p + k, run[k]);
 }
 
 // The depth test of eight pixels from view pixel i (tile pixel i - base),
 // each passing fragment kept.
+template <typename V>
 LUMENORA_WIDE void store_fragments_eight(const TileInputs& in, TileFragments fragments, int base,
-                                         int i, const TexNormal* run) {
-    F32x8 tex[4];
-    transpose8x4([run](int k) { return run[k].tex; }, tex);
-    const int pass = maskbits8(depth_test8(in.target.depth + i, tex[2]));
+                                         int i, const V* run) {
+    const int pass = maskbits8(depth_test8(in.target.depth + i, fragment_depths8(run)));
     if (pass == 0) return;
     keep_fragments(fragments, i - base, run, 8, pass);
 }
 
 // The same for four pixels.
+template <typename V>
 void store_fragments_four(const TileInputs& in, TileFragments fragments, int base, int i,
-                          const TexNormal* run) {
-    const int pass = maskbits4(depth_test4(in.target.depth + i, tex_normal_lanes(run).depth));
+                          const V* run) {
+    const int pass = maskbits4(depth_test4(in.target.depth + i, fragment_depths4(run)));
     if (pass == 0) return;
     keep_fragments(fragments, i - base, run, 4, pass);
 }
 
-// store_phong_texture_fragments where the processor has eight lanes.
-[[gnu::flatten]] LUMENORA_WIDE void store_fragments_wide(const TileVertex& a, const TileVertex& b,
-                                                         const TileVertex& c, RasterBand tile,
-                                                         const TileInputs& in,
-                                                         TileFragments fragments) {
+// store_phong_fragments or store_phong_texture_fragments where the processor
+// has eight lanes, values_of(vertex) the values kept.
+template <typename ValuesOf>
+[[gnu::flatten]] LUMENORA_WIDE void
+store_fragments_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
+                     const TileInputs& in, TileFragments fragments, ValuesOf values_of) {
+    using V = decltype(values_of(a));
     const int width = in.target.width, base = tile.top * width;
     fill_tile_triangle_runs(
-        a, b, c, tile, tex_normal_values, width,
-        [&](int y, int x, const TexNormal& v) {
+        a, b, c, tile, values_of, width,
+        [&](int y, int x, const V& v) {
             store_fragment_one(in, fragments, base, y * width + x, v);
         },
-        [&](int i, const TexNormal* run, int groups) {
+        [&](int i, const V* run, int groups) {
             if (groups == 2) return store_fragments_eight(in, fragments, base, i, run);
             store_fragments_four(in, fragments, base, i, run);
         });
 }
 
-// shade_phong_texture_fragments where the processor has eight lanes: the
-// rows' pixels eight at a time, the ones left at a row's end one by one.
-LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
-                                        TileFragments fragments) {
+// The kept pixels of a tile lit, the rows' pixels eight at a time (those
+// with no mark skipped) through Groups, the ones left at a
+// row's end one by one: prepare(p, prepared) reads the fragments of tile
+// pixels p .. p + 7 (and may take their unit normals), light(prepared,
+// colour) gives their colours, and one(p, i) lights tile pixel p, view pixel
+// i. Groups is LaggedGroups or ImmediateGroups.
+template <typename Prepared, template <typename, typename> class Groups, typename Prepare,
+          typename Light, typename One>
+LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, TileFragments fragments,
+                                   Prepare&& prepare, Light&& light, One&& one) {
     const int width = in.target.width;
+    auto store = [&](const Prepared& v, int lanes, int i) {
+        I32x8 colour;
+        light(v, colour);
+        uint32_t* frame = in.target.frame + i;
+        store8(frame, select8(lanes_of_bits8(lanes), colour, load8(frame)));
+    };
+    Groups<Prepared, decltype(store)> groups(store);
     for (int y = tile.top; y < tile.bottom; ++y) {
         const int row = (y - tile.top) * width;
         int x = tile.left;
@@ -316,17 +355,40 @@ LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
             std::memcpy(&marks, fragments.marked + p, sizeof marks);
             if (marks == 0) continue;
             std::memset(fragments.marked + p, 0, sizeof marks);
+            Prepared next;
+            prepare(p, next);
+            groups.push(next, byte_flag_bits(marks), y * width + x);
+        }
+        for (; x < tile.right; ++x) one(row + x, y * width + x);
+    }
+    groups.finish();
+}
+
+// shade_phong_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void
+shade_phong_fragments_wide(RasterBand tile, const TileInputs& in, TileFragments fragments) {
+    shade_kept_wide<NormalDepth8, ImmediateGroups>(
+        tile, in, fragments,
+        [&](int p, NormalDepth8& v) { v = normal_depth_lanes8(fragments.values + p); },
+        [&](const NormalDepth8& v, I32x8& colour) { phong_colours8(in, v, colour); },
+        [&](int p, int i) { shade_phong_fragment_one(in, fragments, p, i); });
+}
+
+// shade_phong_texture_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void shade_fragments_wide(RasterBand tile, const TileInputs& in,
+                                                         TileFragments fragments) {
+    shade_kept_wide<PhongTextureLanes8, LaggedGroups>(
+        tile, in, fragments,
+        [&](int p, PhongTextureLanes8& out) {
             F32x8 tex[4], normal[4];
             transpose8x4([&](int k) { return fragments.values[2 * (p + k)]; }, tex);
             transpose8x4([&](int k) { return fragments.values[2 * (p + k) + 1]; }, normal);
-            I32x8 colour;
-            phong_texture_colours8(in, {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]},
-                                   colour);
-            uint32_t* frame = in.target.frame + y * width + x;
-            store8(frame, select8(zero_byte_lanes8(marks), load8(frame), colour));
-        }
-        for (; x < tile.right; ++x) shade_fragment_one(in, fragments, row + x, y * width + x);
-    }
+            out = {tex[0], tex[1], unit_normals8(normal[0], normal[1], normal[2])};
+        },
+        [&](const PhongTextureLanes8& v, I32x8& colour) {
+            phong_texture_colours8(in, v.s, v.t, v.n, colour);
+        },
+        [&](int p, int i) { shade_fragment_one(in, fragments, p, i); });
 }
 
 // fill_phong_triangle where the processor has eight lanes: the runs of
@@ -353,6 +415,21 @@ fill_phong_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const
         [&](int i, const TexNormal& v) { phong_texture_one(inputs, i, v); });
 }
 #endif
+
+// The depth test of the triangle's fragments inside `tile`, each passing one
+// kept: eight pixels at a time where inputs.wide, else one at a time.
+template <typename ValuesOf>
+void store_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
+                     const TileInputs& inputs, TileFragments fragments, ValuesOf values_of) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return store_fragments_wide(a, b, c, tile, inputs, fragments, values_of);
+#endif
+    using V = decltype(values_of(a));
+    const int width = inputs.target.width, base = tile.top * width;
+    fill_tile_triangle(a, b, c, tile, values_of, [&](int y, int x, const V& v) {
+        store_fragment_one(inputs, fragments, base, y * width + x, v);
+    });
+}
 
 } // namespace
 
@@ -411,16 +488,23 @@ void fill_phong_texture_triangle_scalar(const TileVertex& a, const TileVertex& b
     });
 }
 
+void store_phong_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                           RasterBand tile, const TileInputs& inputs, TileFragments fragments) {
+    store_fragments(a, b, c, tile, inputs, fragments, normal_depth_values);
+}
+
+void shade_phong_fragments(RasterBand tile, const TileInputs& inputs, TileFragments fragments) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_phong_fragments_wide(tile, inputs, fragments);
+#endif
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_phong_fragment_one(inputs, fragments, p, i); });
+}
+
 void store_phong_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                    RasterBand tile, const TileInputs& inputs,
                                    TileFragments fragments) {
-#if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return store_fragments_wide(a, b, c, tile, inputs, fragments);
-#endif
-    const int width = inputs.target.width, base = tile.top * width;
-    fill_tile_triangle(a, b, c, tile, tex_normal_values, [&](int y, int x, const TexNormal& v) {
-        store_fragment_one(inputs, fragments, base, y * width + x, v);
-    });
+    store_fragments(a, b, c, tile, inputs, fragments, tex_normal_values);
 }
 
 void shade_phong_texture_fragments(RasterBand tile, const TileInputs& inputs,
@@ -428,10 +512,6 @@ void shade_phong_texture_fragments(RasterBand tile, const TileInputs& inputs,
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_fragments_wide(tile, inputs, fragments);
 #endif
-    const int width = inputs.target.width;
-    for (int y = tile.top; y < tile.bottom; ++y) {
-        const int row = (y - tile.top) * width;
-        for (int x = tile.left; x < tile.right; ++x)
-            shade_fragment_one(inputs, fragments, row + x, y * width + x);
-    }
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_fragment_one(inputs, fragments, p, i); });
 }

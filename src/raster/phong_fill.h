@@ -25,23 +25,28 @@ void fill_phong_triangle(const TileVertex& a, const TileVertex& b, const TileVer
 void fill_phong_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs);
 
-// Where a tile's mode-16 fragments wait for their light: tile pixel p =
-// (y - tile.top) x target.width + x has values[2 p] (s, t, depth, 0) and
-// values[2 p + 1] (the normal) of the last fragment kept there, and
-// marked[p] 1 where one was kept, else 0.
+// Where a tile's fragments wait for their light: tile pixel p =
+// (y - tile.top) x target.width + x has, of the last fragment kept there,
+// values[p] (the normal and depth) in mode 15, values[2 p] (s, t, depth, 0)
+// and values[2 p + 1] (the normal) in mode 16; marked[p] is 1 where one was
+// kept, else 0.
 struct TileFragments {
     F32x4* values;
     uint8_t* marked;
 };
 
-// Mode 16 in two steps over one tile, drawing what fill_phong_texture_triangle
-// draws face by face: store_phong_texture_fragments runs the triangle's depth
-// test inside `tile` (the same pixels, values and depths) and keeps each
-// fragment that passes in `fragments`, leaving target.frame alone; after the
-// tile's last face shade_phong_texture_fragments lights every pixel kept,
-// once, from its last fragment, and clears its mark. marked is all 0 before
-// the first face and after the shading. Eight pixels at a time where
+// Modes 15 and 16 in two steps over one tile, drawing what fill_phong_triangle
+// or fill_phong_texture_triangle draws face by face: store_phong_fragments and
+// store_phong_texture_fragments run the triangle's depth test inside `tile`
+// (the same pixels, values and depths) and keep each fragment that passes in
+// `fragments`, leaving target.frame alone; after the tile's last face
+// shade_phong_fragments or shade_phong_texture_fragments lights every pixel
+// kept, once, from its last fragment, and clears its mark. marked is all 0
+// before the first face and after the shading. Eight pixels at a time where
 // inputs.wide, else one at a time.
+void store_phong_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                           RasterBand tile, const TileInputs& inputs, TileFragments fragments);
+void shade_phong_fragments(RasterBand tile, const TileInputs& inputs, TileFragments fragments);
 void store_phong_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                    RasterBand tile, const TileInputs& inputs,
                                    TileFragments fragments);

@@ -43,6 +43,10 @@ ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
 // about two instructions a pixel: their six lanes pay from about 64 pixels on
 // (instruction counts of rows of 8 to 48 pixels against the one-pixel form).
 constexpr int kShortestLitGroupedRow = 64;
+// Groups of eight save twice that and pay from about 12 pixels on, their call
+// included (1k sphere, one worker: 52.2 -> 38.9M instructions a frame against
+// groups of eight from 64 pixels on).
+constexpr int kShortestWideLitRow = 12;
 
 // A started lit-texture row; values and steps: blue, green, red, s, t (24.8)
 // and depth (25.7).
@@ -130,11 +134,12 @@ void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureS
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
     ShadedTextureRun run;
     if (!set_up_shaded_run(y, first, second, band, target, run)) return;
+#if !defined(LUMENORA_SCALAR)
+    if (wide && run.columns.end - run.columns.x >= kShortestWideLitRow)
+        return draw_shaded_groups_wide(run, texture);
+#endif
     if (run.columns.end - run.columns.x < kShortestLitGroupedRow)
         return draw_shaded_pixels(run, texture);
-#if !defined(LUMENORA_SCALAR)
-    if (wide) return draw_shaded_groups_wide(run, texture);
-#endif
     draw_shaded_groups(run, texture);
 }
 
@@ -154,10 +159,13 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     sort_by_row(pa, pb, pc);
     if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    if (!has_pixels_24_8(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom, target.width))
+        return;
     const bool wide = cpu_has_wide_lanes();
-    walk_triangle_rows(
-        pa.y, pb.y, pc.y, rows.top, rows.bottom, shaded_edge(pa, pc), shaded_edge(pa, pb),
-        shaded_edge(pb, pc), [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
+    walk_triangle_rows_with(
+        pa.y, pb.y, pc.y, rows.top, rows.bottom, [&] { return shaded_edge(pa, pc); },
+        [&] { return shaded_edge(pa, pb); }, [&] { return shaded_edge(pb, pc); },
+        [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
             fill_gouraud_texture_span(y, span_end(l), span_end(s), band, texture, target, wide);
         });
 }

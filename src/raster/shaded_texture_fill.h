@@ -33,8 +33,9 @@ void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
 
 // One row between two edge points in either order, clipped to the band's rows
 // and columns 0 .. width - 1; a row of the band must lie in the target. Four
-// pixels at a time on long rows, eight where `wide`, which only a processor
-// with cpu_has_wide_lanes() may ask for; both give the one-pixel form's bits.
+// pixels at a time on long rows, eight from shorter ones on where `wide`,
+// which only a processor with cpu_has_wide_lanes() may ask for; both give the
+// one-pixel form's bits.
 // The triangle filler takes eight wherever the processor has them.
 void fill_gouraud_texture_span(int y, ShadedTextureSpanEnd first, ShadedTextureSpanEnd second,
                                RasterBand band, const uint32_t* texture, RasterTarget target,

@@ -36,10 +36,11 @@ void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, Ra
 // Draws pixels x1 .. x2 - 1 of row y between two edge points in either order,
 // clipped to the band's rows and columns 0 .. width - 1; a row of the band
 // must lie in the target. The texel index is taken modulo 262144, so any s and
-// t stay inside the map. Four pixels at a time, eight where `wide`, which only
-// a processor with cpu_has_wide_lanes() may ask for; the last one to three one
-// by one. Both give the one-pixel form's bits; the triangle filler takes eight
-// wherever the processor has them.
+// t stay inside the map. Four pixels at a time, eight from rows of eight
+// pixels on where `wide`, which only a processor with cpu_has_wide_lanes() may
+// ask for; a row's last group ends at its last pixel, and rows of fewer than
+// four pixels are drawn one by one. Both give the one-pixel form's bits; the
+// triangle filler takes eight wherever the processor has them.
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
                        RasterBand band, RasterTarget target, bool wide = cpu_has_wide_lanes());
 

@@ -134,6 +134,8 @@ walk_texture_triangle(const TextureCorner& a, const TextureCorner& b, const Text
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
+    if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
+        return;
     for (TextureVertex* v : {&va, &vb, &vc})
         if (!usable_coordinate(v->s) || !usable_coordinate(v->t)) return;
     walk_triangle_rows(

@@ -138,3 +138,9 @@ inline constexpr float kFrontTolerance = 1.1f;
 inline bool matches_depth(float z, float stored) {
     return z - kFrontTolerance < stored && stored <= z + kFrontTolerance;
 }
+
+// Bit k set where byte k of `flags` is 1, each byte 0 or 1: the eight bits
+// gathered into the top byte by one multiplication.
+inline int byte_flag_bits(uint64_t flags) {
+    return int((flags * 0x0102040810204080ull) >> 56);
+}

@@ -32,6 +32,14 @@ inline TexNormal4 tex_normal_lanes(const TexNormal run[4]) {
     return {s, t, depth, x, y, z};
 }
 
+// The fragment_depth of four runs' values, lane k the value k.
+inline F32x4 fragment_depths4(const F32x4* run) {
+    return normal_depth_lanes(run).depth;
+}
+inline F32x4 fragment_depths4(const TexNormal* run) {
+    return tex_normal_lanes(run).depth;
+}
+
 // Lane k all ones where bit k of `bits` is set.
 inline I32x4 lanes_of_bits(int bits) {
     return set4(-(bits & 1), -((bits >> 1) & 1), -((bits >> 2) & 1), -((bits >> 3) & 1));

@@ -33,6 +33,16 @@ LUMENORA_WIDE inline TexNormal8 tex_normal_lanes8(const TexNormal run[8]) {
     return {tex[0], tex[1], tex[2], normal[0], normal[1], normal[2]};
 }
 
+// fragment_depths4 with eight lanes.
+LUMENORA_WIDE inline F32x8 fragment_depths8(const F32x4* run) {
+    return normal_depth_lanes8(run).depth;
+}
+LUMENORA_WIDE inline F32x8 fragment_depths8(const TexNormal* run) {
+    F32x8 tex[4];
+    transpose8x4([run](int k) { return run[k].tex; }, tex);
+    return tex[2];
+}
+
 // Lane k all ones where bit k of `bits` is set.
 LUMENORA_WIDE inline I32x8 lanes_of_bits8(int bits) {
     const I32x8 bit = set8(1, 2, 4, 8, 16, 32, 64, 128);
@@ -116,13 +126,17 @@ LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32
     }
 }
 
-// lit_texels4 with eight lanes.
+// lit_texels4 with eight lanes, from the pixels' (s, t) and unit normals n.
+LUMENORA_WIDE inline void lit_texels8(const TileInputs& in, F32x8 s, F32x8 t, const Normals8& n,
+                                      int highlight, F32x8 c[3]) {
+    textured_light8(in.lights, n, highlight, c);
+    F32x8 texel[3];
+    bilinear_texels8(in.texture, s, t, texel);
+    for (int k = 0; k < 3; ++k) c[k] = c[k] * texel[k];
+}
 LUMENORA_WIDE inline void lit_texels8(const TileInputs& in, const TexNormal8& v, int highlight,
                                       F32x8 c[3]) {
-    textured_light8(in.lights, unit_normals8(v.x, v.y, v.z), highlight, c);
-    F32x8 texel[3];
-    bilinear_texels8(in.texture, v.s, v.t, texel);
-    for (int k = 0; k < 3; ++k) c[k] = c[k] * texel[k];
+    lit_texels8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), highlight, c);
 }
 
 // scaled_colour_pixels4 with eight lanes.

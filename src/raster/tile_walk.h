@@ -79,6 +79,30 @@ inline TexNormal tex_normal_values(const TileVertex& v) {
     return {load4(v.tex_depth.v), load4(v.normal_depth.v)};
 }
 
+// The depth a fragment's values carry: lane 3 of the normal and depth, lane 2
+// of TexNormal's tex.
+inline float fragment_depth(F32x4 normal_depth) {
+    return lane_at<3>(normal_depth);
+}
+inline float fragment_depth(const TexNormal& v) {
+    return lane_at<2>(v.tex);
+}
+
+// The F32x4 a fragment's values take where they are kept in memory.
+template <typename V> inline constexpr int kFragmentSlots = int(sizeof(V) / sizeof(F32x4));
+
+// The values of n fragments kept from `to` on, kFragmentSlots vectors each
+// (vector copies: a call of memcpy of this size becomes a slow string move).
+inline void keep_values(F32x4* to, const F32x4* values, int n) {
+    for (int k = 0; k < n; ++k) to[k] = values[k];
+}
+inline void keep_values(F32x4* to, const TexNormal* values, int n) {
+    for (int k = 0; k < n; ++k) {
+        to[2 * k] = values[k].tex;
+        to[2 * k + 1] = values[k].normal;
+    }
+}
+
 template <typename V> struct TileCorner {
     int x, y;
     V values;
@@ -246,6 +270,15 @@ void fill_tile_triangle_runs(const TileVertex& a, const TileVertex& b, const Til
     fill_tile_triangle4(
         a, b, c, clip, values_of, pixel,
         [&](int y, int x, const V* values, int groups) { run(y * width + x, values, groups); });
+}
+
+// one(p, i) for every pixel of the tile, p its tile pixel (y - tile.top) x
+// width + x, i its view pixel y x width + x.
+template <typename One> void for_each_tile_pixel(RasterBand tile, int width, One&& one) {
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const int row = (y - tile.top) * width;
+        for (int x = tile.left; x < tile.right; ++x) one(row + x, y * width + x);
+    }
 }
 
 // The clip of the spans that never draw row 0 (the pre-passes, weighted

@@ -10,15 +10,20 @@
 #include "core/raster_types.h"
 #include "core/simd.h"
 
-// Sorts three vertices by their `y` field: swap a and b if a is lower, then if
-// b is lower than c swap them and start again. Equal rows are never swapped,
-// so among equal rows the call order stays.
+// Sorts three vertices by their `y` field, stably: among equal rows the call
+// order stays. The order is found on pointers and each vertex copied once,
+// which costs less than swapping whole records.
 template <typename Vertex> void sort_by_row(Vertex& a, Vertex& b, Vertex& c) {
-    for (;;) {
-        if (a.y > b.y) std::swap(a, b);
-        if (b.y <= c.y) return;
-        std::swap(b, c);
+    const Vertex *p = &a, *q = &b, *r = &c;
+    if (p->y > q->y) std::swap(p, q);
+    if (q->y > r->y) {
+        std::swap(q, r);
+        if (p->y > q->y) std::swap(p, q);
     }
+    const Vertex first = *p, second = *q, third = *r;
+    a = first;
+    b = second;
+    c = third;
 }
 
 // A triangle over rows ya..yc-1 is drawn in every band those rows overlap, so
@@ -64,39 +69,56 @@ template <int N> struct FixedEdge {
 // Walks the rows of a sorted triangle that lie in top <= y < bottom: rows
 // ya..yb-1 with the long edge (a to c) and the upper edge (a to b), then rows
 // yb..yc-1 with the long edge and the lower edge (b to c), which starts
-// exactly at b. `row(y, long_edge, short_edge)` draws one row. Rows outside the
-// band are stepped over with Edge::advance, which must give the same values as
-// that many Edge::next calls. Row ya of the upper half is not handed to `row`:
-// both its edges start at a there, so its span is empty.
-template <typename Edge, typename Row>
-void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
-                        Edge upper_edge, Edge lower_edge, Row&& row) {
+// exactly at b. The edges are made by long_edge(), upper_edge() and
+// lower_edge(), each only where it has a row to walk, so that a half with no
+// rows in range costs no edge set-up. `row(y, long_edge, short_edge)` draws
+// one row. Rows outside the range are stepped over with Edge::advance, which
+// must give the same values as that many Edge::next calls; the edges are not
+// stepped past the last row drawn. Row ya of the upper half is not handed to
+// `row`: both its edges start at a there, so its span is empty.
+template <typename MakeLong, typename MakeUpper, typename MakeLower, typename Row>
+void walk_triangle_rows_with(int ya, int yb, int yc, int top, int bottom, MakeLong&& long_edge,
+                             MakeUpper&& upper_edge, MakeLower&& lower_edge, Row&& row) {
     LUMENORA_ASSERT(ya <= yb && yb <= yc, "the corners are sorted by row");
     const int first = std::max(ya, top);
     const int last = std::min(yc, bottom);
     if (first >= last) return;
+    auto along = long_edge();
     int long_row = ya;
     const int upper_first = std::max(first, ya + 1);
     const int upper_end = std::min(yb, last);
     if (upper_first < upper_end) {
-        long_edge.advance(upper_first - ya);
-        upper_edge.advance(upper_first - ya);
-        for (int y = upper_first; y < upper_end; ++y) {
-            row(y, long_edge, upper_edge);
-            long_edge.next();
-            upper_edge.next();
+        auto upper = upper_edge();
+        along.advance(upper_first - ya);
+        upper.advance(upper_first - ya);
+        for (int y = upper_first;; ++y) {
+            row(y, along, upper);
+            if (y + 1 == upper_end) break;
+            along.next();
+            upper.next();
         }
-        long_row = upper_end;
+        long_row = upper_end - 1;
     }
     const int lower_first = std::max(yb, first);
     if (lower_first >= last) return;
-    long_edge.advance(lower_first - long_row);
-    lower_edge.advance(lower_first - yb);
-    for (int y = lower_first; y < last; ++y) {
-        row(y, long_edge, lower_edge);
-        long_edge.next();
-        lower_edge.next();
+    auto lower = lower_edge();
+    along.advance(lower_first - long_row);
+    lower.advance(lower_first - yb);
+    for (int y = lower_first;; ++y) {
+        row(y, along, lower);
+        if (y + 1 == last) return;
+        along.next();
+        lower.next();
     }
+}
+
+// walk_triangle_rows_with edges made beforehand.
+template <typename Edge, typename Row>
+void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_edge,
+                        Edge upper_edge, Edge lower_edge, Row&& row) {
+    walk_triangle_rows_with(
+        ya, yb, yc, top, bottom, [&] { return long_edge; }, [&] { return upper_edge; },
+        [&] { return lower_edge; }, row);
 }
 
 // One edge step in 24.8: (d x 256) / dy truncated toward zero, 0 for dy = 0.
@@ -105,6 +127,38 @@ void walk_triangle_rows(int ya, int yb, int yc, int top, int bottom, Edge long_e
 inline int32_t step_24_8(int32_t d, int32_t dy) {
     LUMENORA_ASSERT(d >= -65535 && d <= 65535 && dy >= 0, "an i16 difference down the edge");
     return dy == 0 ? 0 : (d * 256) / dy;
+}
+
+// True when some row the walk hands over in top <= y < bottom has a span that
+// draws: ends apart and reaching into columns 0 .. width - 1, with x in 24.8
+// down the edges stepped by step_24_8 as the fillers' edges step it. A filler
+// may skip a triangle for which it is false before its other edges' set-up:
+// more than a fifth of a fine mesh's faces lie between pixel centres.
+inline bool has_pixels_24_8(int ya, int yb, int yc, int xa, int xb, int xc, int top, int bottom,
+                            int width) {
+    const int first = std::max(ya, top);
+    const int last = std::min(yc, bottom);
+    if (first >= last) return false;
+    const auto x_at = [](int x, int32_t step, int rows) {
+        return int32_t(uint32_t(x) * 256u + uint32_t(step) * uint32_t(rows)) >> 8;
+    };
+    const auto draws = [width](int32_t x1, int32_t x2) {
+        return x1 != x2 && std::min(x1, x2) < width && std::max(x1, x2) > 0;
+    };
+    const int32_t long_step = step_24_8(xc - xa, yc - ya);
+    const int upper_end = std::min(yb, last);
+    int y = std::max(first, ya + 1);
+    if (y < upper_end) {
+        const int32_t upper_step = step_24_8(xb - xa, yb - ya);
+        for (; y < upper_end; ++y)
+            if (draws(x_at(xa, long_step, y - ya), x_at(xa, upper_step, y - ya))) return true;
+    }
+    y = std::max(yb, first);
+    if (y >= last) return false;
+    const int32_t lower_step = step_24_8(xc - xb, yc - yb);
+    for (; y < last; ++y)
+        if (draws(x_at(xa, long_step, y - ya), x_at(xb, lower_step, y - yb))) return true;
+    return false;
 }
 
 // v + step x n in every lane, wrapping as n single steps would.

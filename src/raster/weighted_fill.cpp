@@ -227,26 +227,53 @@ LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8<TexNormal>& 
 }
 
 // fill_weighted_triangle where the processor has eight lanes: the runs of
-// eight at once, the pixels left over in batches of eight.
+// eight at once, the pixels left over into `batch`.
 [[gnu::flatten]] LUMENORA_WIDE void
 fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand tile, const TileInputs& inputs) {
-    fill_tile_triangle_batched(
+                            RasterBand tile, const TileInputs& inputs,
+                            PixelBatch8<TexNormal>& batch) {
+    fill_tile_triangle_into_batch(
         a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
         [&](int i, const TexNormal* run) { weighted_eight(inputs, i, run); },
-        [&](PixelBatch8<TexNormal>& batch) { weighted_batch(inputs, batch); },
+        [&](PixelBatch8<TexNormal>& full) { weighted_batch(inputs, full); }, batch);
+}
+
+// The batch's last pixels as finish_batch says.
+[[gnu::flatten]] LUMENORA_WIDE void finish_weighted_wide(const TileInputs& inputs,
+                                                         PixelBatch8<TexNormal>& batch) {
+    finish_batch(
+        batch, [&](PixelBatch8<TexNormal>& last) { weighted_batch(inputs, last); },
         [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
 }
 #endif
 
 } // namespace
 
+void fill_weighted_triangle_carried(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                    RasterBand tile, const TileInputs& inputs,
+                                    CarriedPixels& carried) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return fill_weighted_triangle_wide(a, b, c, tile, inputs, carried.batch);
+#endif
+    fill_weighted_triangle(a, b, c, tile, inputs);
+}
+
+void finish_weighted_pixels([[maybe_unused]] const TileInputs& inputs,
+                            [[maybe_unused]] CarriedPixels& carried) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) finish_weighted_wide(inputs, carried.batch);
+#endif
+}
+
 [[gnu::flatten]] void fill_weighted_triangle(const TileVertex& a, const TileVertex& b,
                                              const TileVertex& c, RasterBand tile,
                                              const TileInputs& inputs) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide && worth_batching(a, b, c))
-        return fill_weighted_triangle_wide(a, b, c, tile, inputs);
+    if (inputs.wide && worth_batching(a, b, c)) {
+        CarriedPixels own;
+        fill_weighted_triangle_wide(a, b, c, tile, inputs, own.batch);
+        return finish_weighted_wide(inputs, own.batch);
+    }
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
                             weighted_pixel(inputs), [&](int i, const TexNormal* run, int groups) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/tile_vertex.h"
+#include "raster/carried_pixels.h"
 #include "raster/tile_shading.h"
 
 // Inserts depth z into the sorted list L0 <= L1 <= L2 <= L3: at the first
@@ -53,6 +54,16 @@ float layer_weight(int matched);
 // time.
 void fill_weighted_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                             RasterBand tile, const TileInputs& inputs);
+
+// The same for one of a tile's triangles, where the processor has eight lanes
+// (inputs.wide) with the pixels left over from its runs added to `carried`
+// and drawn eight at a time as it fills; finish_weighted_pixels draws the
+// last ones after the tile's last triangle. The frame is what the triangles
+// drawn one by one give, once finished.
+void fill_weighted_triangle_carried(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                                    RasterBand tile, const TileInputs& inputs,
+                                    CarriedPixels& carried);
+void finish_weighted_pixels(const TileInputs& inputs, CarriedPixels& carried);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.
 void fill_weighted_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

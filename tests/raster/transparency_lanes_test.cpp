@@ -75,13 +75,15 @@ Case random_case(std::mt19937& rng, const std::vector<uint32_t>& texture) {
 }
 
 // One pixel at a time (the references), four, or eight where the processor
-// can.
-enum class Form { one_pixel, four, eight };
+// can; for modes 19 and 20 also eight with the left-over pixels carried from
+// triangle to triangle, so that a batch holds pixels of several triangles
+// and the same pixel more than once.
+enum class Form { one_pixel, four, eight, eight_carried };
 
 TileInputs case_inputs(FloatCanvas& canvas, const Case& c, Form form) {
     TileInputs in = inputs_for(canvas, c.lights);
     in.texture = c.texture;
-    in.wide = form == Form::eight;
+    in.wide = form == Form::eight || form == Form::eight_carried;
     return in;
 }
 
@@ -97,17 +99,20 @@ void draw_phong(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     }
 }
 
-// Mode 16 in two steps: every triangle's fragments kept, then lit once a
-// pixel. The marks must be all 0 again after the shading.
-void draw_phong_texture_kept(FloatCanvas& canvas, const Case& c, Form form) {
+// Modes 15 and 16 in two steps: every triangle's fragments kept, then lit
+// once a pixel. The marks must be all 0 again after the shading.
+void draw_phong_kept(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     const TileInputs in = case_inputs(canvas, c, form);
     const size_t pixels = size_t((c.tile.bottom - c.tile.top) * kWidth);
     std::vector<F32x4> values(2 * pixels, splat4(0.0f));
     std::vector<uint8_t> marked(pixels, 0);
     const TileFragments kept = {values.data(), marked.data()};
-    for (const Triangle& t : c.triangles)
-        store_phong_texture_fragments(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
-    shade_phong_texture_fragments(c.tile, in, kept);
+    for (const Triangle& t : c.triangles) {
+        auto store = textured ? store_phong_texture_fragments : store_phong_fragments;
+        store(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
+    }
+    if (textured) shade_phong_texture_fragments(c.tile, in, kept);
+    if (!textured) shade_phong_fragments(c.tile, in, kept);
     ASSERT_EQ(std::count(marked.begin(), marked.end(), 0), std::ptrdiff_t(pixels));
 }
 
@@ -127,6 +132,39 @@ void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     }
 }
 
+// Modes 17 and 18 in two steps as the tile stage draws them: every
+// triangle's fragments kept while they fit (the pre-pass alone for the rest),
+// then lit, or dropped and the fill drawn. Returns whether they fit. The
+// counts must be all 0 again at the end.
+bool draw_glass_kept(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
+    const TileInputs in = case_inputs(canvas, c, form);
+    const int pixels = (c.tile.bottom - c.tile.top) * kWidth;
+    std::vector<F32x4> values(size_t(2 * kGlassLayers * pixels), splat4(0.0f));
+    std::vector<uint8_t> counts(size_t(pixels), 0);
+    const GlassFragments kept = {values.data(), counts.data(), pixels};
+    bool fits = true;
+    for (const Triangle& t : c.triangles) {
+        if (!fits) {
+            depth_prepass_triangle(t.v[0], t.v[1], t.v[2], c.tile, in);
+            continue;
+        }
+        auto store = textured ? store_glass_texture_fragments : store_glass_fragments;
+        fits = store(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
+    }
+    if (fits) {
+        if (textured) shade_glass_texture_fragments(c.tile, in, kept);
+        if (!textured) shade_glass_fragments(c.tile, in, kept);
+    } else {
+        clear_glass_fragments(c.tile, kWidth, kept);
+        for (const Triangle& t : c.triangles) {
+            auto fill = textured ? fill_glass_texture_triangle : fill_glass_triangle;
+            fill(t.v[0], t.v[1], t.v[2], c.tile, in);
+        }
+    }
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), 0), std::ptrdiff_t(pixels));
+    return fits;
+}
+
 // Mode 19 over lists already part filled: the layer pre-pass, then the
 // weighted shading.
 void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
@@ -137,10 +175,16 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
         auto prepass = one_pixel ? layer_prepass_triangle_scalar : layer_prepass_triangle;
         prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
+    CarriedPixels carried;
     for (const Triangle& t : c.triangles) {
+        if (form == Form::eight_carried) {
+            fill_weighted_triangle_carried(t.v[0], t.v[1], t.v[2], c.tile, in, carried);
+            continue;
+        }
         auto fill = one_pixel ? fill_weighted_triangle_scalar : fill_weighted_triangle;
         fill(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
+    finish_weighted_pixels(in, carried);
 }
 
 // Mode 20 from the counts to the shading of `triangles` inside `tile`.
@@ -162,10 +206,16 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
         auto insert = one_pixel ? insert_layers_triangle_scalar : insert_layers_triangle;
         insert(t.v[0], t.v[1], t.v[2], tile, lists);
     }
+    CarriedPixels carried;
     for (const Triangle& t : triangles) {
+        if (form == Form::eight_carried) {
+            shade_layers_triangle_carried(t.v[0], t.v[1], t.v[2], tile, in, lists, carried);
+            continue;
+        }
         auto shade = one_pixel ? shade_layers_triangle_scalar : shade_layers_triangle;
         shade(t.v[0], t.v[1], t.v[2], tile, in, lists);
     }
+    finish_peeled_pixels(in, lists, carried);
 }
 
 // The case's triangles with eleven copies of the first, each 2 farther, so
@@ -209,7 +259,7 @@ std::vector<Triangle> layered_surfaces(std::mt19937& rng, const Case& c) {
 // The lane forms this processor runs.
 std::vector<Form> lane_forms() {
     std::vector<Form> forms = {Form::four};
-    if (cpu_has_wide_lanes()) forms.push_back(Form::eight);
+    if (cpu_has_wide_lanes()) forms.insert(forms.end(), {Form::eight, Form::eight_carried});
     return forms;
 }
 
@@ -240,6 +290,7 @@ TEST(TileLanes, FourAndEightPixelFormsDrawWhatTheOnePixelReferencesDraw) {
             };
             const FloatCanvas reference = draw(Form::one_pixel);
             for (Form form : forms) {
+                if (form == Form::eight_carried && mode < 19) continue;
                 const FloatCanvas lanes = draw(form);
                 ASSERT_EQ(lanes.frame, reference.frame)
                     << "mode " << mode << " round " << round << " form " << int(form);
@@ -343,7 +394,7 @@ TEST(LayerPrepass, RandomInsertionsKeepTheFourNearestSorted) {
     }
 }
 
-TEST(TileLanes, ModeSixteenInTwoStepsDrawsWhatTheFacesDrawOneByOne) {
+TEST(TileLanes, ModesFifteenAndSixteenInTwoStepsDrawWhatTheFacesDrawOneByOne) {
     std::mt19937 rng(2027);
     std::vector<Form> forms = lane_forms();
     forms[0] = Form::one_pixel;
@@ -351,16 +402,61 @@ TEST(TileLanes, ModeSixteenInTwoStepsDrawsWhatTheFacesDrawOneByOne) {
     int drawn = 0;
     for (int round = 0; round < 200; ++round) {
         const Case c = random_case(rng, texture);
-        FloatCanvas reference(kWidth, kHeight);
-        draw_phong(reference, c, true, Form::one_pixel);
-        for (Form form : forms) {
-            FloatCanvas kept(kWidth, kHeight);
-            draw_phong_texture_kept(kept, c, form);
-            ASSERT_EQ(kept.frame, reference.frame) << "round " << round << " form " << int(form);
-            ASSERT_EQ(kept.depth, reference.depth) << "round " << round << " form " << int(form);
+        for (bool textured : {false, true}) {
+            FloatCanvas reference(kWidth, kHeight);
+            draw_phong(reference, c, textured, Form::one_pixel);
+            for (Form form : forms) {
+                FloatCanvas kept(kWidth, kHeight);
+                draw_phong_kept(kept, c, textured, form);
+                ASSERT_EQ(kept.frame, reference.frame)
+                    << "round " << round << " textured " << textured << " form " << int(form);
+                ASSERT_EQ(kept.depth, reference.depth)
+                    << "round " << round << " textured " << textured << " form " << int(form);
+            }
+            drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
+                                       [](uint32_t p) { return p != 0; }));
         }
-        drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
-                                   [](uint32_t p) { return p != 0; }));
     }
-    EXPECT_GT(drawn, 10000);
+    EXPECT_GT(drawn, 20000);
+}
+
+TEST(TileLanes, GlassInTwoStepsDrawsWhatThePrepassAndTheFillDraw) {
+    std::mt19937 rng(2028);
+    std::vector<Form> forms = lane_forms();
+    forms[0] = Form::one_pixel;
+    const std::vector<uint32_t> texture = random_texture(rng);
+    int kept = 0, dropped = 0, drawn = 0;
+    for (int round = 0; round < 200; ++round) {
+        Case c = random_case(rng, texture);
+        // random triangles or the layers of a closed mesh, in a tile below row 0
+        if (round % 2) c.triangles = layered_surfaces(rng, c);
+        // dim lights, so that three or four layers add up without saturating
+        // and a fragment left out shows
+        for (PhongLight& l : c.lights)
+            for (int k = 0; k < 4; ++k) {
+                l.diffuse.v[k] *= 0.25f;
+                l.ambient.v[k] *= 0.25f;
+                l.specular.v[k] *= 0.25f;
+            }
+        c.tile.top = std::max<int16_t>(c.tile.top, 1);
+        c.tile.bottom = std::max<int16_t>(c.tile.bottom, int16_t(c.tile.top + 1));
+        for (bool textured : {false, true}) {
+            FloatCanvas reference(kWidth, kHeight);
+            draw_glass(reference, c, textured, Form::one_pixel);
+            for (Form form : forms) {
+                FloatCanvas canvas(kWidth, kHeight);
+                (draw_glass_kept(canvas, c, textured, form) ? kept : dropped) += 1;
+                ASSERT_EQ(canvas.frame, reference.frame)
+                    << "round " << round << " textured " << textured << " form " << int(form);
+                ASSERT_EQ(canvas.depth, reference.depth)
+                    << "round " << round << " textured " << textured << " form " << int(form);
+            }
+            drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
+                                       [](uint32_t p) { return p != 0; }));
+        }
+    }
+    // both ends: tiles whose fragments all fit and tiles that fall back to the fill
+    EXPECT_GT(kept, 100);
+    EXPECT_GT(dropped, 100);
+    EXPECT_GT(drawn, 20000);
 }
