@@ -417,7 +417,8 @@ shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileV
 
 void shade_layers_triangle_carried(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                    RasterBand tile, const TileInputs& inputs,
-                                   const LayerLists& lists, CarriedPixels& carried) {
+                                   const LayerLists& lists,
+                                   [[maybe_unused]] CarriedPixels& carried) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_layers_triangle_wide(a, b, c, tile, inputs, lists, carried.batch);
 #endif

@@ -251,7 +251,7 @@ fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
 
 void fill_weighted_triangle_carried(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                     RasterBand tile, const TileInputs& inputs,
-                                    CarriedPixels& carried) {
+                                    [[maybe_unused]] CarriedPixels& carried) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return fill_weighted_triangle_wide(a, b, c, tile, inputs, carried.batch);
 #endif
