@@ -38,6 +38,9 @@ struct FrameWorkspace {
     // mode 18) and a mark a pixel of its tile (TileFragments, GlassFragments),
     // grown as needed; the marks all 0 between tiles
     AlignedBuffer<F32x4> tile_fragments;
+    // modes 17 and 18: for each tile, the frames it still draws with the
+    // pre-pass and the fill since its fragments last did not fit
+    std::vector<uint8_t> glass_tile_waits;
     AlignedBuffer<uint8_t> tile_fragment_marks;
     // faces (or the line modes' edges, or the node mode's vertices) sorted into
     // row bands: entry j x bands + b lists, in order, the indices of binning

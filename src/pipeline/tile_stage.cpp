@@ -15,6 +15,11 @@
 
 namespace {
 
+// The frames a tile of modes 17 and 18 whose fragments did not fit draws
+// with the pre-pass and the fill before it keeps its fragments again (a
+// view with many layers then wastes its kept fragments once in 9 frames).
+constexpr uint8_t kGlassRetryFrames = 8;
+
 // The most slots of the layer store: slots are numbered in 32 bits.
 constexpr uint64_t kMostLayerSlots = UINT32_MAX / 2;
 
@@ -32,6 +37,7 @@ struct TileFrame {
     uint8_t* fragment_marks = nullptr;
     size_t tile_pixels = 0;
     int slots = 0;
+    uint8_t* glass_waits = nullptr; // modes 17, 18: FrameWorkspace::glass_tile_waits
 };
 
 // Tile k's part of the view cleared as the frame says.
@@ -146,9 +152,11 @@ void draw_tile(const TileFrame& frame, int k, int j) {
         break;
     case kModeGlass:
     case kModeGlassTexture:
-        if (frame.fragments && tile.top > 0) {
+        if (frame.fragments && tile.top > 0 && frame.glass_waits[k] == 0) {
             if (draw_glass_kept(frame, tile, j, pass)) break;
+            frame.glass_waits[k] = kGlassRetryFrames;
         } else {
+            if (frame.glass_waits[k] > 0) --frame.glass_waits[k];
             pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
         }
         if (frame.mode == kModeGlass) {
@@ -364,6 +372,9 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
     }
     if (mode != kModeWeighted && frame.inputs.wide)
         prepare_kept_fragments(frame, mode == kModeGlassTexture ? 2 * kGlassLayers : 2);
+    std::vector<uint8_t>& waits = scene.workspace.glass_tile_waits;
+    if (waits.size() != size_t(tiles)) waits.assign(size_t(tiles), 0);
+    frame.glass_waits = waits.data();
     const std::vector<int> order = tiles_by_faces(frame);
     run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }

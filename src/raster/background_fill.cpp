@@ -57,15 +57,46 @@ void draw_background_groups(TextureRun run, const uint32_t* map, const uint8_t* 
 }
 
 #if !defined(LUMENORA_SCALAR)
+// The largest t step a pixel (24.8) with which eight lanes from t >= 0 span at
+// most four map rows: 255 + 7 x 109 < 4 x 256.
+constexpr int32_t kColumnStepMax = 109;
+
+// True when every group of eight of the run lies in one map column (s does
+// not step) and in at most four rows from its first lane's, t stepping
+// forward by kColumnStepMax at most from t >= 0, with no wrap over the run:
+// the background's rows, which run down the texture's columns.
+bool runs_down_a_column(const TextureRun& run) {
+    return run.s_step == 0 && run.t_step >= 0 && run.t_step <= kColumnStepMax && run.t >= 0 &&
+           run.t <= (1 << 30);
+}
+
+// gather8(map, map_index8(s, t)) for lanes of one s whose rows t >> 8 lie
+// within four of lane 0's: those four texels read once and handed to the lanes
+// by one permute.
+LUMENORA_WIDE inline I32x8 column_texels8(const uint32_t* map, uint32_t column, I32x8 t) {
+    const I32x8 rows = shift_right8(t, 8);
+    const uint32_t first = uint32_t(_mm256_cvtsi256_si32(rows.v));
+    auto texel = [&](uint32_t k) {
+        return int32_t(map[((first + k) * 512u + column) & kMapIndexMask]);
+    };
+    const __m128i four = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
+    const I32x8 pick = rows - splat8(int32_t(first));
+    return {_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four), pick.v)};
+}
+
 // Eight pixels a group, then one group of four where four or more pixels are
-// left, and the last one to three pixels one by one.
+// left, and the last one to three pixels one by one. A run down one map
+// column reads four texels a group (column_texels8).
 LUMENORA_WIDE void draw_background_groups_wide(TextureRun run, const uint32_t* map,
                                                const uint8_t* marks) {
     TextureLanes8 lanes = texture_lanes8(run);
     const I32x8 darkening = splat8(int32_t(kShadowDarkening));
+    const bool down_a_column = runs_down_a_column(run);
+    const uint32_t column = uint32_t(run.s >> 8);
     int x = run.x;
     for (; run.end - x >= 8; x += 8) {
-        I32x8 texels = gather8(map, map_index8(lanes.s, lanes.t));
+        I32x8 texels = down_a_column ? column_texels8(map, column, lanes.t)
+                                     : gather8(map, map_index8(lanes.s, lanes.t));
         if (marks) {
             uint64_t eight_marks;
             std::memcpy(&eight_marks, marks + x, 8);

@@ -429,7 +429,7 @@ struct GlassLanes8 {
 shade_glass_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
     shade_glass_wide<GlassLanes8>(
         tile, in, kept, 1,
-        [&](const F32x4* v, F32x8 stored, GlassLanes8& out) {
+        [&](const F32x4* v, const F32x8& stored, GlassLanes8& out) {
             const NormalDepth8 values = normal_depth_lanes8(v);
             out = {glass_normals8(values), matches_depth8(values.depth, stored)};
         },
@@ -452,7 +452,7 @@ struct GlassTextureLanes8 {
 shade_glass_texture_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
     shade_glass_wide<GlassTextureLanes8>(
         tile, in, kept, 2,
-        [&](const F32x4* v, F32x8 stored, GlassTextureLanes8& out) {
+        [&](const F32x4* v, const F32x8& stored, GlassTextureLanes8& out) {
             F32x8 tex[4], normal[4];
             transpose8x4([&](int k) { return v[2 * k]; }, tex);
             transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);

@@ -111,11 +111,9 @@ void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t
 
 namespace {
 
-// Marks pixels run.x .. run.end - 1 (at least one): eight or four bytes a
-// store, the last store overlapping the one before it.
-[[gnu::always_inline]] inline void mark_pixels(const ShadowRun& run) {
-    uint8_t* marks = run.marks + run.x;
-    const int n = run.end - run.x;
+// Sets the n >= 1 marks from `marks` to 1: eight or four bytes a store, the
+// last store overlapping the one before it.
+[[gnu::always_inline]] inline void mark_pixels(uint8_t* marks, int n) {
     if (n >= 8) {
         for (int i = 0; i + 8 < n; i += 8) std::memcpy(marks + i, &kEightMarked, 8);
         std::memcpy(marks + n - 8, &kEightMarked, 8);
@@ -125,7 +123,7 @@ namespace {
     } else {
         // one to three pixels: the first, the middle and the last cover them
         marks[0] = 1;
-        marks[n / 2] = 1;
+        marks[unsigned(n) / 2] = 1;
         marks[n - 1] = 1;
     }
 }
@@ -164,9 +162,15 @@ template <typename Span>
 [[gnu::flatten]] void mark_shadow_triangle_in_rows(PackedPoint a, PackedPoint b, PackedPoint c,
                                                    int top, int bottom, RasterTarget target,
                                                    uint8_t* mask) {
+    // the walk hands on rows 1 .. height - 1 alone: only the columns are
+    // ordered and clipped
+    const int width = target.width;
     walk_shadow_triangle(a, b, c, top, bottom, target.height, [&](int y, int x1, int x2) {
-        ShadowRun run;
-        if (start_shadow_run(y, x1, x2, target, mask, run)) mark_pixels(run);
+        if (x1 == x2) return;
+        if (x1 > x2) std::swap(x1, x2);
+        if (x1 >= width || x2 <= 0) return;
+        const int from = std::max(x1, 0);
+        mark_pixels(mask + std::ptrdiff_t(y) * width + from, std::min(x2, width) - from);
     });
 }
 

@@ -219,3 +219,27 @@ TEST_F(SpanTwins, BackgroundSpan) {
         fill_background_span(1, a, b, map.data(), m, c.eight.whole(), c.eight.target(), wide);
     });
 }
+
+// Rows down one map column, as the background's run: one s at both ends and t
+// stepping forward by 0 to 130 a pixel (a group's lanes in up to four map rows
+// and, past 109, in more), from any row to beyond the last, where the index
+// wraps to the first; ends in either order, so that t steps back too.
+TEST_F(SpanTwins, BackgroundSpanDownAMapColumn) {
+    const std::vector<uint32_t> map = random_map();
+    std::vector<uint8_t> marks;
+    expect_same_rows([&](Canvases c) {
+        marks.assign(size_t(2 * width), 0);
+        for (uint8_t& m : marks) m = uint8_t(random() % 5 == 0);
+        const auto [x1, x2] = columns();
+        const int32_t s = int32_t(random() % (513 * 256));
+        const int32_t t1 = int32_t(random() % (513 * 256));
+        const int32_t t2 = t1 + (x2 - x1) * int32_t(random() % 131);
+        const TextureSpanEnd a{x1, s, t1, value()}, b{x2, s, t2, value()};
+        fill_background_span_scalar(1, a, b, map.data(), marks.data(), c.one.whole(),
+                                    c.one.target());
+        fill_background_span(1, a, b, map.data(), marks.data(), c.four.whole(), c.four.target(),
+                             false);
+        fill_background_span(1, a, b, map.data(), marks.data(), c.eight.whole(), c.eight.target(),
+                             wide);
+    });
+}
