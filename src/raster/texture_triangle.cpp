@@ -124,14 +124,23 @@ LUMENORA_WIDE void draw_texture_groups_wide(const TextureRun& run, const uint32_
     draw_texture_groups(run, map);
 }
 
+// One row between two edge points in either order (start_texture_row,
+// draw_texture_run).
+[[gnu::always_inline]] inline void draw_texture_row(int y, TextureSpanEnd first,
+                                                    TextureSpanEnd second, const uint32_t* map,
+                                                    RasterBand band, const RasterTarget& target,
+                                                    bool wide) {
+    TextureRun run;
+    if (start_texture_row(y, first, second, map, band, target, run))
+        draw_texture_run(run, map, wide);
+}
+
 } // namespace
 
 void fill_texture_span(int y, TextureSpanEnd first, TextureSpanEnd second, const uint32_t* map,
                        RasterBand band, RasterTarget target, bool wide) {
     LUMENORA_ASSERT(!wide || cpu_has_wide_lanes(), "eight lanes only where the processor has them");
-    TextureRun run;
-    if (start_texture_row(y, first, second, map, band, target, run))
-        draw_texture_run(run, map, wide);
+    draw_texture_row(y, first, second, map, band, target, wide);
 }
 
 void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second,
@@ -146,10 +155,6 @@ void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second
     const bool wide = cpu_has_wide_lanes();
     walk_texture_triangle(
         a, b, c, band, target,
-        [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second)
-            __attribute__((always_inline)) {
-                TextureRun run;
-                if (start_texture_row(y, first, second, map, band, target, run))
-                    draw_texture_run(run, map, wide);
-            });
+        [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second) __attribute__((
+            always_inline)) { draw_texture_row(y, first, second, map, band, target, wide); });
 }
