@@ -431,16 +431,19 @@ void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint rig
 
 void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc, RasterBand band,
                            const RasterTarget& target) {
-    // sort by row; equal rows are never swapped, so among them the call order
-    // stays (the corners are swapped whole)
-    for (;;) {
-        if (point_y(pa.point) > point_y(pb.point)) std::swap(pa, pb);
-        if (point_y(pb.point) <= point_y(pc.point)) break;
-        std::swap(pb, pc);
-    }
-    const Corner a = {point_x(pa.point), point_y(pa.point), pa.colour_depth};
-    const Corner b = {point_x(pb.point), point_y(pb.point), pb.colour_depth};
-    const Corner c = {point_x(pc.point), point_y(pc.point), pc.colour_depth};
+    // sorted by row (sort_by_row keeps the call order among equal rows) as
+    // pointers: swapping the corners' 16-bit fields costs more than the rest
+    // of a small triangle's set-up
+    struct RowKey {
+        int y;
+        const GouraudCorner* corner;
+    };
+    RowKey ka{point_y(pa.point), &pa}, kb{point_y(pb.point), &pb}, kc{point_y(pc.point), &pc};
+    sort_by_row(ka, kb, kc);
+    auto corner = [](const RowKey& k) {
+        return Corner{point_x(k.corner->point), int16_t(k.y), k.corner->colour_depth};
+    };
+    const Corner a = corner(ka), b = corner(kb), c = corner(kc);
     // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
     const int top = std::max<int>(band.top, 0);
     const int bottom = std::min<int>(band.bottom, target.height);
