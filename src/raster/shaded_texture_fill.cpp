@@ -23,18 +23,20 @@ ShadedTextureVertex shaded_vertex(const ShadedTextureCorner& c) {
             tex_s(c.tex),     tex_t(c.tex),     v.depth};
 }
 
-// Lanes x, blue, green, red, s, t in 24.8 and depth in 25.7, each stepped by
-// (d x 256) / dy or (d x 128) / dy truncated toward zero.
-FixedEdge<7> shaded_edge(const ShadedTextureVertex& p, const ShadedTextureVertex& q) {
+// Lanes x, blue, green, red, s, t in 24.8, depth in 25.7 and a spare 0, each
+// stepped by (d x 256) / dy or (d x 128) / dy truncated toward zero: eight
+// lanes, so that a row's step is two vector additions.
+FixedEdge<8> shaded_edge(const ShadedTextureVertex& p, const ShadedTextureVertex& q) {
     const int dy = q.y - p.y;
-    return {
-        {p.x * 256, p.blue * 256, p.green * 256, p.red * 256, p.s * 256, p.t * 256, p.depth * 128},
-        {step_24_8(q.x - p.x, dy), step_24_8(q.blue - p.blue, dy), step_24_8(q.green - p.green, dy),
-         step_24_8(q.red - p.red, dy), step_24_8(q.s - p.s, dy), step_24_8(q.t - p.t, dy),
-         dy == 0 ? 0 : ((q.depth - p.depth) * 128) / dy}};
+    return fixed_edge(set4(p.x * 256, p.blue * 256, p.green * 256, p.red * 256),
+                      set4(p.s * 256, p.t * 256, p.depth * 128, 0),
+                      set4(step_24_8(q.x - p.x, dy), step_24_8(q.blue - p.blue, dy),
+                           step_24_8(q.green - p.green, dy), step_24_8(q.red - p.red, dy)),
+                      set4(step_24_8(q.s - p.s, dy), step_24_8(q.t - p.t, dy),
+                           dy == 0 ? 0 : ((q.depth - p.depth) * 128) / dy, 0));
 }
 
-ShadedTextureSpanEnd span_end(const FixedEdge<7>& e) {
+ShadedTextureSpanEnd span_end(const FixedEdge<8>& e) {
     return {e.value[0] >> 8, e.value[1], e.value[2], e.value[3],
             e.value[4],      e.value[5], e.value[6]};
 }
@@ -181,7 +183,7 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     walk_triangle_rows_with(
         pa.y, pb.y, pc.y, rows.top, rows.bottom, [&] { return shaded_edge(pa, pc); },
         [&] { return shaded_edge(pa, pb); }, [&] { return shaded_edge(pb, pc); },
-        [&](int y, const FixedEdge<7>& l, const FixedEdge<7>& s) {
+        [&](int y, const FixedEdge<8>& l, const FixedEdge<8>& s) {
             // a row one pixel wide, most rows of a fine mesh, needs no steps
             const ShadedTextureSpanEnd first = span_end(l), second = span_end(s);
             if (second.x - first.x == 1) return draw_shaded_pixel(y, first, texture, target);

@@ -61,6 +61,19 @@ template <int N> struct FixedEdge {
     }
 };
 
+// A FixedEdge<8> from vectors of four values and four steps, written by vector
+// stores: the vector loads that its compiled next() makes can take those from
+// the store queue, where they would wait for scalar stores of the same lanes
+// to retire, which costs more than a short edge's other work.
+inline FixedEdge<8> fixed_edge(I32x4 value_low, I32x4 value_high, I32x4 step_low, I32x4 step_high) {
+    FixedEdge<8> e;
+    store4(e.value, value_low);
+    store4(e.value + 4, value_high);
+    store4(e.step, step_low);
+    store4(e.step + 4, step_high);
+    return e;
+}
+
 // Walks the rows of a sorted triangle that lie in top <= y < bottom: rows
 // ya..yb-1 with the long edge (a to c) and the upper edge (a to b), then rows
 // yb..yc-1 with the long edge and the lower edge (b to c), which starts
