@@ -93,12 +93,12 @@ CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 }
 
 // The bump spans' groups of eight, over runs of eight or more.
-LUMENORA_WIDE void draw_bump_wide(const CoordRun& run, BumpMaps maps) {
+LUMENORA_WIDE void draw_bump_wide(const CoordRun& run, const BumpMaps& maps) {
     draw_coord_groups8<5>(
         run, [&](const I32x8* lanes) LUMENORA_WIDE
         __attribute__((always_inline)) { return bumped_env_texels8(maps, lanes); });
 }
-LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, BumpMaps maps) {
+LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, const BumpMaps& maps) {
     draw_coord_groups8<7>(
         run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
             const I32x8 env = bumped_env_texels8(maps, lanes);
