@@ -429,8 +429,8 @@ void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint rig
     draw_pixels_scalar(s, target.frame + row, target.depth + row);
 }
 
-void fill_gouraud_triangle(GouraudCorner pa, GouraudCorner pb, GouraudCorner pc, RasterBand band,
-                           const RasterTarget& target) {
+void fill_gouraud_triangle(const GouraudCorner& pa, const GouraudCorner& pb,
+                           const GouraudCorner& pc, RasterBand band, const RasterTarget& target) {
     // sorted by row (sort_by_row keeps the call order among equal rows) as
     // pointers: swapping the corners' 16-bit fields costs more than the rest
     // of a small triangle's set-up

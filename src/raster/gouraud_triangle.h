@@ -32,9 +32,11 @@ struct GouraudCorner {
 // its left end to one left of its right end, rows from the top corner's row to
 // one above the bottom corner's row. Writes only the band's rows that lie in
 // the target, columns 0 .. width - 1. A triangle is drawn in every band its
-// rows overlap, so the picture does not depend on the banding.
-void fill_gouraud_triangle(GouraudCorner a, GouraudCorner b, GouraudCorner c, RasterBand band,
-                           const RasterTarget& target);
+// rows overlap, so the picture does not depend on the banding. The corners
+// are taken by reference: copied whole into argument registers, records the
+// caller has just written field by field wait for those stores to retire.
+void fill_gouraud_triangle(const GouraudCorner& a, const GouraudCorner& b, const GouraudCorner& c,
+                           RasterBand band, const RasterTarget& target);
 
 // Draws row y between two edge points given in either order: pixels x1 .. x2 - 1
 // of the ordered points, clipped to columns 0 .. width - 1; nothing unless
