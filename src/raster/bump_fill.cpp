@@ -216,8 +216,9 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
                                  [&](const int32_t c[4]) { return bumped_env_texel(maps, c); });
 }
 
-[[gnu::flatten]] void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c,
-                                         RasterBand band, BumpMaps maps, RasterTarget target) {
+[[gnu::flatten]] void fill_bump_triangle(const MappedCorner& a, const MappedCorner& b,
+                                         const MappedCorner& c, RasterBand band, BumpMaps maps,
+                                         RasterTarget target) {
     CoordVertex va = coord_vertex(a);
     CoordVertex vb = coord_vertex(b);
     CoordVertex vc = coord_vertex(c);
@@ -235,8 +236,9 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
         });
 }
 
-[[gnu::flatten]] void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b,
-                                                 BumpTextureCorner c, RasterBand band,
+[[gnu::flatten]] void fill_bump_texture_triangle(const BumpTextureCorner& a,
+                                                 const BumpTextureCorner& b,
+                                                 const BumpTextureCorner& c, RasterBand band,
                                                  BumpMaps maps, RasterTarget target) {
     CoordVertex va = coord_vertex(a.mapped, a.texture);
     CoordVertex vb = coord_vertex(b.mapped, b.texture);

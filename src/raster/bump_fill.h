@@ -25,8 +25,8 @@ struct BumpMaps {
 // maps.env; maps.slopes must hold the slope words of maps.bump. Coordinate edge steps carry the
 // factor 255, not 256. Writes target.frame and target.depth (24.8); a pixel whose moved position
 // leaves the map is black, with its depth stored.
-void fill_bump_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
-                        BumpMaps maps, RasterTarget target);
+void fill_bump_triangle(const MappedCorner& a, const MappedCorner& b, const MappedCorner& c,
+                        RasterBand band, BumpMaps maps, RasterTarget target);
 
 // One row of fill_bump_triangle, ends in either order; `second` is unused.
 // Four pixels at a time on long rows, eight where `wide`, which only a
@@ -50,8 +50,9 @@ struct BumpTextureCorner {
 // maps.texture; each pixel is the moved maps.env texel times the texture texel,
 // byte by byte. Every edge step, x and depth included, is d / (dy / 255) in
 // single precision.
-void fill_bump_texture_triangle(BumpTextureCorner a, BumpTextureCorner b, BumpTextureCorner c,
-                                RasterBand band, BumpMaps maps, RasterTarget target);
+void fill_bump_texture_triangle(const BumpTextureCorner& a, const BumpTextureCorner& b,
+                                const BumpTextureCorner& c, RasterBand band, BumpMaps maps,
+                                RasterTarget target);
 
 // One row of fill_bump_texture_triangle, ends in either order. Four pixels at
 // a time on long rows, eight where `wide`, as for fill_bump_span.

@@ -62,9 +62,10 @@ void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd oth
     draw_coord_pixels(run, [&](const int32_t c[4]) { return double_texel(env, texture, c); });
 }
 
-[[gnu::flatten]] void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c,
-                                                   RasterBand band, const uint32_t* env,
-                                                   const uint32_t* texture, RasterTarget target) {
+[[gnu::flatten]] void fill_double_texture_triangle(const MappedCorner& a, const MappedCorner& b,
+                                                   const MappedCorner& c, RasterBand band,
+                                                   const uint32_t* env, const uint32_t* texture,
+                                                   RasterTarget target) {
     CoordVertex va = coord_vertex(a);
     CoordVertex vb = coord_vertex(b);
     CoordVertex vc = coord_vertex(c);

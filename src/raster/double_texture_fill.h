@@ -14,9 +14,9 @@
 // coordinate edge steps carry the factor 255, as the bump filler's do.
 // Coordinates are not checked: each index is taken modulo 262144. Writes
 // target.frame and target.depth (24.8) where the new depth is less.
-void fill_double_texture_triangle(MappedCorner a, MappedCorner b, MappedCorner c, RasterBand band,
-                                  const uint32_t* env, const uint32_t* texture,
-                                  RasterTarget target);
+void fill_double_texture_triangle(const MappedCorner& a, const MappedCorner& b,
+                                  const MappedCorner& c, RasterBand band, const uint32_t* env,
+                                  const uint32_t* texture, RasterTarget target);
 
 // One row, ends in either order: coord holds texture s, t and environment s, t.
 // Four pixels at a time where the row has eight or more, eight at a time

@@ -139,8 +139,9 @@ void fill_flat_span_scalar(int y, FlatSpanEnd first, FlatSpanEnd second, uint32_
     if (set_up_flat_run(y, first, second, band, target, run)) draw_flat_pixels(run, colour);
 }
 
-[[gnu::flatten]] void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c,
-                                         uint32_t colour, RasterBand band, RasterTarget target) {
+[[gnu::flatten]] void fill_flat_triangle(const ScreenVertex& a, const ScreenVertex& b,
+                                         const ScreenVertex& c, uint32_t colour, RasterBand band,
+                                         RasterTarget target) {
     FlatVertex va{point_x(a.point), point_y(a.point), a.depth};
     FlatVertex vb{point_x(b.point), point_y(b.point), b.depth};
     FlatVertex vc{point_x(c.point), point_y(c.point), c.depth};

@@ -29,8 +29,8 @@ struct FloatDepthCorner {
 // the rows of `band` that it covers and that lie in the target. Edge x is
 // 22.10 fixed point, depth 24.8. Writes target.frame and target.depth (24.8
 // integers) where the new depth is less than the stored one.
-void fill_flat_triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t colour,
-                        RasterBand band, RasterTarget target);
+void fill_flat_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                        uint32_t colour, RasterBand band, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points given in either
 // order, clipped to the band's rows and columns 0 .. width - 1; a row of the

@@ -168,8 +168,9 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     if (set_up_shaded_run(y, first, second, band, target, run)) draw_shaded_pixels(run, texture);
 }
 
-[[gnu::flatten]] void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
-                                                    ShadedTextureCorner c, RasterBand band,
+[[gnu::flatten]] void fill_gouraud_texture_triangle(const ShadedTextureCorner& a,
+                                                    const ShadedTextureCorner& b,
+                                                    const ShadedTextureCorner& c, RasterBand band,
                                                     const uint32_t* texture, RasterTarget target) {
     ShadedTextureVertex pa = shaded_vertex(a);
     ShadedTextureVertex pb = shaded_vertex(b);

@@ -27,9 +27,9 @@ struct ShadedTextureCorner {
 // target. Texture coordinates are not checked: the index is taken modulo
 // 262144. Writes target.frame (top byte 0) and target.depth (depth x 128)
 // where the new depth is less than the stored one.
-void fill_gouraud_texture_triangle(ShadedTextureCorner a, ShadedTextureCorner b,
-                                   ShadedTextureCorner c, RasterBand band, const uint32_t* texture,
-                                   RasterTarget target);
+void fill_gouraud_texture_triangle(const ShadedTextureCorner& a, const ShadedTextureCorner& b,
+                                   const ShadedTextureCorner& c, RasterBand band,
+                                   const uint32_t* texture, RasterTarget target);
 
 // One row between two edge points in either order, clipped to the band's rows
 // and columns 0 .. width - 1; a row of the band must lie in the target. Four

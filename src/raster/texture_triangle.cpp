@@ -149,9 +149,9 @@ void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second
     if (set_up_texture_run(y, first, second, band, target, run)) draw_texture_pixels(run, map);
 }
 
-[[gnu::flatten]] void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c,
-                                            RasterBand band, const uint32_t* map,
-                                            RasterTarget target) {
+[[gnu::flatten]] void fill_texture_triangle(const TextureCorner& a, const TextureCorner& b,
+                                            const TextureCorner& c, RasterBand band,
+                                            const uint32_t* map, RasterTarget target) {
     const bool wide = cpu_has_wide_lanes();
     walk_texture_triangle(
         a, b, c, band, target,

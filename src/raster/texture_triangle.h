@@ -30,8 +30,8 @@ struct TextureCorner {
 // it to the object's extremes) is taken as 511; a triangle with any coordinate
 // negative or above 512 is skipped. Writes target.frame and target.depth
 // (24.8) where the new depth is less than the stored one.
-void fill_texture_triangle(TextureCorner a, TextureCorner b, TextureCorner c, RasterBand band,
-                           const uint32_t* map, RasterTarget target);
+void fill_texture_triangle(const TextureCorner& a, const TextureCorner& b, const TextureCorner& c,
+                           RasterBand band, const uint32_t* map, RasterTarget target);
 
 // Draws pixels x1 .. x2 - 1 of row y between two edge points in either order,
 // clipped to the band's rows and columns 0 .. width - 1; a row of the band
