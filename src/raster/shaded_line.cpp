@@ -41,21 +41,25 @@ F32x4 draw_gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step, RasterTarg
     return gouraud_run(y, a, b, colour, step, target);
 }
 
-void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, RasterTarget target) {
-    if (!inside_view(p, target) || !inside_view(q, target)) return;
-    if (q.y < p.y) std::swap(p, q);
-    const int len = std::max(std::abs(q.x - p.x), q.y - p.y);
+void draw_gouraud_line(const ShadedLineEnd& from, const ShadedLineEnd& to, RasterBand band,
+                       RasterTarget target) {
+    // the ends by pointer: copying them whole would wait for the caller's
+    // stores of their fields
+    const ShadedLineEnd *p = &from, *q = &to;
+    if (!inside_view(*p, target) || !inside_view(*q, target)) return;
+    if (q->y < p->y) std::swap(p, q);
+    const int len = std::max(std::abs(q->x - p->x), q->y - p->y);
     // coinciding ends draw one pixel and never apply the step
     const F32x4 step =
-        len == 0 ? splat4(0.0f) : (q.colour - p.colour) * splat4(rcp_fast(float(len)));
+        len == 0 ? splat4(0.0f) : (q->colour - p->colour) * splat4(rcp_fast(float(len)));
     // x in 16.16, starting just under half a pixel right of the upper end
     // a line within one row needs no division
-    const int rows = q.y - p.y + 1;
-    const int32_t x_step = rows == 1 ? (q.x - p.x) * 65536 : ((q.x - p.x) * 65536) / rows;
-    int32_t x = p.x * 65536 + 0x7FFF;
-    F32x4 colour = p.colour;
-    const int last = std::min(q.y, band.bottom - 1);
-    for (int y = p.y; y <= last; ++y) {
+    const int rows = q->y - p->y + 1;
+    const int32_t x_step = rows == 1 ? (q->x - p->x) * 65536 : ((q->x - p->x) * 65536) / rows;
+    int32_t x = p->x * 65536 + 0x7FFF;
+    F32x4 colour = p->colour;
+    const int last = std::min(q->y, band.bottom - 1);
+    for (int y = p->y; y <= last; ++y) {
         const int32_t next = x + x_step;
         // rows above the band still step the colour, pixel by pixel as drawn
         colour = y < band.top ? skip_gouraud_run(x >> 16, next >> 16, colour, step)

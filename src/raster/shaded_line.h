@@ -19,7 +19,8 @@ struct ShadedLineEnd {
 // 16.16. Nothing is drawn unless both ends lie inside the view; coinciding ends
 // draw one pixel of U's colour. Only rows of the band are written; rows above
 // it step the colour as if drawn, so any band split gives the same pixels.
-void draw_gouraud_line(ShadedLineEnd p, ShadedLineEnd q, RasterBand band, RasterTarget target);
+void draw_gouraud_line(const ShadedLineEnd& p, const ShadedLineEnd& q, RasterBand band,
+                       RasterTarget target);
 
 // Writes |b - a| pixels (one when a = b) of row y from min(a, b) rightwards,
 // each the running colour taken to the nearest integer and clamped to
