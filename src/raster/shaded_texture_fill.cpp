@@ -109,7 +109,7 @@ void draw_shaded_groups(const ShadedTextureRun& run, const uint32_t* texture) {
 
 #if !defined(LUMENORA_SCALAR)
 // draw_shaded_groups with groups of eight (walk_span_groups8).
-LUMENORA_WIDE void draw_shaded_groups_wide(ShadedTextureRun run, const uint32_t* texture) {
+LUMENORA_WIDE void draw_shaded_groups_wide(const ShadedTextureRun& run, const uint32_t* texture) {
     uint32_t* frame = run.columns.frame;
     int32_t* stored = run.columns.depth;
     const SpanLanes8<6> lanes(run.value, run.step);
