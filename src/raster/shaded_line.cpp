@@ -10,10 +10,15 @@ bool inside_view(const ShadedLineEnd& e, RasterTarget target) {
     return e.x >= 0 && e.x < target.width && e.y >= 0 && e.y < target.height;
 }
 
-// The colour after the |b - a| pixels (one when a = b) of a run that lies
-// outside the band: the same additions draw_gouraud_run makes, nothing written.
+// The pixels of a run from a to b: |b - a|, one when a = b.
+int run_pixels(int a, int b) {
+    return a == b ? 1 : std::abs(b - a);
+}
+
+// The colour after the pixels of a run that lies outside the band: the same
+// additions draw_gouraud_run makes, nothing written.
 F32x4 skip_gouraud_run(int a, int b, F32x4 colour, F32x4 step) {
-    const int count = a == b ? 1 : std::abs(b - a);
+    const int count = run_pixels(a, b);
     for (int i = 0; i < count; ++i) colour = colour + step;
     return colour;
 }
@@ -22,7 +27,7 @@ F32x4 skip_gouraud_run(int a, int b, F32x4 colour, F32x4 step) {
 // lines a few pixels long, its call would cost more than its pixels.
 [[gnu::always_inline]] inline F32x4 gouraud_run(int y, int a, int b, F32x4 colour, F32x4 step,
                                                 const RasterTarget& target) {
-    const int count = a == b ? 1 : std::abs(b - a);
+    const int count = run_pixels(a, b);
     const int start = std::min(a, b);
     const bool row_inside = y >= 0 && y < target.height;
     uint32_t* row = target.frame + std::ptrdiff_t(y) * target.width;
