@@ -28,12 +28,11 @@ ShadedTextureVertex shaded_vertex(const ShadedTextureCorner& c) {
 // lanes, so that a row's step is two vector additions.
 FixedEdge<8> shaded_edge(const ShadedTextureVertex& p, const ShadedTextureVertex& q) {
     const int dy = q.y - p.y;
-    return fixed_edge(set4(p.x * 256, p.blue * 256, p.green * 256, p.red * 256),
-                      set4(p.s * 256, p.t * 256, p.depth * 128, 0),
-                      set4(step_24_8(q.x - p.x, dy), step_24_8(q.blue - p.blue, dy),
-                           step_24_8(q.green - p.green, dy), step_24_8(q.red - p.red, dy)),
-                      set4(step_24_8(q.s - p.s, dy), step_24_8(q.t - p.t, dy),
-                           dy == 0 ? 0 : ((q.depth - p.depth) * 128) / dy, 0));
+    const I32x4 low = set4(p.x, p.blue, p.green, p.red);
+    const I32x4 high = set4(p.s * 256, p.t * 256, p.depth * 128, 0);
+    return fixed_edge(
+        shift_left4(low, 8), high, steps_24_8(set4(q.x, q.blue, q.green, q.red) - low, dy),
+        quotients_toward_zero(set4(q.s * 256, q.t * 256, q.depth * 128, 0) - high, dy));
 }
 
 ShadedTextureSpanEnd span_end(const FixedEdge<8>& e) {

@@ -18,10 +18,6 @@ struct TextureVertex {
     int32_t s, t, depth;
 };
 
-inline TextureVertex texture_vertex(const TextureCorner& c) {
-    return {point_x(c.point), point_y(c.point), tex_s(c.tex), tex_t(c.tex), c.depth};
-}
-
 // A coordinate of 512 lies on the map's far border: it reads as 511.
 // Returns false for one the map cannot hold.
 inline bool usable_coordinate(int32_t& value) {
@@ -30,12 +26,21 @@ inline bool usable_coordinate(int32_t& value) {
     return true;
 }
 
-// x, s, t and depth in 24.8, each stepped by (d x 256) / dy
+// The corner widened to integers, its coordinates made usable; false where
+// one of them is not.
+inline bool texture_vertex(const TextureCorner& c, TextureVertex& v) {
+    v = {point_x(c.point), point_y(c.point), tex_s(c.tex), tex_t(c.tex), c.depth};
+    return usable_coordinate(v.s) && usable_coordinate(v.t);
+}
+
+// x, s, t and depth in 24.8, each stepped by (d x 256) / dy; written by
+// vector stores, which the row steps' loads can take from the store queue
 inline FixedEdge<4> texture_edge(const TextureVertex& p, const TextureVertex& q) {
-    const int dy = q.y - p.y;
-    return {{p.x * 256, p.s * 256, p.t * 256, p.depth * 256},
-            {step_24_8(q.x - p.x, dy), step_24_8(q.s - p.s, dy), step_24_8(q.t - p.t, dy),
-             step_24_8(q.depth - p.depth, dy)}};
+    const I32x4 start = set4(p.x, p.s, p.t, p.depth);
+    FixedEdge<4> e;
+    store4(e.value, shift_left4(start, 8));
+    store4(e.step, steps_24_8(set4(q.x, q.s, q.t, q.depth) - start, q.y - p.y));
+    return e;
 }
 
 inline TextureSpanEnd span_end(const FixedEdge<4>& e) {
@@ -128,16 +133,13 @@ template <typename Row>
 [[gnu::always_inline]] inline void
 walk_texture_triangle(const TextureCorner& a, const TextureCorner& b, const TextureCorner& c,
                       RasterBand band, const RasterTarget& target, Row&& row) {
-    TextureVertex va = texture_vertex(a);
-    TextureVertex vb = texture_vertex(b);
-    TextureVertex vc = texture_vertex(c);
+    TextureVertex va, vb, vc;
+    if (!texture_vertex(a, va) || !texture_vertex(b, vb) || !texture_vertex(c, vc)) return;
     sort_by_row(va, vb, vc);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
         return;
-    for (TextureVertex* v : {&va, &vb, &vc})
-        if (!usable_coordinate(v->s) || !usable_coordinate(v->t)) return;
     walk_triangle_rows(
         va.y, vb.y, vc.y, rows.top, rows.bottom, texture_edge(va, vc), texture_edge(va, vb),
         texture_edge(vb, vc),

@@ -137,6 +137,22 @@ inline int32_t step_24_8(int32_t d, int32_t dy) {
     return dy == 0 ? 0 : (d * 256) / dy;
 }
 
+// n / dy truncated toward zero in each lane, 0 for dy = 0, where every
+// |n| < 2^24, by one vector division: n is exact as a float, and the
+// quotient, rounded once, lies less than 1 / dy from the exact one (half an
+// ulp is at most 2^-24 of it, and it is below 2^24 / dy), so it truncates to
+// the same integer; the next integer is at least 1 / dy away.
+inline I32x4 quotients_toward_zero(I32x4 n, int32_t dy) {
+    LUMENORA_ASSERT(dy >= 0, "an edge runs downwards");
+    if (dy == 0) return splat4(0);
+    return truncate4(to_float4(n) / to_float4(splat4(dy)));
+}
+
+// step_24_8 of four differences at once.
+inline I32x4 steps_24_8(I32x4 d, int32_t dy) {
+    return quotients_toward_zero(shift_left4(d, 8), dy);
+}
+
 // True when some row the walk hands over in top <= y < bottom has a span that
 // draws: ends apart and reaching into columns 0 .. width - 1, with x in 24.8
 // down the edges stepped by step_24_8 as the fillers' edges step it. A filler

@@ -65,3 +65,25 @@ TEST(TriangleWalk, PixelTestAgreesWithTheWalk) {
     EXPECT_GT(drawn, 5000);
     EXPECT_GT(skipped, 5000);
 }
+
+// The vector edge steps truncate as the integer division does: every
+// difference for a few row counts, the quotients just beside a whole number
+// for many, and random pairs.
+TEST(TriangleWalk, VectorStepsAgreeWithTheIntegerDivision) {
+    const auto check = [](int32_t d, int32_t dy) {
+        const I32x4 steps = steps_24_8(set4(d, -d, d / 2, 0), dy);
+        const int32_t want[4] = {step_24_8(d, dy), step_24_8(-d, dy), step_24_8(d / 2, dy), 0};
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(lane(steps, i), want[i]) << d << " / " << dy;
+    };
+    for (int32_t dy : {0, 1, 2, 3, 7, 255, 256, 257, 1000, 65535})
+        for (int32_t d = -65535; d <= 65535; ++d) check(d, dy);
+    for (int32_t dy = 1; dy <= 4096; ++dy)
+        for (int32_t k = 65535 * 256 / dy - 2; k >= 0; k -= 1 + k / 64)
+            for (int32_t near : {-1, 0, 1}) {
+                const int32_t d = (k * dy + near) / 256;
+                if (d <= 65535) check(d, dy);
+            }
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> difference(-65535, 65535), rows(1, 65535);
+    for (int i = 0; i < 200000; ++i) check(difference(random), rows(random));
+}
