@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/mman.h>
+
 #include "core/failure_hooks.h"
 
 template <typename T> class AlignedBuffer {
@@ -28,10 +30,12 @@ template <typename T> class AlignedBuffer {
     // buffer empty, when the memory cannot be had.
     bool allocate(std::size_t bytes) {
         release();
-        std::size_t rounded = (bytes + 15) / 16 * 16;
+        const std::size_t alignment = bytes >= kLargePage ? kLargePage : 16;
+        std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
         if (rounded == 0) rounded = 16;
-        void* p = allocation_allowed(rounded) ? std::aligned_alloc(16, rounded) : nullptr;
+        void* p = allocation_allowed(rounded) ? std::aligned_alloc(alignment, rounded) : nullptr;
         if (!p) return false;
+        if (alignment == kLargePage) ask_for_large_pages(p, rounded);
         std::memset(p, 0, rounded);
         data_ = static_cast<T*>(p);
         bytes_ = rounded;
@@ -57,6 +61,19 @@ template <typename T> class AlignedBuffer {
     bool empty() const { return data_ == nullptr; }
 
   private:
+    // Blocks of a large page or more are laid out on large pages where the
+    // system gives them: the frame's buffers and a fine mesh's arrays span
+    // more small pages than the address cache holds.
+    static constexpr std::size_t kLargePage = std::size_t(2) << 20;
+    static void ask_for_large_pages(void* p, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+        madvise(p, bytes, MADV_HUGEPAGE);
+#else
+        (void)p;
+        (void)bytes;
+#endif
+    }
+
     T* data_ = nullptr;
     std::size_t bytes_ = 0;
 };
