@@ -219,10 +219,10 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
 [[gnu::flatten]] void fill_bump_triangle(const MappedCorner& a, const MappedCorner& b,
                                          const MappedCorner& c, RasterBand band, BumpMaps maps,
                                          RasterTarget target) {
-    CoordVertex va = coord_vertex(a);
-    CoordVertex vb = coord_vertex(b);
-    CoordVertex vc = coord_vertex(c);
-    sort_by_row(va, vb, vc);
+    const SortedCorners<MappedCorner> sorted = sorted_by_row(a, b, c);
+    const CoordVertex va = coord_vertex(*sorted.a);
+    const CoordVertex vb = coord_vertex(*sorted.b);
+    const CoordVertex vc = coord_vertex(*sorted.c);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
@@ -240,10 +240,11 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
                                                  const BumpTextureCorner& b,
                                                  const BumpTextureCorner& c, RasterBand band,
                                                  BumpMaps maps, RasterTarget target) {
-    CoordVertex va = coord_vertex(a.mapped, a.texture);
-    CoordVertex vb = coord_vertex(b.mapped, b.texture);
-    CoordVertex vc = coord_vertex(c.mapped, c.texture);
-    sort_by_row(va, vb, vc);
+    const SortedCorners<BumpTextureCorner> sorted = sorted_by_row(
+        a, b, c, [](const BumpTextureCorner& k) { return int(point_y(k.mapped.point)); });
+    const CoordVertex va = coord_vertex(sorted.a->mapped, sorted.a->texture);
+    const CoordVertex vb = coord_vertex(sorted.b->mapped, sorted.b->texture);
+    const CoordVertex vc = coord_vertex(sorted.c->mapped, sorted.c->texture);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     const bool wide = cpu_has_wide_lanes();

@@ -431,19 +431,11 @@ void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint rig
 
 void fill_gouraud_triangle(const GouraudCorner& pa, const GouraudCorner& pb,
                            const GouraudCorner& pc, RasterBand band, const RasterTarget& target) {
-    // sorted by row (sort_by_row keeps the call order among equal rows) as
-    // pointers: swapping the corners' 16-bit fields costs more than the rest
-    // of a small triangle's set-up
-    struct RowKey {
-        int y;
-        const GouraudCorner* corner;
+    const SortedCorners<GouraudCorner> sorted = sorted_by_row(pa, pb, pc);
+    auto corner = [](const GouraudCorner& k) {
+        return Corner{point_x(k.point), point_y(k.point), k.colour_depth};
     };
-    RowKey ka{point_y(pa.point), &pa}, kb{point_y(pb.point), &pb}, kc{point_y(pc.point), &pc};
-    sort_by_row(ka, kb, kc);
-    auto corner = [](const RowKey& k) {
-        return Corner{point_x(k.corner->point), int16_t(k.y), k.corner->colour_depth};
-    };
-    const Corner a = corner(ka), b = corner(kb), c = corner(kc);
+    const Corner a = corner(*sorted.a), b = corner(*sorted.b), c = corner(*sorted.c);
     // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
     const int top = std::max<int>(band.top, 0);
     const int bottom = std::min<int>(band.bottom, target.height);

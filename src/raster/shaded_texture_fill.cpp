@@ -171,10 +171,10 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
                                                     const ShadedTextureCorner& b,
                                                     const ShadedTextureCorner& c, RasterBand band,
                                                     const uint32_t* texture, RasterTarget target) {
-    ShadedTextureVertex pa = shaded_vertex(a);
-    ShadedTextureVertex pb = shaded_vertex(b);
-    ShadedTextureVertex pc = shaded_vertex(c);
-    sort_by_row(pa, pb, pc);
+    const SortedCorners<ShadedTextureCorner> sorted = sorted_by_row(a, b, c);
+    const ShadedTextureVertex pa = shaded_vertex(*sorted.a);
+    const ShadedTextureVertex pb = shaded_vertex(*sorted.b);
+    const ShadedTextureVertex pc = shaded_vertex(*sorted.c);
     if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom, target.width))

@@ -21,6 +21,27 @@ template <typename Vertex> void sort_by_row(Vertex& a, Vertex& b, Vertex& c) {
     }
 }
 
+// Three corners sorted by row_of(corner) as sort_by_row sorts them, as
+// pointers: sorting (row, pointer) keys and widening each corner once costs
+// less than swapping the widened records. By default a corner's row is that
+// of its `point`.
+template <typename Corner> struct SortedCorners { const Corner *a, *b, *c; };
+template <typename Corner, typename RowOf>
+SortedCorners<Corner> sorted_by_row(const Corner& a, const Corner& b, const Corner& c,
+                                    RowOf row_of) {
+    struct Key {
+        int y;
+        const Corner* corner;
+    };
+    Key ka{row_of(a), &a}, kb{row_of(b), &b}, kc{row_of(c), &c};
+    sort_by_row(ka, kb, kc);
+    return {ka.corner, kb.corner, kc.corner};
+}
+template <typename Corner>
+SortedCorners<Corner> sorted_by_row(const Corner& a, const Corner& b, const Corner& c) {
+    return sorted_by_row(a, b, c, [](const Corner& k) { return int(point_y(k.point)); });
+}
+
 // A triangle over rows ya..yc-1 is drawn in every band those rows overlap, so
 // that a triangle crossing a band with all three vertices outside it still
 // fills its part of the band.
@@ -144,6 +165,9 @@ inline int32_t step_24_8(int32_t d, int32_t dy) {
 // the same integer; the next integer is at least 1 / dy away.
 inline I32x4 quotients_toward_zero(I32x4 n, int32_t dy) {
     LUMENORA_ASSERT(dy >= 0, "an edge runs downwards");
+    const I32x4 limit = splat4((1 << 24) - 1);
+    LUMENORA_ASSERT(maskbits4(less4(limit, n) | less4(n, splat4(0) - limit)) == 0,
+                    "every numerator is exact as a float");
     if (dy == 0) return splat4(0);
     return truncate4(to_float4(n) / to_float4(splat4(dy)));
 }
