@@ -336,6 +336,7 @@ LUMENORA_INLINE EdgeValues steps_of(const Corner& from, const Corner& to) {
 // The edge `rows` rows below its start: the same as adding the steps row by
 // row, since i32 sums wrap alike.
 LUMENORA_INLINE EdgeValues advance(const EdgeValues& e, const EdgeValues& step, int rows) {
+    if (rows == 0) return e; // the usual case on a fine mesh
     return {wrap_add(e.x, wrap_mul(step.x, rows)), wrap_add(e.depth, wrap_mul(step.depth, rows)),
             wrap_add(e.red, wrap_mul(step.red, rows)),
             wrap_add(e.green, wrap_mul(step.green, rows)),

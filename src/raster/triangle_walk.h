@@ -75,8 +75,11 @@ template <int N> struct FixedEdge {
     void next() {
         for (int i = 0; i < N; ++i) value[i] = int32_t(uint32_t(value[i]) + uint32_t(step[i]));
     }
+    // most edges of a fine mesh advance by no row or by one
     void advance(int rows) {
         LUMENORA_ASSERT(rows >= 0, "an edge advances downwards");
+        if (rows == 0) return;
+        if (rows == 1) return next();
         for (int i = 0; i < N; ++i)
             value[i] = int32_t(uint32_t(value[i]) + uint32_t(step[i]) * uint32_t(rows));
     }
