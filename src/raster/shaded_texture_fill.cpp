@@ -177,7 +177,8 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     const ShadedTextureVertex pc = shaded_vertex(*sorted.c);
     if (!rows_overlap_band(pa.y, pc.y, band) || !has_drawable_rows(pa.y, pb.y, pc.y)) return;
     const RowRange rows = rows_in_target(band, target);
-    if (!has_pixels_24_8(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom, target.width))
+    if (!has_pixels_24_8_at_once(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom,
+                                 target.width))
         return;
     const bool wide = cpu_has_wide_lanes();
     walk_triangle_rows_with(

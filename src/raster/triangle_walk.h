@@ -185,8 +185,11 @@ inline I32x4 steps_24_8(I32x4 d, int32_t dy) {
 // down the edges stepped by step_24_8 as the fillers' edges step it. A filler
 // may skip a triangle for which it is false before its other edges' set-up:
 // more than a fifth of a fine mesh's faces lie between pixel centres.
-inline bool has_pixels_24_8(int ya, int yb, int yc, int xa, int xb, int xc, int top, int bottom,
-                            int width) {
+// x_step(e) gives the step of the long edge (e = 0), the upper (1) or the
+// lower one (2), each asked for only where its rows are walked.
+template <typename XStep>
+bool has_pixels_with(int ya, int yb, int yc, int xa, int xb, int top, int bottom, int width,
+                     XStep&& x_step) {
     const int first = std::max(ya, top);
     const int last = std::min(yc, bottom);
     if (first >= last) return false;
@@ -196,20 +199,44 @@ inline bool has_pixels_24_8(int ya, int yb, int yc, int xa, int xb, int xc, int 
     const auto draws = [width](int32_t x1, int32_t x2) {
         return x1 != x2 && std::min(x1, x2) < width && std::max(x1, x2) > 0;
     };
-    const int32_t long_step = step_24_8(xc - xa, yc - ya);
+    const int32_t long_step = x_step(0);
     const int upper_end = std::min(yb, last);
     int y = std::max(first, ya + 1);
     if (y < upper_end) {
-        const int32_t upper_step = step_24_8(xb - xa, yb - ya);
+        const int32_t upper_step = x_step(1);
         for (; y < upper_end; ++y)
             if (draws(x_at(xa, long_step, y - ya), x_at(xa, upper_step, y - ya))) return true;
     }
     y = std::max(yb, first);
     if (y >= last) return false;
-    const int32_t lower_step = step_24_8(xc - xb, yc - yb);
+    const int32_t lower_step = x_step(2);
     for (; y < last; ++y)
         if (draws(x_at(xa, long_step, y - ya), x_at(xb, lower_step, y - yb))) return true;
     return false;
+}
+
+// has_pixels_with each step divided when it is asked for.
+inline bool has_pixels_24_8(int ya, int yb, int yc, int xa, int xb, int xc, int top, int bottom,
+                            int width) {
+    return has_pixels_with(ya, yb, yc, xa, xb, top, bottom, width, [&](int edge) {
+        if (edge == 0) return step_24_8(xc - xa, yc - ya);
+        if (edge == 1) return step_24_8(xb - xa, yb - ya);
+        return step_24_8(xc - xb, yc - yb);
+    });
+}
+
+// The same with the three steps from one vector division up front: faster
+// where the filler's own set-up keeps the integer divider busy (the
+// Gouraud-texture triangle), slower where it does not (the texture one).
+inline bool has_pixels_24_8_at_once(int ya, int yb, int yc, int xa, int xb, int xc, int top,
+                                    int bottom, int width) {
+    const I32x4 dy = set4(yc - ya, yb - ya, yc - yb, 1);
+    const I32x4 quotients =
+        truncate4(to_float4(shift_left4(set4(xc - xa, xb - xa, xc - xb, 0), 8)) / to_float4(dy));
+    alignas(16) int32_t steps[4];
+    store4(steps, select4(less4(splat4(0), dy), quotients, splat4(0)));
+    return has_pixels_with(ya, yb, yc, xa, xb, top, bottom, width,
+                           [&](int edge) { return steps[edge]; });
 }
 
 // v + step x n in every lane, wrapping as n single steps would.

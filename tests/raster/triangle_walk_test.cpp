@@ -30,8 +30,8 @@ bool walk_draws(const Corner& a, const Corner& b, const Corner& c, int top, int 
 } // namespace
 
 // Faces of a pixel or two, as a fine mesh has them, many across the view's
-// borders and the band's rows, and some long ones: the test before the set-up
-// says a face draws exactly when the walk has a row that draws.
+// borders and the band's rows, and some long ones: both tests before the
+// set-up say a face draws exactly when the walk has a row that draws.
 TEST(TriangleWalk, PixelTestAgreesWithTheWalk) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> corner(-6, 30), offset(-3, 3), far(-30000, 30000),
@@ -58,6 +58,10 @@ TEST(TriangleWalk, PixelTestAgreesWithTheWalk) {
         ASSERT_EQ(
             has_pixels_24_8(v[0].y, v[1].y, v[2].y, v[0].x, v[1].x, v[2].x, top, bottom, width),
             walk)
+            << face;
+        ASSERT_EQ(has_pixels_24_8_at_once(v[0].y, v[1].y, v[2].y, v[0].x, v[1].x, v[2].x, top,
+                                          bottom, width),
+                  walk)
             << face;
         (walk ? drawn : skipped) += 1;
     }
