@@ -111,11 +111,17 @@ void draw_shadow_span_scalar(int y, int x1, int x2, RasterTarget target, uint8_t
 
 namespace {
 
-// Sets the n >= 1 marks from `marks` to 1: eight or four bytes a store, the
-// last store overlapping the one before it.
+// Sets the n >= 1 marks from `marks` to 1: up to 32 by four stores of eight
+// or two of four bytes, overlapping where n asks for fewer (a loop of them
+// would be compiled into a call of memset, which costs more than the stores
+// on the rows of a fine mesh's shadow); longer rows by memset.
 [[gnu::always_inline]] inline void mark_pixels(uint8_t* marks, int n) {
-    if (n >= 8) {
-        for (int i = 0; i + 8 < n; i += 8) std::memcpy(marks + i, &kEightMarked, 8);
+    if (n > 32) {
+        std::memset(marks, 1, size_t(n));
+    } else if (n >= 8) {
+        std::memcpy(marks, &kEightMarked, 8);
+        std::memcpy(marks + std::min(8, n - 8), &kEightMarked, 8);
+        std::memcpy(marks + std::min(16, n - 8), &kEightMarked, 8);
         std::memcpy(marks + n - 8, &kEightMarked, 8);
     } else if (n >= 4) {
         std::memcpy(marks, &kFourMarked, 4);

@@ -81,6 +81,25 @@ TEST(ShadowTriangle, MarksThenDarkeningGiveTheOnePassPicture) {
     }
 }
 
+// A row of every width from 1 to 70 pixels at every start modulo 8 marks
+// exactly its own pixels: the short, the middle and the long rows are marked
+// by different stores.
+TEST(ShadowTriangle, RowsOfEveryWidthMarkExactlyTheirPixels) {
+    constexpr int kWidth = 96;
+    std::vector<uint32_t> frame(kWidth * 3, kLit);
+    std::vector<uint8_t> mask(kWidth * 3);
+    const RasterTarget target = {frame.data(), nullptr, kWidth, 3};
+    for (int n = 1; n <= 70; ++n)
+        for (int start = 0; start < 8; ++start) {
+            std::fill(mask.begin(), mask.end(), uint8_t(0));
+            mark_shadow_triangle_in_rows(pack_point(start, 1), pack_point(start + n, 1),
+                                         pack_point(start, 2), 0, 3, target, mask.data());
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(mask[size_t(kWidth + x)], x >= start && x < start + n ? 1 : 0)
+                    << "width " << n << ", start " << start << ", x " << x;
+        }
+}
+
 TEST(ShadowMatrix, MapsAPointAlongTheLightByItsDistanceFromThePlane) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
