@@ -161,18 +161,25 @@ inline int32_t step_24_8(int32_t d, int32_t dy) {
     return dy == 0 ? 0 : (d * 256) / dy;
 }
 
-// n / dy truncated toward zero in each lane, 0 for dy = 0, where every
-// |n| < 2^24, by one vector division: n is exact as a float, and the
-// quotient, rounded once, lies less than 1 / dy from the exact one (half an
-// ulp is at most 2^-24 of it, and it is below 2^24 / dy), so it truncates to
-// the same integer; the next integer is at least 1 / dy away.
-inline I32x4 quotients_toward_zero(I32x4 n, int32_t dy) {
-    LUMENORA_ASSERT(dy >= 0, "an edge runs downwards");
+// n / d truncated toward zero lane by lane, 0 where d = 0, for d >= 0 and
+// every |n| < 2^24, by one vector division: n is exact as a float, and the
+// quotient, rounded once, lies less than 1 / d from the exact one (half an
+// ulp is at most 2^-24 of it, and it is below 2^24 / d), so it truncates to
+// the same integer; the next integer is at least 1 / d away.
+inline I32x4 quotients_toward_zero(I32x4 n, I32x4 d) {
     const I32x4 limit = splat4((1 << 24) - 1);
     LUMENORA_ASSERT(maskbits4(less4(limit, n) | less4(n, splat4(0) - limit)) == 0,
                     "every numerator is exact as a float");
-    if (dy == 0) return splat4(0);
-    return truncate4(to_float4(n) / to_float4(splat4(dy)));
+    LUMENORA_ASSERT(maskbits4(less4(d, splat4(0))) == 0, "no divisor is negative");
+    const I32x4 q = truncate4(to_float4(n) / to_float4(d));
+    return select4(less4(splat4(0), d), q, splat4(0));
+}
+
+// The same with one divisor d >= 0 for the four lanes.
+inline I32x4 quotients_toward_zero(I32x4 n, int32_t d) {
+    LUMENORA_ASSERT(d >= 0, "an edge runs downwards");
+    if (d == 0) return splat4(0);
+    return quotients_toward_zero(n, splat4(d));
 }
 
 // step_24_8 of four differences at once.
@@ -230,11 +237,9 @@ inline bool has_pixels_24_8(int ya, int yb, int yc, int xa, int xb, int xc, int 
 // Gouraud-texture triangle), slower where it does not (the texture one).
 inline bool has_pixels_24_8_at_once(int ya, int yb, int yc, int xa, int xb, int xc, int top,
                                     int bottom, int width) {
-    const I32x4 dy = set4(yc - ya, yb - ya, yc - yb, 1);
-    const I32x4 quotients =
-        truncate4(to_float4(shift_left4(set4(xc - xa, xb - xa, xc - xb, 0), 8)) / to_float4(dy));
     alignas(16) int32_t steps[4];
-    store4(steps, select4(less4(splat4(0), dy), quotients, splat4(0)));
+    store4(steps, quotients_toward_zero(shift_left4(set4(xc - xa, xb - xa, xc - xb, 0), 8),
+                                        set4(yc - ya, yb - ya, yc - yb, 0)));
     return has_pixels_with(ya, yb, yc, xa, xb, top, bottom, width,
                            [&](int edge) { return steps[edge]; });
 }
