@@ -33,14 +33,11 @@ inline bool texture_vertex(const TextureCorner& c, TextureVertex& v) {
     return usable_coordinate(v.s) && usable_coordinate(v.t);
 }
 
-// x, s, t and depth in 24.8, each stepped by (d x 256) / dy; written by
-// vector stores, which the row steps' loads can take from the store queue
+// x, s, t and depth in 24.8, each stepped by (d x 256) / dy
 inline FixedEdge<4> texture_edge(const TextureVertex& p, const TextureVertex& q) {
     const I32x4 start = set4(p.x, p.s, p.t, p.depth);
-    FixedEdge<4> e;
-    store4(e.value, shift_left4(start, 8));
-    store4(e.step, steps_24_8(set4(q.x, q.s, q.t, q.depth) - start, q.y - p.y));
-    return e;
+    return fixed_edge(shift_left4(start, 8),
+                      steps_24_8(set4(q.x, q.s, q.t, q.depth) - start, q.y - p.y));
 }
 
 inline TextureSpanEnd span_end(const FixedEdge<4>& e) {

@@ -85,10 +85,16 @@ template <int N> struct FixedEdge {
     }
 };
 
-// A FixedEdge<8> from vectors of four values and four steps, written by vector
-// stores: the vector loads that its compiled next() makes can take those from
-// the store queue, where they would wait for scalar stores of the same lanes
-// to retire, which costs more than a short edge's other work.
+// A FixedEdge<4> or <8> from vectors of four values and four steps, written
+// by vector stores: the vector loads that its compiled next() makes can take
+// those from the store queue, where they would wait for scalar stores of the
+// same lanes to retire, which costs more than a short edge's other work.
+inline FixedEdge<4> fixed_edge(I32x4 value, I32x4 step) {
+    FixedEdge<4> e;
+    store4(e.value, value);
+    store4(e.step, step);
+    return e;
+}
 inline FixedEdge<8> fixed_edge(I32x4 value_low, I32x4 value_high, I32x4 step_low, I32x4 step_high) {
     FixedEdge<8> e;
     store4(e.value, value_low);
