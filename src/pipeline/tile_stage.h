@@ -16,11 +16,12 @@
 inline constexpr int kCacheTilePixels = 256 * 256;
 
 // The tiles of a frame with `workers` workers in a width x height view: one a
-// worker up to four, four a worker beyond, which the workers take one after
+// worker up to four, eight a worker beyond, which the workers take one after
 // another so that the work stays even when the object covers some tiles more
-// than others; but at least one per kCacheTilePixels pixels of the view, so
-// that a tile's buffers stay in the cache of the worker drawing it; at most
-// one a row.
+// than others (the last tile taken sets the frame's end: on a coarse mesh of
+// large faces, eight a worker end the frame sooner than four); but at least
+// one per kCacheTilePixels pixels of the view, so that a tile's buffers stay
+// in the cache of the worker drawing it; at most one a row.
 int tile_count(int workers, int width, int height);
 
 // Tile k of `tiles`: the whole rows k H / tiles to (k + 1) H / tiles. Tiles

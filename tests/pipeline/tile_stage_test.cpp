@@ -93,8 +93,8 @@ TEST(TileStage, TileCountServesTheWorkersAndTheCache) {
         int workers, width, height, tiles;
     };
     for (const Case& c :
-         {Case{1, 160, 120, 1}, Case{3, 160, 120, 3}, Case{7, 160, 120, 28}, Case{1, 1520, 980, 23},
-          Case{4, 1520, 980, 23}, Case{15, 1520, 980, 60}, Case{16, 160, 20, 20}}) {
+         {Case{1, 160, 120, 1}, Case{3, 160, 120, 3}, Case{7, 160, 120, 56}, Case{1, 1520, 980, 23},
+          Case{4, 1520, 980, 23}, Case{15, 1520, 980, 120}, Case{16, 160, 20, 20}}) {
         EXPECT_EQ(tile_count(c.workers, c.width, c.height), c.tiles)
             << c.workers << " workers, " << c.width << " x " << c.height;
     }
