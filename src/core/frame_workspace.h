@@ -34,13 +34,13 @@ struct FrameWorkspace {
     AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
     std::vector<uint64_t> tile_layer_totals; // mode 20: the fragments of each tile left waiting
                                              // for a larger layer store, 0 for the others
-    // modes 15 to 18: each tile worker's kept fragments, two vectors (four in
-    // mode 18) and a mark a pixel of its tile (TileFragments, GlassFragments),
+    // modes 15 to 19: each tile worker's kept fragments, two vectors (four in
+    // modes 18 and 19) and a mark a pixel of its tile (TileFragments, KeptFragments),
     // grown as needed; the marks all 0 between tiles
     AlignedBuffer<F32x4> tile_fragments;
-    // modes 17 and 18: for each tile, the frames it still draws with the
+    // modes 17 to 19: for each tile, the frames it still draws with the
     // pre-pass and the fill since its fragments last did not fit
-    std::vector<uint8_t> glass_tile_waits;
+    std::vector<uint8_t> kept_tile_waits;
     AlignedBuffer<uint8_t> tile_fragment_marks;
     // faces (or the line modes' edges, or the node mode's vertices) sorted into
     // row bands: entry j x bands + b lists, in order, the indices of binning

@@ -15,10 +15,10 @@
 
 namespace {
 
-// The frames a tile of modes 17 and 18 whose fragments did not fit draws
+// The frames a tile of modes 17 to 19 whose fragments did not fit draws
 // with the pre-pass and the fill before it keeps its fragments again (a
 // view with many layers then wastes its kept fragments once in 9 frames).
-constexpr uint8_t kGlassRetryFrames = 8;
+constexpr uint8_t kKeptRetryFrames = 8;
 
 // The most slots of the layer store: slots are numbered in 32 bits.
 constexpr uint64_t kMostLayerSlots = UINT32_MAX / 2;
@@ -31,13 +31,13 @@ struct TileFrame {
     int tiles;
     TileInputs inputs;
     ViewClear clear;
-    // modes 15 to 18: worker j's fragments from j x tile_pixels on, `slots`
+    // modes 15 to 19: worker j's fragments from j x tile_pixels on, `slots`
     // vectors a pixel (none: face by face)
     F32x4* fragments = nullptr;
     uint8_t* fragment_marks = nullptr;
     size_t tile_pixels = 0;
     int slots = 0;
-    uint8_t* glass_waits = nullptr; // modes 17, 18: FrameWorkspace::glass_tile_waits
+    uint8_t* kept_waits = nullptr; // modes 17 to 19: FrameWorkspace::kept_tile_waits
 };
 
 // Tile k's part of the view cleared as the frame says.
@@ -85,39 +85,65 @@ TileFragments worker_fragments(const TileFrame& frame, int j) {
     return {frame.fragments + size_t(frame.slots) * first, frame.fragment_marks + first};
 }
 
-// Worker j's kept fragments of modes 17 and 18.
-GlassFragments worker_glass_fragments(const TileFrame& frame, int j) {
+// Worker j's kept fragments of modes 17 to 19.
+KeptFragments worker_kept_fragments(const TileFrame& frame, int j) {
     const TileFragments kept = worker_fragments(frame, j);
     return {kept.values, kept.marked, int(frame.tile_pixels)};
 }
 
-// Modes 17 and 18 in tile k with the worker's kept fragments: true when the
+// Modes 17 to 19 in tile k with the worker's kept fragments: true when the
 // tile's faces were drawn, false when a pixel met more faces than are kept
 // (the pre-pass then done, the fill left to do).
 template <typename Pass>
-bool draw_glass_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
+bool draw_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
     const TileInputs& in = frame.inputs;
-    const GlassFragments kept = worker_glass_fragments(frame, j);
-    const bool textured = frame.mode == kModeGlassTexture;
+    const KeptFragments kept = worker_kept_fragments(frame, j);
+    const int mode = frame.mode;
     bool fits = true;
     pass([&](auto& a, auto& b, auto& c) {
-        if (!fits) return depth_prepass_triangle(a, b, c, tile, in);
-        fits = textured ? store_glass_texture_fragments(a, b, c, tile, in, kept)
-                        : store_glass_fragments(a, b, c, tile, in, kept);
+        if (!fits) {
+            if (mode == kModeWeighted) return layer_prepass_triangle(a, b, c, tile, in);
+            return depth_prepass_triangle(a, b, c, tile, in);
+        }
+        fits = mode == kModeWeighted       ? store_weighted_fragments(a, b, c, tile, in, kept)
+               : mode == kModeGlassTexture ? store_glass_texture_fragments(a, b, c, tile, in, kept)
+                                           : store_glass_fragments(a, b, c, tile, in, kept);
     });
     if (!fits) {
-        clear_glass_fragments(tile, in.target.width, kept);
+        clear_kept_fragments(tile, in.target.width, kept);
         return false;
     }
-    if (textured) shade_glass_texture_fragments(tile, in, kept);
-    if (!textured) shade_glass_fragments(tile, in, kept);
+    if (mode == kModeWeighted) shade_weighted_fragments(tile, in, kept);
+    if (mode == kModeGlassTexture) shade_glass_texture_fragments(tile, in, kept);
+    if (mode == kModeGlass) shade_glass_fragments(tile, in, kept);
     return true;
 }
 
+// Modes 17 to 19 in tile k: true when the worker's kept fragments drew the
+// tile; otherwise the mode's pre-pass has run over the tile's faces and its
+// fill is left to do. A tile whose fragments did not fit waits
+// kKeptRetryFrames frames before it keeps them again.
+template <typename Pass>
+bool draw_kept_or_prepass(const TileFrame& frame, RasterBand tile, int k, int j, Pass&& pass) {
+    const TileInputs& in = frame.inputs;
+    if (frame.fragments && tile.top > 0 && frame.kept_waits[k] == 0) {
+        if (draw_kept(frame, tile, j, pass)) return true;
+        frame.kept_waits[k] = kKeptRetryFrames;
+        return false;
+    }
+    if (frame.kept_waits[k] > 0) --frame.kept_waits[k];
+    if (frame.mode == kModeWeighted) {
+        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
+    } else {
+        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
+    }
+    return false;
+}
+
 // Modes 15 to 19 in tile k on worker j: the pre-pass of the mode over the
-// tile's faces, then its shading pass (modes 15 to 18 with the worker's kept
+// tile's faces, then its shading pass (modes 15 to 19 with the worker's kept
 // fragments where there are some: their depth test, then their light; modes
-// 17 and 18 so only in tiles below row 0, which they leave out of the depth).
+// 17 to 19 so only in tiles below row 0, which they leave out of the depth).
 void draw_tile(const TileFrame& frame, int k, int j) {
     const RasterBand tile =
         tile_band(frame.tiles, k, frame.inputs.target.width, frame.inputs.target.height);
@@ -152,13 +178,7 @@ void draw_tile(const TileFrame& frame, int k, int j) {
         break;
     case kModeGlass:
     case kModeGlassTexture:
-        if (frame.fragments && tile.top > 0 && frame.glass_waits[k] == 0) {
-            if (draw_glass_kept(frame, tile, j, pass)) break;
-            frame.glass_waits[k] = kGlassRetryFrames;
-        } else {
-            if (frame.glass_waits[k] > 0) --frame.glass_waits[k];
-            pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
-        }
+        if (draw_kept_or_prepass(frame, tile, k, j, pass)) break;
         if (frame.mode == kModeGlass) {
             pass([&](auto& a, auto& b, auto& c) { fill_glass_triangle(a, b, c, tile, in); });
         } else {
@@ -167,7 +187,7 @@ void draw_tile(const TileFrame& frame, int k, int j) {
         }
         break;
     case kModeWeighted: {
-        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
+        if (draw_kept_or_prepass(frame, tile, k, j, pass)) break;
         CarriedPixels carried;
         pass([&](auto& a, auto& b, auto& c) {
             fill_weighted_triangle_carried(a, b, c, tile, in, carried);
@@ -279,7 +299,7 @@ void run_depth_peeling(TileFrame& frame) {
     });
 }
 
-// Modes 15 to 18 where the processor has eight lanes: each worker's store of
+// Modes 15 to 19 where the processor has eight lanes: each worker's store of
 // kept fragments, `slots` vectors a pixel, grown to the frame's tallest tile.
 // Without one (the memory cannot be had) the faces are drawn one by one.
 void prepare_kept_fragments(TileFrame& frame, int slots) {
@@ -370,11 +390,13 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         run_depth_peeling(frame);
         return;
     }
-    if (mode != kModeWeighted && frame.inputs.wide)
-        prepare_kept_fragments(frame, mode == kModeGlassTexture ? 2 * kGlassLayers : 2);
-    std::vector<uint8_t>& waits = scene.workspace.glass_tile_waits;
+    if (frame.inputs.wide) {
+        const bool two_slots = mode == kModeGlassTexture || mode == kModeWeighted;
+        prepare_kept_fragments(frame, two_slots ? 2 * kKeptLayers : 2);
+    }
+    std::vector<uint8_t>& waits = scene.workspace.kept_tile_waits;
     if (waits.size() != size_t(tiles)) waits.assign(size_t(tiles), 0);
-    frame.glass_waits = waits.data();
+    frame.kept_waits = waits.data();
     const std::vector<int> order = tiles_by_faces(frame);
     run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }

@@ -1,9 +1,6 @@
 #include "raster/glass_fill.h"
 
-#include <cstring>
-#include <type_traits>
-
-#include "raster/lagged_groups.h"
+#include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
 
 #include "raster/tile_shading4.h"
@@ -145,64 +142,28 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
     add_pixels4(in.target.frame + i, scaled_colour_pixels4(c));
 }
 
-// Keeps v as the next fragment of tile pixel p; false when p already holds
-// kGlassLayers.
-template <typename V> bool keep_glass_fragment(GlassFragments kept, int p, const V& v) {
-    const int n = kept.counts[p];
-    if (n == kGlassLayers) return false;
-    keep_values(kept.values + (n * kept.layer_pixels + p) * kFragmentSlots<V>, &v, 1);
-    kept.counts[p] = uint8_t(n + 1);
-    return true;
-}
-
 // The pre-pass's depth test of view pixel i, then its fragment kept at tile
 // pixel i - base.
 template <typename V>
-bool store_glass_one(RasterTarget target, GlassFragments kept, int base, int i, const V& v) {
+bool store_glass_one(RasterTarget target, KeptFragments kept, int base, int i, const V& v) {
     const float z = fragment_depth(v);
     if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
-    return keep_glass_fragment(kept, i - base, v);
-}
-
-// A run of N = 4 or 8 fragments from tile pixel p kept; at once where its
-// pixels all hold the same count below kGlassLayers.
-template <int N, typename V> bool keep_glass_run(GlassFragments kept, int p, const V* run) {
-    using Word = std::conditional_t<N == 8, uint64_t, uint32_t>;
-    constexpr Word kOnes = Word(0x0101010101010101ull);
-    Word counts;
-    std::memcpy(&counts, kept.counts + p, N);
-    const Word n = counts & 0xFF;
-    if (counts == n * kOnes && n < kGlassLayers) {
-        keep_values(kept.values + (int(n) * kept.layer_pixels + p) * kFragmentSlots<V>, run, N);
-        counts += kOnes;
-        std::memcpy(kept.counts + p, &counts, N);
-        return true;
-    }
-    bool fits = true;
-    for (int k = 0; k < N; ++k) fits = keep_glass_fragment(kept, p + k, run[k]) && fits;
-    return fits;
+    return keep_fragment(kept, i - base, v);
 }
 
 // The kept fragments of tile pixel p (view pixel i) lit and added as
 // glass_one or glass_texture_one adds them; its count cleared.
-void shade_glass_one(const TileInputs& in, GlassFragments kept, int p, int i) {
+void shade_glass_one(const TileInputs& in, KeptFragments kept, int p, int i) {
     for (int l = 0; l < kept.counts[p]; ++l)
         glass_one(in, i, kept.values[l * kept.layer_pixels + p]);
     kept.counts[p] = 0;
 }
-void shade_glass_texture_one(const TileInputs& in, GlassFragments kept, int p, int i) {
+void shade_glass_texture_one(const TileInputs& in, KeptFragments kept, int p, int i) {
     for (int l = 0; l < kept.counts[p]; ++l) {
         const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
         glass_texture_one(in, i, {v[0], v[1]});
     }
     kept.counts[p] = 0;
-}
-
-// Bit k set where byte k of a group's counts is above l (l below
-// kGlassLayers): each byte's flag moved to its byte's bit 0.
-static_assert(kGlassLayers == 2, "the flags below read counts of 0, 1 and 2");
-inline int lanes_above(uint64_t counts, int l) {
-    return byte_flag_bits((l == 0 ? counts | counts >> 1 : counts >> 1) & 0x0101010101010101ull);
 }
 
 #if !defined(LUMENORA_SCALAR)
@@ -359,7 +320,7 @@ fill_glass_texture_triangle_wide(const TileVertex& a, const TileVertex& b, const
 template <typename ValuesOf>
 [[gnu::flatten]] LUMENORA_WIDE bool
 store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
-                 const TileInputs& in, GlassFragments kept, ValuesOf values_of) {
+                 const TileInputs& in, KeptFragments kept, ValuesOf values_of) {
     using V = decltype(values_of(a));
     const int width = in.target.width, base = tile.top * width;
     bool fits = true;
@@ -371,51 +332,21 @@ store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
         [&](int i, const V* run, int groups) {
             if (groups == 2) {
                 depth_eight(in.target, i, fragment_depths8(run));
-                fits = keep_glass_run<8>(kept, i - base, run) && fits;
+                fits = keep_run<8>(kept, i - base, run) && fits;
                 return;
             }
             depth_four(in.target, i, fragment_depths4(run));
-            fits = keep_glass_run<4>(kept, i - base, run) && fits;
+            fits = keep_run<4>(kept, i - base, run) && fits;
         });
     return fits;
 }
 
-// The kept fragments of a tile lit and added, eight pixels at a time a layer
-// (groups with none skipped) one group late (LaggedGroups), the pixels left at
-// a row's end by one(p, i). prepare(values, stored depths, prepared) reads the
-// layer's values of eight pixels and takes their unit normals,
-// light(prepared, lanes, colour) gives their colours.
-template <typename Prepared, typename Prepare, typename Light, typename One>
-LUMENORA_WIDE void shade_glass_wide(RasterBand tile, const TileInputs& in, GlassFragments kept,
-                                    int slots, Prepare&& prepare, Light&& light, One&& one) {
-    const int width = in.target.width;
-    auto add = [&](const Prepared& v, int lanes, int i) {
-        I32x8 colour;
-        light(v, lanes, colour);
-        add_pixels8(in.target.frame + i, colour, lanes_of_bits8(lanes));
+// The pre-pass depths of the eight pixels from view pixel i, which the
+// kept fragments' front test reads.
+LUMENORA_WIDE inline auto stored_depths8(const TileInputs& in) {
+    return [&in](int i) LUMENORA_WIDE __attribute__((always_inline)) {
+        return as_float8(load8(in.target.depth + i));
     };
-    LaggedGroups<Prepared, decltype(add)> groups(add);
-    for (int y = tile.top; y < tile.bottom; ++y) {
-        const int row = (y - tile.top) * width;
-        int x = tile.left;
-        for (; x + 8 <= tile.right; x += 8) {
-            const int p = row + x, i = y * width + x;
-            uint64_t counts;
-            std::memcpy(&counts, kept.counts + p, sizeof counts);
-            if (counts == 0) continue;
-            std::memset(kept.counts + p, 0, sizeof counts);
-            const F32x8 stored = as_float8(load8(in.target.depth + i));
-            for (int l = 0; l < kGlassLayers; ++l) {
-                const int lanes = lanes_above(counts, l);
-                if (lanes == 0) break;
-                Prepared next;
-                prepare(kept.values + (l * kept.layer_pixels + p) * slots, stored, next);
-                groups.push(next, lanes, i);
-            }
-        }
-        for (; x < tile.right; ++x) one(row + x, y * width + x);
-    }
-    groups.finish();
 }
 
 // Eight pixels' mode-17 values ready to light.
@@ -426,9 +357,9 @@ struct GlassLanes8 {
 
 // shade_glass_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
-shade_glass_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
-    shade_glass_wide<GlassLanes8>(
-        tile, in, kept, 1,
+shade_glass_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
+    shade_kept_wide<GlassLanes8>(
+        tile, in, kept, 1, stored_depths8(in),
         [&](const F32x4* v, const F32x8& stored, GlassLanes8& out) {
             const NormalDepth8 values = normal_depth_lanes8(v);
             out = {glass_normals8(values), matches_depth8(values.depth, stored)};
@@ -449,9 +380,9 @@ struct GlassTextureLanes8 {
 
 // shade_glass_texture_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
-shade_glass_texture_fragments_wide(RasterBand tile, const TileInputs& in, GlassFragments kept) {
-    shade_glass_wide<GlassTextureLanes8>(
-        tile, in, kept, 2,
+shade_glass_texture_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
+    shade_kept_wide<GlassTextureLanes8>(
+        tile, in, kept, 2, stored_depths8(in),
         [&](const F32x4* v, const F32x8& stored, GlassTextureLanes8& out) {
             F32x8 tex[4], normal[4];
             transpose8x4([&](int k) { return v[2 * k]; }, tex);
@@ -539,7 +470,7 @@ void fill_glass_texture_triangle_scalar(const TileVertex& a, const TileVertex& b
 // inputs.wide, else one at a time.
 template <typename ValuesOf>
 bool store_glass(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
-                 const TileInputs& inputs, GlassFragments kept, ValuesOf values_of) {
+                 const TileInputs& inputs, KeptFragments kept, ValuesOf values_of) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return store_glass_wide(a, b, c, tile, inputs, kept, values_of);
 #endif
@@ -553,16 +484,16 @@ bool store_glass(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
 }
 
 bool store_glass_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                           RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+                           RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
     return store_glass(a, b, c, tile, inputs, kept, normal_depth_values);
 }
 
 bool store_glass_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+                                   RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
     return store_glass(a, b, c, tile, inputs, kept, tex_normal_values);
 }
 
-void shade_glass_fragments(RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+void shade_glass_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_glass_fragments_wide(tile, inputs, kept);
 #endif
@@ -570,14 +501,10 @@ void shade_glass_fragments(RasterBand tile, const TileInputs& inputs, GlassFragm
                         [&](int p, int i) { shade_glass_one(inputs, kept, p, i); });
 }
 
-void shade_glass_texture_fragments(RasterBand tile, const TileInputs& inputs, GlassFragments kept) {
+void shade_glass_texture_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_glass_texture_fragments_wide(tile, inputs, kept);
 #endif
     for_each_tile_pixel(tile, inputs.target.width,
                         [&](int p, int i) { shade_glass_texture_one(inputs, kept, p, i); });
-}
-
-void clear_glass_fragments(RasterBand tile, int width, GlassFragments kept) {
-    std::memset(kept.counts, 0, size_t(tile.bottom - tile.top) * size_t(width));
 }

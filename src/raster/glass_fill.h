@@ -8,6 +8,7 @@
 
 #include "core/simd.h"
 #include "core/tile_vertex.h"
+#include "raster/kept_fragments.h"
 #include "raster/tile_shading.h"
 
 // The depth pre-pass: stores the triangle's depth (f32) wherever it is less
@@ -32,39 +33,25 @@ void fill_glass_triangle(const TileVertex& a, const TileVertex& b, const TileVer
 void fill_glass_texture_triangle(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                                  RasterBand tile, const TileInputs& inputs);
 
-// Where a tile's glass fragments wait for their light: up to kGlassLayers a
-// pixel, the first ones of its faces in face order. Tile pixel p =
-// (y - tile.top) x target.width + x holds counts[p] fragments, the l-th with
-// its values from values + (l x layer_pixels + p) x slots on, slots 1 (the
-// normal and depth of mode 17) or 2 ((s, t, depth, 0) and the normal of mode
-// 18); layer_pixels is at least the tile's pixels.
-inline constexpr int kGlassLayers = 2;
-struct GlassFragments {
-    F32x4* values;
-    uint8_t* counts;
-    int layer_pixels;
-};
-
 // Modes 17 and 18 in two steps over one tile whose top row is not row 0,
 // drawing what the depth pre-pass over the tile's faces and then
 // fill_glass_triangle or fill_glass_texture_triangle over them draw:
 // store_glass_fragments and store_glass_texture_fragments run the
 // pre-pass's depth test of the triangle inside `tile` and keep its fragments
 // in `kept`, leaving target.frame alone; false when a pixel already held
-// kGlassLayers fragments (that fragment not kept; the depths are always
+// kKeptLayers fragments (that fragment not kept; the depths are always
 // stored). When every face was kept, shade_glass_fragments or
 // shade_glass_texture_fragments adds each kept fragment's light as the fill
 // adds it (the adds saturate, so their order does not matter); otherwise
-// clear_glass_fragments drops them and the fill draws the faces. counts is
+// clear_kept_fragments drops them and the fill draws the faces. counts is
 // all 0 before the first face and after the shading or the clear. Eight
 // pixels at a time where inputs.wide, else one at a time.
 bool store_glass_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                           RasterBand tile, const TileInputs& inputs, GlassFragments kept);
+                           RasterBand tile, const TileInputs& inputs, KeptFragments kept);
 bool store_glass_texture_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                                   RasterBand tile, const TileInputs& inputs, GlassFragments kept);
-void shade_glass_fragments(RasterBand tile, const TileInputs& inputs, GlassFragments kept);
-void shade_glass_texture_fragments(RasterBand tile, const TileInputs& inputs, GlassFragments kept);
-void clear_glass_fragments(RasterBand tile, int width, GlassFragments kept);
+                                   RasterBand tile, const TileInputs& inputs, KeptFragments kept);
+void shade_glass_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept);
+void shade_glass_texture_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept);
 
 // The same three fillers one pixel at a time: the references the four-pixel
 // forms are held to.

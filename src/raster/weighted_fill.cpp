@@ -1,5 +1,6 @@
 #include "raster/weighted_fill.h"
 
+#include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
@@ -36,9 +37,9 @@ void insert_layer_depths4(float* lists, int i, F32x4 z) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// insert_layer_depths4 of eight pixels at the depths from run[0].
-LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const float* run) {
-    const F32x8 z = load8(run);
+// insert_layer_depths4 of eight pixels at the depths z (taken by reference: a
+// 256-bit value handed to a call that is not inlined loses its upper half).
+LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const F32x8& z) {
     float* list = lists + 4 * i;
     F32x8 layer[4];
     load_layers8<4>(list, layer);
@@ -76,7 +77,7 @@ layer_prepass_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
     float* lists = reinterpret_cast<float*>(target.depth);
     fill_tile_triangle_runs(a, b, c, without_row_zero(clip), depth_value, target.width,
                             layer_pixel(target), [&](int i, const float* run, int groups) {
-                                if (groups == 2) return insert_layer_depths8(lists, i, run);
+                                if (groups == 2) return insert_layer_depths8(lists, i, load8(run));
                                 insert_layer_depths4(lists, i, load4(run));
                             });
 }
@@ -138,6 +139,24 @@ void weighted_one(const TileInputs& in, int i, const TexNormal& v) {
 auto weighted_pixel(const TileInputs& in) {
     return
         [&in](int y, int x, const TexNormal& v) { weighted_one(in, y * in.target.width + x, v); };
+}
+
+// The layer pre-pass of view pixel i, then its fragment kept at tile pixel
+// i - base.
+bool store_weighted_one(RasterTarget target, KeptFragments kept, int base, int i,
+                        const TexNormal& v) {
+    insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * i, fragment_depth(v));
+    return keep_fragment(kept, i - base, v);
+}
+
+// The kept fragments of tile pixel p (view pixel i) weighted and added as
+// weighted_one adds them; its count cleared.
+void shade_weighted_one(const TileInputs& in, KeptFragments kept, int p, int i) {
+    for (int l = 0; l < kept.counts[p]; ++l) {
+        const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
+        weighted_one(in, i, {v[0], v[1]});
+    }
+    kept.counts[p] = 0;
 }
 
 // layer_weight of four pixels from index i, lane k the pixel i + k, their
@@ -238,6 +257,73 @@ fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
         [&](PixelBatch8<TexNormal>& full) { weighted_batch(inputs, full); }, batch);
 }
 
+// store_weighted_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE bool store_weighted_wide(const TileVertex& a, const TileVertex& b,
+                                                        const TileVertex& c, RasterBand tile,
+                                                        const TileInputs& in, KeptFragments kept) {
+    float* lists = reinterpret_cast<float*>(in.target.depth);
+    const int width = in.target.width, base = tile.top * width;
+    bool fits = true;
+    fill_tile_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) {
+            fits = store_weighted_one(in.target, kept, base, y * width + x, v) && fits;
+        },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) {
+                insert_layer_depths8(lists, i, fragment_depths8(run));
+                fits = keep_run<8>(kept, i - base, run) && fits;
+                return;
+            }
+            insert_layer_depths4(lists, i, fragment_depths4(run));
+            fits = keep_run<4>(kept, i - base, run) && fits;
+        });
+    return fits;
+}
+
+// The four layers of the eight pixels from view pixel i, which every kept
+// fragment of them is weighted by.
+struct Layers8 {
+    F32x8 layer[4];
+};
+
+// Eight pixels' mode-19 values ready to light: (s, t), the unit normals, the
+// weights and the bits of the highlighted lanes.
+struct WeightedLanes8 {
+    F32x8 s, t;
+    Normals8 n;
+    F32x8 weight;
+    int highlight;
+};
+
+// shade_weighted_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void
+shade_weighted_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
+    const float* lists = reinterpret_cast<const float*>(in.target.depth);
+    shade_kept_wide<WeightedLanes8>(
+        tile, in, kept, 2,
+        [&](int i) {
+            Layers8 layers;
+            load_layers8<4>(lists + 4 * i, layers.layer);
+            return layers;
+        },
+        [&](const F32x4* v, const Layers8& layers, WeightedLanes8& out) {
+            F32x8 tex[4], normal[4];
+            transpose8x4([&](int k) { return v[2 * k]; }, tex);
+            transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);
+            out.s = tex[0];
+            out.t = tex[1];
+            out.n = unit_normals8(normal[0], normal[1], normal[2]);
+            layer_weights8(layers.layer, tex[2], out.weight, out.highlight);
+        },
+        [&](const WeightedLanes8& w, int lanes, I32x8& colour) {
+            F32x8 c[3];
+            lit_texels8(in, w.s, w.t, w.n, w.highlight & lanes, c);
+            colour = weighted_texel_pixels8(c, w.weight);
+        },
+        [&](int p, int i) { shade_weighted_one(in, kept, p, i); });
+}
+
 // The batch's last pixels as finish_batch says.
 [[gnu::flatten]] LUMENORA_WIDE void finish_weighted_wide(const TileInputs& inputs,
                                                          PixelBatch8<TexNormal>& batch) {
@@ -280,6 +366,28 @@ void finish_weighted_pixels([[maybe_unused]] const TileInputs& inputs,
                                 for (int g = 0; g < groups; ++g)
                                     weighted_four(inputs, i + 4 * g, run + 4 * g);
                             });
+}
+
+bool store_weighted_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                              RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return store_weighted_wide(a, b, c, tile, inputs, kept);
+#endif
+    const int width = inputs.target.width, base = tile.top * width;
+    bool fits = true;
+    fill_tile_triangle(
+        a, b, c, without_row_zero(tile), tex_normal_values, [&](int y, int x, const TexNormal& v) {
+            fits = store_weighted_one(inputs.target, kept, base, y * width + x, v) && fits;
+        });
+    return fits;
+}
+
+void shade_weighted_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_weighted_fragments_wide(tile, inputs, kept);
+#endif
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_weighted_one(inputs, kept, p, i); });
 }
 
 void fill_weighted_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

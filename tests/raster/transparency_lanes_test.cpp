@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/controls.h"
 #include "raster/glass_fill.h"
 #include "raster/layer_peel.h"
 #include "raster/phong_fill.h"
@@ -132,34 +133,40 @@ void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
     }
 }
 
-// Modes 17 and 18 in two steps as the tile stage draws them: every
+// Modes 17 to 19 in two steps as the tile stage draws them: every
 // triangle's fragments kept while they fit (the pre-pass alone for the rest),
 // then lit, or dropped and the fill drawn. Returns whether they fit. The
 // counts must be all 0 again at the end.
-bool draw_glass_kept(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
+bool draw_kept(FloatCanvas& canvas, const Case& c, int mode, Form form) {
+    if (mode == kModeWeighted) canvas.depth = c.layers;
     const TileInputs in = case_inputs(canvas, c, form);
     const int pixels = (c.tile.bottom - c.tile.top) * kWidth;
-    std::vector<F32x4> values(size_t(2 * kGlassLayers * pixels), splat4(0.0f));
+    std::vector<F32x4> values(size_t(2 * kKeptLayers * pixels), splat4(0.0f));
     std::vector<uint8_t> counts(size_t(pixels), 0);
-    const GlassFragments kept = {values.data(), counts.data(), pixels};
+    const KeptFragments kept = {values.data(), counts.data(), pixels};
+    auto store = mode == kModeWeighted       ? store_weighted_fragments
+                 : mode == kModeGlassTexture ? store_glass_texture_fragments
+                                             : store_glass_fragments;
+    auto prepass = mode == kModeWeighted ? layer_prepass_triangle : depth_prepass_triangle;
     bool fits = true;
     for (const Triangle& t : c.triangles) {
         if (!fits) {
-            depth_prepass_triangle(t.v[0], t.v[1], t.v[2], c.tile, in);
+            prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
             continue;
         }
-        auto store = textured ? store_glass_texture_fragments : store_glass_fragments;
         fits = store(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
     }
     if (fits) {
-        if (textured) shade_glass_texture_fragments(c.tile, in, kept);
-        if (!textured) shade_glass_fragments(c.tile, in, kept);
+        auto shade = mode == kModeWeighted       ? shade_weighted_fragments
+                     : mode == kModeGlassTexture ? shade_glass_texture_fragments
+                                                 : shade_glass_fragments;
+        shade(c.tile, in, kept);
     } else {
-        clear_glass_fragments(c.tile, kWidth, kept);
-        for (const Triangle& t : c.triangles) {
-            auto fill = textured ? fill_glass_texture_triangle : fill_glass_triangle;
-            fill(t.v[0], t.v[1], t.v[2], c.tile, in);
-        }
+        clear_kept_fragments(c.tile, kWidth, kept);
+        auto fill = mode == kModeWeighted       ? fill_weighted_triangle
+                    : mode == kModeGlassTexture ? fill_glass_texture_triangle
+                                                : fill_glass_triangle;
+        for (const Triangle& t : c.triangles) fill(t.v[0], t.v[1], t.v[2], c.tile, in);
     }
     EXPECT_EQ(std::count(counts.begin(), counts.end(), 0), std::ptrdiff_t(pixels));
     return fits;
@@ -420,7 +427,7 @@ TEST(TileLanes, ModesFifteenAndSixteenInTwoStepsDrawWhatTheFacesDrawOneByOne) {
     EXPECT_GT(drawn, 20000);
 }
 
-TEST(TileLanes, GlassInTwoStepsDrawsWhatThePrepassAndTheFillDraw) {
+TEST(TileLanes, GlassAndWeightedInTwoStepsDrawWhatThePrepassAndTheFillDraw) {
     std::mt19937 rng(2028);
     std::vector<Form> forms = lane_forms();
     forms[0] = Form::one_pixel;
@@ -440,16 +447,18 @@ TEST(TileLanes, GlassInTwoStepsDrawsWhatThePrepassAndTheFillDraw) {
             }
         c.tile.top = std::max<int16_t>(c.tile.top, 1);
         c.tile.bottom = std::max<int16_t>(c.tile.bottom, int16_t(c.tile.top + 1));
-        for (bool textured : {false, true}) {
+        for (int mode : {kModeGlass, kModeGlassTexture, kModeWeighted}) {
             FloatCanvas reference(kWidth, kHeight);
-            draw_glass(reference, c, textured, Form::one_pixel);
+            if (mode == kModeWeighted) draw_weighted(reference, c, Form::one_pixel);
+            if (mode != kModeWeighted)
+                draw_glass(reference, c, mode == kModeGlassTexture, Form::one_pixel);
             for (Form form : forms) {
                 FloatCanvas canvas(kWidth, kHeight);
-                (draw_glass_kept(canvas, c, textured, form) ? kept : dropped) += 1;
+                (draw_kept(canvas, c, mode, form) ? kept : dropped) += 1;
                 ASSERT_EQ(canvas.frame, reference.frame)
-                    << "round " << round << " textured " << textured << " form " << int(form);
+                    << "round " << round << " mode " << mode << " form " << int(form);
                 ASSERT_EQ(canvas.depth, reference.depth)
-                    << "round " << round << " textured " << textured << " form " << int(form);
+                    << "round " << round << " mode " << mode << " form " << int(form);
             }
             drawn += int(std::count_if(reference.frame.begin(), reference.frame.end(),
                                        [](uint32_t p) { return p != 0; }));

@@ -1,0 +1,114 @@
+#pragma once
+// Where the fragments of the transparent modes that add every surface (glass
+// and weighted transparency) wait for their light within one tile, so that
+// the faces are walked once: a pre-pass over the tile's faces keeps each
+// pixel's first fragments, and a shading pass lights them pixel by pixel,
+// eight neighbours at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "core/raster_types.h"
+#include "core/simd.h"
+#include "raster/lagged_groups.h"
+#include "raster/tile_shading.h"
+#include "raster/tile_shading8.h"
+#include "raster/tile_walk.h"
+
+// Up to kKeptLayers fragments a pixel, the first ones of its faces in face
+// order. Tile pixel p = (y - tile.top) x target.width + x holds counts[p]
+// fragments, the l-th with its values from values + (l x layer_pixels + p) x
+// slots on, slots 1 (a normal and depth) or 2 ((s, t, depth, 0) and a
+// normal); layer_pixels is at least the tile's pixels.
+inline constexpr int kKeptLayers = 2;
+struct KeptFragments {
+    F32x4* values;
+    uint8_t* counts;
+    int layer_pixels;
+};
+
+// Keeps v as the next fragment of tile pixel p; false when p already holds
+// kKeptLayers.
+template <typename V> bool keep_fragment(KeptFragments kept, int p, const V& v) {
+    const int n = kept.counts[p];
+    if (n == kKeptLayers) return false;
+    keep_values(kept.values + (n * kept.layer_pixels + p) * kFragmentSlots<V>, &v, 1);
+    kept.counts[p] = uint8_t(n + 1);
+    return true;
+}
+
+// A run of N = 4 or 8 fragments from tile pixel p kept; at once where its
+// pixels all hold the same count below kKeptLayers.
+template <int N, typename V> bool keep_run(KeptFragments kept, int p, const V* run) {
+    using Word = std::conditional_t<N == 8, uint64_t, uint32_t>;
+    constexpr Word kOnes = Word(0x0101010101010101ull);
+    Word counts;
+    std::memcpy(&counts, kept.counts + p, N);
+    const Word n = counts & 0xFF;
+    if (counts == n * kOnes && n < kKeptLayers) {
+        keep_values(kept.values + (int(n) * kept.layer_pixels + p) * kFragmentSlots<V>, run, N);
+        counts += kOnes;
+        std::memcpy(kept.counts + p, &counts, N);
+        return true;
+    }
+    bool fits = true;
+    for (int k = 0; k < N; ++k) fits = keep_fragment(kept, p + k, run[k]) && fits;
+    return fits;
+}
+
+// Drops the tile's kept fragments: every count back to 0.
+inline void clear_kept_fragments(RasterBand tile, int width, KeptFragments kept) {
+    std::memset(kept.counts, 0, size_t(tile.bottom - tile.top) * size_t(width));
+}
+
+// Bit k set where byte k of a group's counts is above l (l below
+// kKeptLayers): each byte's flag moved to its byte's bit 0.
+static_assert(kKeptLayers == 2, "the flags below read counts of 0, 1 and 2");
+inline int lanes_above(uint64_t counts, int l) {
+    return byte_flag_bits((l == 0 ? counts | counts >> 1 : counts >> 1) & 0x0101010101010101ull);
+}
+
+#if !defined(LUMENORA_SCALAR)
+// The kept fragments of a tile lit and added, eight pixels at a time a layer
+// (groups with none skipped) one group late (LaggedGroups), the pixels left at
+// a row's end by one(p, i); every count is 0 again afterwards. group_of(i)
+// reads what the eight pixels from view pixel i share over their layers (the
+// stored depths), prepare(values, shared, prepared) reads one layer's values
+// of them and takes their unit normals, light(prepared, lanes, colour) gives
+// their colours.
+template <typename Prepared, typename GroupOf, typename Prepare, typename Light, typename One>
+LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, KeptFragments kept,
+                                   int slots, GroupOf&& group_of, Prepare&& prepare, Light&& light,
+                                   One&& one) {
+    const int width = in.target.width;
+    auto add = [&](const Prepared& v, int lanes, int i) {
+        I32x8 colour;
+        light(v, lanes, colour);
+        add_pixels8(in.target.frame + i, colour, lanes_of_bits8(lanes));
+    };
+    LaggedGroups<Prepared, decltype(add)> groups(add);
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const int row = (y - tile.top) * width;
+        int x = tile.left;
+        for (; x + 8 <= tile.right; x += 8) {
+            const int p = row + x, i = y * width + x;
+            uint64_t counts;
+            std::memcpy(&counts, kept.counts + p, sizeof counts);
+            if (counts == 0) continue;
+            std::memset(kept.counts + p, 0, sizeof counts);
+            const auto shared = group_of(i);
+            for (int l = 0; l < kKeptLayers; ++l) {
+                const int lanes = lanes_above(counts, l);
+                if (lanes == 0) break;
+                Prepared next;
+                prepare(kept.values + (l * kept.layer_pixels + p) * slots, shared, next);
+                groups.push(next, lanes, i);
+            }
+        }
+        for (; x < tile.right; ++x) one(row + x, y * width + x);
+    }
+    groups.finish();
+}
+#endif
