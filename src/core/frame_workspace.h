@@ -34,8 +34,8 @@ struct FrameWorkspace {
     AlignedBuffer<float> layer_store; // LayerStore of mode 20, grown as needed
     std::vector<uint64_t> tile_layer_totals; // mode 20: the fragments of each tile left waiting
                                              // for a larger layer store, 0 for the others
-    // modes 15 to 19: each tile worker's kept fragments, two vectors (four in
-    // modes 18 and 19) and a mark a pixel of its tile (TileFragments, KeptFragments),
+    // modes 15 to 20: each tile worker's kept fragments, two vectors (four in
+    // modes 18 to 20) and a mark a pixel of its tile (TileFragments, KeptFragments),
     // grown as needed; the marks all 0 between tiles
     AlignedBuffer<F32x4> tile_fragments;
     // modes 17 to 19: for each tile, the frames it still draws with the

@@ -31,7 +31,7 @@ struct TileFrame {
     int tiles;
     TileInputs inputs;
     ViewClear clear;
-    // modes 15 to 19: worker j's fragments from j x tile_pixels on, `slots`
+    // modes 15 to 20: worker j's fragments from j x tile_pixels on, `slots`
     // vectors a pixel (none: face by face)
     F32x4* fragments = nullptr;
     uint8_t* fragment_marks = nullptr;
@@ -85,7 +85,7 @@ TileFragments worker_fragments(const TileFrame& frame, int j) {
     return {frame.fragments + size_t(frame.slots) * first, frame.fragment_marks + first};
 }
 
-// Worker j's kept fragments of modes 17 to 19.
+// Worker j's kept fragments of modes 17 to 20.
 KeptFragments worker_kept_fragments(const TileFrame& frame, int j) {
     const TileFragments kept = worker_fragments(frame, j);
     return {kept.values, kept.marked, int(frame.tile_pixels)};
@@ -220,18 +220,33 @@ uint64_t count_tile(const TileFrame& frame, int k) {
     return total;
 }
 
-// Mode 20 in tile k once it is counted: its pixels given their slots from
-// `slot` on, row by row, and the slots cleared; then every face's depth into
-// the lists, then every fragment shaded. The lists of the tile are complete
-// before shading, and its slots are in the cache when filled.
-void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t slot) {
+// Mode 20 in tile k on worker j once it is counted: its pixels given their
+// slots from `slot` on, row by row, and the slots cleared; then every face's
+// depth into the lists, then every fragment shaded. The lists of the tile are
+// complete before shading, and its slots are in the cache when filled. Where
+// the worker has kept fragments and no pixel of the tile holds more than
+// they keep, the faces are walked once: their depths go into the lists and
+// their fragments into the worker's store, and those are shaded pixel by
+// pixel.
+void peel_tile(const TileFrame& frame, int k, int j, const LayerLists& lists, uint32_t slot) {
     const RasterBand tile = tile_band(frame.tiles, k, lists.width, frame.scene.render_height);
     uint32_t* first_slot = frame.scene.aux_depth_buffer.data();
     const size_t n = size_t(tile.right - tile.left);
+    bool fits = frame.fragments != nullptr;
     for (int y = tile.top; y < tile.bottom; ++y) {
         const size_t row = size_t(y) * size_t(lists.width) + size_t(tile.left);
         slot = build_layer_pointers(lists.counts + row, n, slot, first_slot + row);
         clear_layer_slots(lists.counts + row, first_slot + row, n, lists.store);
+        fits = fits && counts_fit_kept(lists.counts + row, n);
+    }
+    if (fits) {
+        const KeptFragments kept = worker_kept_fragments(frame, j);
+        for_each_tile_face(frame, k,
+                           [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+                               store_peeled_fragments(a, b, c, tile, lists, kept);
+                           });
+        shade_peeled_fragments(tile, frame.inputs, lists, kept);
+        return;
     }
     for_each_tile_face(frame, k,
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
@@ -272,7 +287,7 @@ void run_depth_peeling(TileFrame& frame) {
             : 0;
     std::atomic<uint64_t> next_slot{0};
     const std::vector<int> order = tiles_by_faces(frame);
-    run_on_tiles(frame, [&](int t, int) {
+    run_on_tiles(frame, [&](int t, int j) {
         const int k = order[size_t(t)];
         const uint64_t total = count_tile(frame, k);
         if (total == 0) return;
@@ -281,7 +296,7 @@ void run_depth_peeling(TileFrame& frame) {
             waiting[size_t(k)] = total;
             return;
         }
-        peel_tile(frame, k, lists, uint32_t(first));
+        peel_tile(frame, k, j, lists, uint32_t(first));
     });
     if (std::all_of(waiting.begin(), waiting.end(), [](uint64_t t) { return t == 0; })) return;
     // the store for the whole frame; when it cannot grow, nothing is drawn
@@ -293,13 +308,13 @@ void run_depth_peeling(TileFrame& frame) {
     }
     lists.store = scene.workspace.layer_store.data();
     next_slot = 0;
-    run_on_tiles(frame, [&](int k, int) {
+    run_on_tiles(frame, [&](int k, int j) {
         const uint64_t total = waiting[size_t(k)];
-        if (total != 0) peel_tile(frame, k, lists, uint32_t(next_slot.fetch_add(total)));
+        if (total != 0) peel_tile(frame, k, j, lists, uint32_t(next_slot.fetch_add(total)));
     });
 }
 
-// Modes 15 to 19 where the processor has eight lanes: each worker's store of
+// Modes 15 to 20 where the processor has eight lanes: each worker's store of
 // kept fragments, `slots` vectors a pixel, grown to the frame's tallest tile.
 // Without one (the memory cannot be had) the faces are drawn one by one.
 void prepare_kept_fragments(TileFrame& frame, int slots) {
@@ -386,13 +401,13 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         bin_faces_by_rows(scene, scene.workspace.band_faces, workers, tiles, j,
                           [&](uint32_t v) { return int(point_y(vertices[v].point)); });
     });
+    if (frame.inputs.wide) {
+        const bool textured_layers = mode >= kModeGlassTexture;
+        prepare_kept_fragments(frame, textured_layers ? 2 * kKeptLayers : 2);
+    }
     if (mode == kModeDepthPeeling) {
         run_depth_peeling(frame);
         return;
-    }
-    if (frame.inputs.wide) {
-        const bool two_slots = mode == kModeGlassTexture || mode == kModeWeighted;
-        prepare_kept_fragments(frame, two_slots ? 2 * kKeptLayers : 2);
     }
     std::vector<uint8_t>& waits = scene.workspace.kept_tile_waits;
     if (waits.size() != size_t(tiles)) waits.assign(size_t(tiles), 0);

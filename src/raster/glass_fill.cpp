@@ -384,11 +384,8 @@ shade_glass_texture_fragments_wide(RasterBand tile, const TileInputs& in, KeptFr
     shade_kept_wide<GlassTextureLanes8>(
         tile, in, kept, 2, stored_depths8(in),
         [&](const F32x4* v, const F32x8& stored, GlassTextureLanes8& out) {
-            F32x8 tex[4], normal[4];
-            transpose8x4([&](int k) { return v[2 * k]; }, tex);
-            transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);
-            out = {tex[0], tex[1], unit_normals8(normal[0], normal[1], normal[2]),
-                   maskbits8(matches_depth8(tex[2], stored))};
+            const KeptTexLanes8 l = kept_tex_lanes8(v);
+            out = {l.s, l.t, l.n, maskbits8(matches_depth8(l.depth, stored))};
         },
         [&](const GlassTextureLanes8& v, int lanes, I32x8& colour) {
             glass_texture_colours8(in, v.s, v.t, v.n, v.front & lanes, colour);

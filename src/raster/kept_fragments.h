@@ -71,6 +71,19 @@ inline int lanes_above(uint64_t counts, int l) {
 }
 
 #if !defined(LUMENORA_SCALAR)
+// Eight pixels' kept (s, t, depth, 0) and normal, two vectors a pixel from v
+// on, in lanes: s, t, depth and the unit normals.
+struct KeptTexLanes8 {
+    F32x8 s, t, depth;
+    Normals8 n;
+};
+LUMENORA_WIDE inline KeptTexLanes8 kept_tex_lanes8(const F32x4* v) {
+    F32x8 tex[4], normal[4];
+    transpose8x4([&](int k) { return v[2 * k]; }, tex);
+    transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);
+    return {tex[0], tex[1], tex[2], unit_normals8(normal[0], normal[1], normal[2])};
+}
+
 // The kept fragments of a tile lit and added, eight pixels at a time a layer
 // (groups with none skipped) one group late (LaggedGroups), the pixels left at
 // a row's end by one(p, i); every count is 0 again afterwards. group_of(i)

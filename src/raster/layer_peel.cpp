@@ -1,7 +1,9 @@
 #include "raster/layer_peel.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
 #include "raster/tile_shading4.h"
@@ -236,6 +238,24 @@ auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     };
 }
 
+// insert_layer of view pixel i, then its fragment kept at tile pixel i - base.
+void store_peeled_one(const LayerLists& lists, KeptFragments kept, int base, int i,
+                      const TexNormal& v) {
+    insert_layer(lists, i, fragment_depth(v));
+    keep_fragment(kept, i - base, v);
+}
+
+// The kept fragments of tile pixel p (view pixel i) shaded and added as
+// peel_one adds them; its count cleared.
+void shade_peeled_one(const TileInputs& in, const LayerLists& lists, KeptFragments kept, int p,
+                      int i) {
+    for (int l = 0; l < kept.counts[p]; ++l) {
+        const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
+        peel_one(in, lists, i, {v[0], v[1]});
+    }
+    kept.counts[p] = 0;
+}
+
 // layer_position of four pixels whose lists of C slots lie one after
 // another from `block`, lane k the pixel k at depth lane k of z: the first
 // slot that matches, else C (C is below the ten positions drawn).
@@ -352,6 +372,20 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int
     add_pixels8(in.target.frame + i, colour, lanes_of_bits8(drawn));
 }
 
+// layer_position of eight pixels one by one, lane k the pixel index[k] at
+// depth lane k of z, into k.
+LUMENORA_WIDE void positions_one_by_one8(const LayerLists& lists, const int32_t index[8], F32x8 z,
+                                         I32x8& k) {
+    alignas(32) float depth[8];
+    alignas(32) int32_t position[8];
+    store8(depth, z);
+    for (int p = 0; p < 8; ++p) {
+        const int i = index[p];
+        position[p] = layer_position(lists.store + lists.first_slot[i], lists.counts[i], depth[p]);
+    }
+    k = load8(position);
+}
+
 // layer_position of a batch's pixels at depths z, lane k the pixel
 // index[k], into k: in eight lanes where every list holds two slots (each
 // covered pixel of a closed mesh), else each pixel's alone.
@@ -370,12 +404,7 @@ LUMENORA_WIDE void batch_positions8(const LayerLists& lists, const int32_t index
         k = select_lanes8(matches_depth8(z, as_float8(first)), splat8(0), k);
         return;
     }
-    alignas(32) float depth[8];
-    alignas(32) int32_t position[8];
-    store8(depth, z);
-    for (int p = 0; p < 8; ++p)
-        position[p] = layer_position(lists.store + slot[p], lists.counts[index[p]], depth[p]);
-    k = load8(position);
+    positions_one_by_one8(lists, index, z, k);
 }
 
 // peel_eight of a batch of left-over pixels.
@@ -401,6 +430,74 @@ shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileV
         a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
         [&](int i, const TexNormal* run) { peel_eight(inputs, lists, i, run); },
         [&](PixelBatch8<TexNormal>& full) { peel_batch(inputs, lists, full); }, batch);
+}
+
+// store_peeled_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void store_peeled_wide(const TileVertex& a, const TileVertex& b,
+                                                      const TileVertex& c, RasterBand tile,
+                                                      const LayerLists& lists, KeptFragments kept) {
+    const int width = lists.width, base = tile.top * width;
+    fill_tile_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width,
+        [&](int y, int x, const TexNormal& v) {
+            store_peeled_one(lists, kept, base, y * width + x, v);
+        },
+        [&](int i, const TexNormal* run, int groups) {
+            if (groups == 2) {
+                alignas(32) float depth[8];
+                store8(depth, fragment_depths8(run));
+                insert_eight(lists, i, depth);
+                keep_run<8>(kept, i - base, run);
+                return;
+            }
+            insert_four(lists, i, fragment_depths4(run));
+            keep_run<4>(kept, i - base, run);
+        });
+}
+
+// layer_position of the eight pixels from index i at depths z, into k: in
+// eight lanes where their lists hold 1 or 2 slots each, else one by one.
+LUMENORA_WIDE void kept_positions8(const LayerLists& lists, int i, F32x8 z, I32x8& k) {
+    const uint8_t* counts = lists.counts + i;
+    const float* block = lists.store + lists.first_slot[i];
+    if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z, k);
+    if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z, k);
+    const int32_t index[8] = {i, i + 1, i + 2, i + 3, i + 4, i + 5, i + 6, i + 7};
+    positions_one_by_one8(lists, index, z, k);
+}
+
+// Eight pixels' mode-20 values ready to light: (s, t), the unit normals, the
+// weights and the bits of the lanes drawn and highlighted.
+struct PeeledLanes8 {
+    F32x8 s, t;
+    Normals8 n;
+    F32x8 weight;
+    int drawn, highlight;
+};
+
+// shade_peeled_fragments where the processor has eight lanes.
+[[gnu::flatten]] LUMENORA_WIDE void shade_peeled_fragments_wide(RasterBand tile,
+                                                                const TileInputs& in,
+                                                                const LayerLists& lists,
+                                                                KeptFragments kept) {
+    shade_kept_wide<PeeledLanes8>(
+        tile, in, kept, 2, [](int i) { return i; },
+        [&](const F32x4* v, int i, PeeledLanes8& out) {
+            const KeptTexLanes8 l = kept_tex_lanes8(v);
+            out.s = l.s;
+            out.t = l.t;
+            out.n = l.n;
+            I32x8 k;
+            kept_positions8(lists, i, l.depth, k);
+            position_weights8(k, out.weight, out.drawn, out.highlight);
+        },
+        [&](const PeeledLanes8& w, int lanes, I32x8& colour) {
+            F32x8 c[3];
+            lit_texels8(in, w.s, w.t, w.n, w.highlight & lanes, c);
+            // a lane without a position adds 0
+            colour = weighted_texel_pixels8(c, w.weight) & lanes_of_bits8(w.drawn);
+        },
+        [&](int p, int i) { shade_peeled_one(in, lists, kept, p, i); });
 }
 
 // The batch's last pixels as finish_batch says.
@@ -456,4 +553,40 @@ void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, cons
                                   const LayerLists& lists) {
     fill_tile_triangle(a, b, c, without_row_zero(tile), tex_normal_values,
                        peel_pixel(inputs, lists));
+}
+
+bool counts_fit_kept(const uint8_t* counts, size_t n) {
+    // a count above 2 has a bit above its lowest two, or both of them
+    constexpr uint64_t kHigh = 0xFCFCFCFCFCFCFCFCull, kLowest = 0x0101010101010101ull;
+    static_assert(kKeptLayers == 2, "the test below finds counts above 2");
+    uint64_t over = 0;
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, counts + i, sizeof w);
+        over |= (w & kHigh) | (w & (w >> 1) & kLowest);
+    }
+    for (; i < n; ++i) over |= counts[i] > kKeptLayers;
+    return over == 0;
+}
+
+void store_peeled_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, const LayerLists& lists, KeptFragments kept) {
+#if !defined(LUMENORA_SCALAR)
+    if (lists.wide) return store_peeled_wide(a, b, c, tile, lists, kept);
+#endif
+    const int width = lists.width, base = tile.top * width;
+    fill_tile_triangle(a, b, c, without_row_zero(tile), tex_normal_values,
+                       [&](int y, int x, const TexNormal& v) {
+                           store_peeled_one(lists, kept, base, y * width + x, v);
+                       });
+}
+
+void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, const LayerLists& lists,
+                            KeptFragments kept) {
+#if !defined(LUMENORA_SCALAR)
+    if (inputs.wide) return shade_peeled_fragments_wide(tile, inputs, lists, kept);
+#endif
+    for_each_tile_pixel(tile, lists.width,
+                        [&](int p, int i) { shade_peeled_one(inputs, lists, kept, p, i); });
 }

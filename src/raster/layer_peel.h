@@ -9,6 +9,7 @@
 
 #include "core/tile_vertex.h"
 #include "raster/carried_pixels.h"
+#include "raster/kept_fragments.h"
 #include "raster/tile_shading.h"
 
 // The per-pixel lists of one frame, W pixels a row. Pixel i has counts[i]
@@ -81,6 +82,22 @@ void shade_layers_triangle_carried(const TileVertex& a, const TileVertex& b, con
                                    const LayerLists& lists, CarriedPixels& carried);
 void finish_peeled_pixels(const TileInputs& inputs, const LayerLists& lists,
                           CarriedPixels& carried);
+
+// True when none of counts[0 .. n) is above kKeptLayers.
+bool counts_fit_kept(const uint8_t* counts, size_t n);
+
+// Mode 20's lists filled and its fragments shaded with one walk of the faces
+// in a tile whose counts all fit (counts_fit_kept), so that every fragment
+// fits in `kept`: store_peeled_fragments inserts the
+// triangle's depths into the lists as insert_layers_triangle does and keeps
+// its fragments; once every face is stored, shade_peeled_fragments adds each
+// kept fragment's light as shade_layers_triangle adds it (the adds saturate,
+// so their order does not matter) and leaves every count of `kept` 0. Eight
+// pixels at a time where lists.wide and inputs.wide, else one at a time.
+void store_peeled_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, const LayerLists& lists, KeptFragments kept);
+void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, const LayerLists& lists,
+                            KeptFragments kept);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.
 void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

@@ -308,13 +308,11 @@ shade_weighted_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragmen
             return layers;
         },
         [&](const F32x4* v, const Layers8& layers, WeightedLanes8& out) {
-            F32x8 tex[4], normal[4];
-            transpose8x4([&](int k) { return v[2 * k]; }, tex);
-            transpose8x4([&](int k) { return v[2 * k + 1]; }, normal);
-            out.s = tex[0];
-            out.t = tex[1];
-            out.n = unit_normals8(normal[0], normal[1], normal[2]);
-            layer_weights8(layers.layer, tex[2], out.weight, out.highlight);
+            const KeptTexLanes8 l = kept_tex_lanes8(v);
+            out.s = l.s;
+            out.t = l.t;
+            out.n = l.n;
+            layer_weights8(layers.layer, l.depth, out.weight, out.highlight);
         },
         [&](const WeightedLanes8& w, int lanes, I32x8& colour) {
             F32x8 c[3];

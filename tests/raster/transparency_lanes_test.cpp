@@ -194,9 +194,11 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
     finish_weighted_pixels(in, carried);
 }
 
-// Mode 20 from the counts to the shading of `triangles` inside `tile`.
-void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>& triangles,
-                 RasterBand tile, Form form) {
+// Mode 20 from the counts to the shading of `triangles` inside `tile`; with
+// `keep`, where the counts fit, in one walk through kept fragments as the
+// tile stage draws it. Returns whether the fragments were kept.
+bool draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>& triangles,
+                 RasterBand tile, Form form, bool keep = false) {
     const TileInputs in = case_inputs(canvas, c, form);
     const bool one_pixel = form == Form::one_pixel;
     const size_t pixels = size_t(kWidth * kHeight);
@@ -209,6 +211,18 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
     pointers(counts.data(), pixels, 0, first.data());
     clear_layer_slots(counts.data(), first.data(), pixels, store.data());
     const LayerLists lists = {counts.data(), first.data(), store.data(), kWidth, in.wide};
+    if (keep && counts_fit_kept(counts.data(), pixels)) {
+        const int tile_pixels = (tile.bottom - tile.top) * kWidth;
+        std::vector<F32x4> values(size_t(2 * kKeptLayers * tile_pixels), splat4(0.0f));
+        std::vector<uint8_t> kept_counts(size_t(tile_pixels), 0);
+        const KeptFragments kept = {values.data(), kept_counts.data(), tile_pixels};
+        for (const Triangle& t : triangles)
+            store_peeled_fragments(t.v[0], t.v[1], t.v[2], tile, lists, kept);
+        shade_peeled_fragments(tile, in, lists, kept);
+        EXPECT_EQ(std::count(kept_counts.begin(), kept_counts.end(), 0),
+                  std::ptrdiff_t(tile_pixels));
+        return true;
+    }
     for (const Triangle& t : triangles) {
         auto insert = one_pixel ? insert_layers_triangle_scalar : insert_layers_triangle;
         insert(t.v[0], t.v[1], t.v[2], tile, lists);
@@ -223,6 +237,7 @@ void draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
         shade(t.v[0], t.v[1], t.v[2], tile, in, lists);
     }
     finish_peeled_pixels(in, lists, carried);
+    return false;
 }
 
 // The case's triangles with eleven copies of the first, each 2 farther, so
@@ -316,19 +331,43 @@ TEST(TransparencyLanes, PeelingInLanesDrawsWhatTheOnePixelReferenceDrawsOverLaye
     std::mt19937 rng(2027);
     const std::vector<Form> forms = lane_forms();
     const std::vector<uint32_t> texture = random_texture(rng);
+    int kept = 0;
     for (int round = 0; round < 100; ++round) {
         const Case c = random_case(rng, texture);
         const std::vector<Triangle> triangles = layered_surfaces(rng, c);
         // the whole view half the time, so that runs start at column 0
         const RasterBand tile = rng() % 2 ? c.tile : RasterBand{0, kHeight, 0, kWidth};
-        auto draw = [&](Form form) {
+        bool fits = false;
+        auto draw = [&](Form form, bool keep) {
             FloatCanvas canvas(kWidth, kHeight);
-            draw_peeled(canvas, c, triangles, tile, form);
+            fits = draw_peeled(canvas, c, triangles, tile, form, keep);
             return canvas.frame;
         };
-        const std::vector<uint32_t> reference = draw(Form::one_pixel);
+        const std::vector<uint32_t> reference = draw(Form::one_pixel, false);
+        ASSERT_EQ(draw(Form::one_pixel, true), reference) << "round " << round;
+        kept += fits;
         for (Form form : forms)
-            ASSERT_EQ(draw(form), reference) << "round " << round << " form " << int(form);
+            for (bool keep : {false, true})
+                ASSERT_EQ(draw(form, keep), reference)
+                    << "round " << round << " form " << int(form) << " keep " << keep;
+    }
+    // both ends: views whose counts fit the kept fragments and views that do not
+    EXPECT_GT(kept, 10);
+    EXPECT_LT(kept, 90);
+}
+
+// Counts above kKeptLayers anywhere among n, in whole words or past them,
+// and counts that all fit.
+TEST(LayerCounts, KeptFragmentsFitWhereNoCountPassesTwo) {
+    for (const size_t n : {size_t(1), size_t(8), size_t(13), size_t(24)}) {
+        for (size_t at = 0; at < n; ++at) {
+            for (const int count : {0, 1, 2, 3, 4, 7, 128, 255}) {
+                std::vector<uint8_t> counts(n, 2);
+                counts[at] = uint8_t(count);
+                EXPECT_EQ(counts_fit_kept(counts.data(), n), count <= 2)
+                    << n << " counts, " << count << " at " << at;
+            }
+        }
     }
 }
 
