@@ -20,6 +20,13 @@ namespace {
 // view with many layers then wastes its kept fragments once in 9 frames).
 constexpr uint8_t kKeptRetryFrames = 8;
 
+// Modes 19 and 20 keep their fragments only where the faces cover fewer view
+// pixels than this each, on average: over larger faces a second walk costs
+// less than the kept fragments' trip through memory (the 1k sphere, 1500
+// pixels a face, draws 3 to 13 % slower kept on 4 and 15 workers; the 10k
+// sphere, 150, 5 to 10 % faster on one).
+constexpr int64_t kKeptFacePixels = 512;
+
 // The most slots of the layer store: slots are numbered in 32 bits.
 constexpr uint64_t kMostLayerSlots = UINT32_MAX / 2;
 
@@ -341,6 +348,14 @@ void prepare_kept_fragments(TileFrame& frame, int slots) {
     frame.slots = slots;
 }
 
+// Modes 15 to 18 always keep their fragments where they can; 19 and 20 where
+// the faces are small (kKeptFacePixels).
+bool keeps_fragments(const Scene& scene, int mode) {
+    if (mode < kModeWeighted) return true;
+    const int64_t pixels = int64_t(scene.render_width) * int64_t(scene.render_height);
+    return int64_t(scene.face_count) * kKeptFacePixels > pixels;
+}
+
 bool textured(int mode) {
     return mode != kModePhong && mode != kModeGlass;
 }
@@ -401,7 +416,7 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         bin_faces_by_rows(scene, scene.workspace.band_faces, workers, tiles, j,
                           [&](uint32_t v) { return int(point_y(vertices[v].point)); });
     });
-    if (frame.inputs.wide) {
+    if (frame.inputs.wide && keeps_fragments(scene, mode)) {
         const bool textured_layers = mode >= kModeGlassTexture;
         prepare_kept_fragments(frame, textured_layers ? 2 * kKeptLayers : 2);
     }
