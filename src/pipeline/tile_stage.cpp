@@ -98,6 +98,14 @@ KeptFragments worker_kept_fragments(const TileFrame& frame, int j) {
     return {kept.values, kept.marked, int(frame.tile_pixels)};
 }
 
+// The pre-pass of modes 17 to 19 over one face: the layer lists of mode 19,
+// the depths of the glass modes.
+void prepass_triangle(int mode, const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                      RasterBand tile, const TileInputs& in) {
+    if (mode == kModeWeighted) return layer_prepass_triangle(a, b, c, tile, in);
+    depth_prepass_triangle(a, b, c, tile, in);
+}
+
 // Modes 17 to 19 in tile k with the worker's kept fragments: true when the
 // tile's faces were drawn, false when a pixel met more faces than are kept
 // (the pre-pass then done, the fill left to do).
@@ -108,10 +116,7 @@ bool draw_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
     const int mode = frame.mode;
     bool fits = true;
     pass([&](auto& a, auto& b, auto& c) {
-        if (!fits) {
-            if (mode == kModeWeighted) return layer_prepass_triangle(a, b, c, tile, in);
-            return depth_prepass_triangle(a, b, c, tile, in);
-        }
+        if (!fits) return prepass_triangle(mode, a, b, c, tile, in);
         fits = mode == kModeWeighted       ? store_weighted_fragments(a, b, c, tile, in, kept)
                : mode == kModeGlassTexture ? store_glass_texture_fragments(a, b, c, tile, in, kept)
                                            : store_glass_fragments(a, b, c, tile, in, kept);
@@ -139,11 +144,7 @@ bool draw_kept_or_prepass(const TileFrame& frame, RasterBand tile, int k, int j,
         return false;
     }
     if (frame.kept_waits[k] > 0) --frame.kept_waits[k];
-    if (frame.mode == kModeWeighted) {
-        pass([&](auto& a, auto& b, auto& c) { layer_prepass_triangle(a, b, c, tile, in); });
-    } else {
-        pass([&](auto& a, auto& b, auto& c) { depth_prepass_triangle(a, b, c, tile, in); });
-    }
+    pass([&](auto& a, auto& b, auto& c) { prepass_triangle(frame.mode, a, b, c, tile, in); });
     return false;
 }
 

@@ -142,28 +142,19 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
     add_pixels4(in.target.frame + i, scaled_colour_pixels4(c));
 }
 
-// The pre-pass's depth test of view pixel i, then its fragment kept at tile
-// pixel i - base.
-template <typename V>
-bool store_glass_one(RasterTarget target, KeptFragments kept, int base, int i, const V& v) {
+// The pre-pass's depth test of view pixel i at the fragment's depth.
+template <typename V> void depth_test_one(RasterTarget target, int i, const V& v) {
     const float z = fragment_depth(v);
     if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
-    return keep_fragment(kept, i - base, v);
 }
 
 // The kept fragments of tile pixel p (view pixel i) lit and added as
 // glass_one or glass_texture_one adds them; its count cleared.
 void shade_glass_one(const TileInputs& in, KeptFragments kept, int p, int i) {
-    for (int l = 0; l < kept.counts[p]; ++l)
-        glass_one(in, i, kept.values[l * kept.layer_pixels + p]);
-    kept.counts[p] = 0;
+    shade_kept_pixel<F32x4>(kept, p, [&](F32x4 v) { glass_one(in, i, v); });
 }
 void shade_glass_texture_one(const TileInputs& in, KeptFragments kept, int p, int i) {
-    for (int l = 0; l < kept.counts[p]; ++l) {
-        const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
-        glass_texture_one(in, i, {v[0], v[1]});
-    }
-    kept.counts[p] = 0;
+    shade_kept_pixel<TexNormal>(kept, p, [&](const TexNormal& v) { glass_texture_one(in, i, v); });
 }
 
 #if !defined(LUMENORA_SCALAR)
@@ -322,23 +313,14 @@ template <typename ValuesOf>
 store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, RasterBand tile,
                  const TileInputs& in, KeptFragments kept, ValuesOf values_of) {
     using V = decltype(values_of(a));
-    const int width = in.target.width, base = tile.top * width;
-    bool fits = true;
-    fill_tile_triangle_runs(
-        a, b, c, tile, values_of, width,
-        [&](int y, int x, const V& v) {
-            fits = store_glass_one(in.target, kept, base, y * width + x, v) && fits;
-        },
+    const int width = in.target.width;
+    return keep_triangle_runs(
+        a, b, c, tile, values_of, width, tile.top * width, kept,
+        [&](int i, const V& v) { depth_test_one(in.target, i, v); },
         [&](int i, const V* run, int groups) {
-            if (groups == 2) {
-                depth_eight(in.target, i, fragment_depths8(run));
-                fits = keep_run<8>(kept, i - base, run) && fits;
-                return;
-            }
+            if (groups == 2) return depth_eight(in.target, i, fragment_depths8(run));
             depth_four(in.target, i, fragment_depths4(run));
-            fits = keep_run<4>(kept, i - base, run) && fits;
         });
-    return fits;
 }
 
 // The pre-pass depths of the eight pixels from view pixel i, which the
@@ -472,12 +454,9 @@ bool store_glass(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
     if (inputs.wide) return store_glass_wide(a, b, c, tile, inputs, kept, values_of);
 #endif
     using V = decltype(values_of(a));
-    const int width = inputs.target.width, base = tile.top * width;
-    bool fits = true;
-    fill_tile_triangle(a, b, c, tile, values_of, [&](int y, int x, const V& v) {
-        fits = store_glass_one(inputs.target, kept, base, y * width + x, v) && fits;
-    });
-    return fits;
+    const int width = inputs.target.width;
+    return keep_triangle_pixels(a, b, c, tile, values_of, width, tile.top * width, kept,
+                                [&](int i, const V& v) { depth_test_one(inputs.target, i, v); });
 }
 
 bool store_glass_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,

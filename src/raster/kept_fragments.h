@@ -58,6 +58,67 @@ template <int N, typename V> bool keep_run(KeptFragments kept, int p, const V* r
     return fits;
 }
 
+// Fragment l of tile pixel p as the values V it was kept from.
+template <typename V> V kept_values(KeptFragments kept, int l, int p) {
+    const F32x4* v = kept.values + (l * kept.layer_pixels + p) * kFragmentSlots<V>;
+    if constexpr (std::is_same_v<V, TexNormal>) {
+        return {v[0], v[1]};
+    } else {
+        return v[0];
+    }
+}
+
+// one(values) for each fragment kept at tile pixel p, in the order they were
+// kept; then its count back to 0.
+template <typename V, typename One> void shade_kept_pixel(KeptFragments kept, int p, One&& one) {
+    for (int l = 0; l < kept.counts[p]; ++l) one(kept_values<V>(kept, l, p));
+    kept.counts[p] = 0;
+}
+
+// A mode's pre-pass over one triangle inside `clip` that keeps its fragments
+// as well, rows `width` pixels apart and tile pixel p = i - base for view
+// pixel i: prepass_one(i, values) at each pixel, one at a time. False when a
+// pixel already held kKeptLayers (that fragment not kept; the pre-pass still
+// covers every pixel).
+template <typename ValuesOf, typename PrepassOne>
+bool keep_triangle_pixels(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                          RasterBand clip, ValuesOf values_of, int width, int base,
+                          KeptFragments kept, PrepassOne&& prepass_one) {
+    using V = decltype(values_of(a));
+    bool fits = true;
+    fill_tile_triangle(a, b, c, clip, values_of, [&](int y, int x, const V& v) {
+        const int i = y * width + x;
+        prepass_one(i, v);
+        fits = keep_fragment(kept, i - base, v) && fits;
+    });
+    return fits;
+}
+
+// The same with the runs of eight or four pixels at once, prepass_run(i,
+// values of the run, groups of four in it) for each and the run kept
+// together; the last pixels of a row by prepass_one.
+template <typename ValuesOf, typename PrepassOne, typename PrepassRun>
+bool keep_triangle_runs(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                        RasterBand clip, ValuesOf values_of, int width, int base,
+                        KeptFragments kept, PrepassOne&& prepass_one, PrepassRun&& prepass_run) {
+    using V = decltype(values_of(a));
+    bool fits = true;
+    fill_tile_triangle_runs(
+        a, b, c, clip, values_of, width,
+        [&](int y, int x, const V& v) {
+            const int i = y * width + x;
+            prepass_one(i, v);
+            fits = keep_fragment(kept, i - base, v) && fits;
+        },
+        [&](int i, const V* run, int groups) {
+            prepass_run(i, run, groups);
+            const bool kept_run =
+                groups == 2 ? keep_run<8>(kept, i - base, run) : keep_run<4>(kept, i - base, run);
+            fits = kept_run && fits;
+        });
+    return fits;
+}
+
 // Drops the tile's kept fragments: every count back to 0.
 inline void clear_kept_fragments(RasterBand tile, int width, KeptFragments kept) {
     std::memset(kept.counts, 0, size_t(tile.bottom - tile.top) * size_t(width));

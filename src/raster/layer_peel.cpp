@@ -238,22 +238,11 @@ auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     };
 }
 
-// insert_layer of view pixel i, then its fragment kept at tile pixel i - base.
-void store_peeled_one(const LayerLists& lists, KeptFragments kept, int base, int i,
-                      const TexNormal& v) {
-    insert_layer(lists, i, fragment_depth(v));
-    keep_fragment(kept, i - base, v);
-}
-
 // The kept fragments of tile pixel p (view pixel i) shaded and added as
 // peel_one adds them; its count cleared.
 void shade_peeled_one(const TileInputs& in, const LayerLists& lists, KeptFragments kept, int p,
                       int i) {
-    for (int l = 0; l < kept.counts[p]; ++l) {
-        const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
-        peel_one(in, lists, i, {v[0], v[1]});
-    }
-    kept.counts[p] = 0;
+    shade_kept_pixel<TexNormal>(kept, p, [&](const TexNormal& v) { peel_one(in, lists, i, v); });
 }
 
 // layer_position of four pixels whose lists of C slots lie one after
@@ -432,26 +421,22 @@ shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileV
         [&](PixelBatch8<TexNormal>& full) { peel_batch(inputs, lists, full); }, batch);
 }
 
-// store_peeled_fragments where the processor has eight lanes.
+// store_peeled_fragments where the processor has eight lanes. Every fragment
+// fits: the tile's counts were checked.
 [[gnu::flatten]] LUMENORA_WIDE void store_peeled_wide(const TileVertex& a, const TileVertex& b,
                                                       const TileVertex& c, RasterBand tile,
                                                       const LayerLists& lists, KeptFragments kept) {
-    const int width = lists.width, base = tile.top * width;
-    fill_tile_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width,
-        [&](int y, int x, const TexNormal& v) {
-            store_peeled_one(lists, kept, base, y * width + x, v);
-        },
+    const int width = lists.width;
+    keep_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
+        [&](int i, const TexNormal& v) { insert_layer(lists, i, fragment_depth(v)); },
         [&](int i, const TexNormal* run, int groups) {
             if (groups == 2) {
                 alignas(32) float depth[8];
                 store8(depth, fragment_depths8(run));
-                insert_eight(lists, i, depth);
-                keep_run<8>(kept, i - base, run);
-                return;
+                return insert_eight(lists, i, depth);
             }
             insert_four(lists, i, fragment_depths4(run));
-            keep_run<4>(kept, i - base, run);
         });
 }
 
@@ -575,11 +560,10 @@ void store_peeled_fragments(const TileVertex& a, const TileVertex& b, const Tile
 #if !defined(LUMENORA_SCALAR)
     if (lists.wide) return store_peeled_wide(a, b, c, tile, lists, kept);
 #endif
-    const int width = lists.width, base = tile.top * width;
-    fill_tile_triangle(a, b, c, without_row_zero(tile), tex_normal_values,
-                       [&](int y, int x, const TexNormal& v) {
-                           store_peeled_one(lists, kept, base, y * width + x, v);
-                       });
+    const int width = lists.width;
+    keep_triangle_pixels(
+        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
+        [&](int i, const TexNormal& v) { insert_layer(lists, i, fragment_depth(v)); });
 }
 
 void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, const LayerLists& lists,

@@ -141,22 +141,15 @@ auto weighted_pixel(const TileInputs& in) {
         [&in](int y, int x, const TexNormal& v) { weighted_one(in, y * in.target.width + x, v); };
 }
 
-// The layer pre-pass of view pixel i, then its fragment kept at tile pixel
-// i - base.
-bool store_weighted_one(RasterTarget target, KeptFragments kept, int base, int i,
-                        const TexNormal& v) {
+// The layer pre-pass of view pixel i at the fragment's depth.
+void insert_layer_one(RasterTarget target, int i, const TexNormal& v) {
     insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * i, fragment_depth(v));
-    return keep_fragment(kept, i - base, v);
 }
 
 // The kept fragments of tile pixel p (view pixel i) weighted and added as
 // weighted_one adds them; its count cleared.
 void shade_weighted_one(const TileInputs& in, KeptFragments kept, int p, int i) {
-    for (int l = 0; l < kept.counts[p]; ++l) {
-        const F32x4* v = kept.values + 2 * (l * kept.layer_pixels + p);
-        weighted_one(in, i, {v[0], v[1]});
-    }
-    kept.counts[p] = 0;
+    shade_kept_pixel<TexNormal>(kept, p, [&](const TexNormal& v) { weighted_one(in, i, v); });
 }
 
 // layer_weight of four pixels from index i, lane k the pixel i + k, their
@@ -262,23 +255,14 @@ fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
                                                         const TileVertex& c, RasterBand tile,
                                                         const TileInputs& in, KeptFragments kept) {
     float* lists = reinterpret_cast<float*>(in.target.depth);
-    const int width = in.target.width, base = tile.top * width;
-    bool fits = true;
-    fill_tile_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width,
-        [&](int y, int x, const TexNormal& v) {
-            fits = store_weighted_one(in.target, kept, base, y * width + x, v) && fits;
-        },
+    const int width = in.target.width;
+    return keep_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
+        [&](int i, const TexNormal& v) { insert_layer_one(in.target, i, v); },
         [&](int i, const TexNormal* run, int groups) {
-            if (groups == 2) {
-                insert_layer_depths8(lists, i, fragment_depths8(run));
-                fits = keep_run<8>(kept, i - base, run) && fits;
-                return;
-            }
+            if (groups == 2) return insert_layer_depths8(lists, i, fragment_depths8(run));
             insert_layer_depths4(lists, i, fragment_depths4(run));
-            fits = keep_run<4>(kept, i - base, run) && fits;
         });
-    return fits;
 }
 
 // The four layers of the eight pixels from view pixel i, which every kept
@@ -371,13 +355,10 @@ bool store_weighted_fragments(const TileVertex& a, const TileVertex& b, const Ti
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return store_weighted_wide(a, b, c, tile, inputs, kept);
 #endif
-    const int width = inputs.target.width, base = tile.top * width;
-    bool fits = true;
-    fill_tile_triangle(
-        a, b, c, without_row_zero(tile), tex_normal_values, [&](int y, int x, const TexNormal& v) {
-            fits = store_weighted_one(inputs.target, kept, base, y * width + x, v) && fits;
-        });
-    return fits;
+    const int width = inputs.target.width;
+    return keep_triangle_pixels(
+        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
+        [&](int i, const TexNormal& v) { insert_layer_one(inputs.target, i, v); });
 }
 
 void shade_weighted_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
