@@ -65,19 +65,18 @@ inline TexNormal advance_values(TexNormal v, TexNormal step, int n) {
     return {advance_values(v.tex, step.tex, n), advance_values(v.normal, step.normal, n)};
 }
 
-// The values of a TileVertex each filler carries.
-inline NoValues no_values(const TileVertex&) {
-    return {};
-}
-inline float depth_value(const TileVertex& v) {
-    return v.normal_depth.v[3];
-}
-inline F32x4 normal_depth_values(const TileVertex& v) {
+// The values of a TileVertex each filler carries. Function objects, not
+// functions: a function handed to a walk is a pointer, which the compiler
+// need not inline; called out of line at every corner, it cost a
+// quarter of the textured glass frame of a fine mesh.
+inline constexpr auto no_values = [](const TileVertex&) { return NoValues{}; };
+inline constexpr auto depth_value = [](const TileVertex& v) { return v.normal_depth.v[3]; };
+inline constexpr auto normal_depth_values = [](const TileVertex& v) {
     return load4(v.normal_depth.v);
-}
-inline TexNormal tex_normal_values(const TileVertex& v) {
-    return {load4(v.tex_depth.v), load4(v.normal_depth.v)};
-}
+};
+inline constexpr auto tex_normal_values = [](const TileVertex& v) {
+    return TexNormal{load4(v.tex_depth.v), load4(v.normal_depth.v)};
+};
 
 // The depth a fragment's values carry: lane 3 of the normal and depth, lane 2
 // of TexNormal's tex.
