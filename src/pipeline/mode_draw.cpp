@@ -67,7 +67,7 @@ bool inside_view(const RasterVertex& v, const RasterTarget& target) {
 }
 
 // The shade_map colour of the mean of the three normals, top byte 0xFF.
-uint32_t flat_colour(const Scene& scene, const FaceCorners& f) {
+[[gnu::always_inline]] inline uint32_t flat_colour(const Scene& scene, const FaceCorners& f) {
     const Vec3* n = scene.view_normals.data();
     const Vec3 mean = {(n[f.ia].x + n[f.ib].x + n[f.ic].x) / 3.0f,
                        (n[f.ia].y + n[f.ib].y + n[f.ic].y) / 3.0f, 0.0f};
