@@ -379,11 +379,17 @@ void build_tile_vertices(Scene& scene, IndexRange range) {
     const Vec3* normals = scene.view_normals.data();
     const bool has_tex = scene.tex_coords.capacity() >= size_t(scene.vertex_count);
     TileVertex* out = scene.workspace.tile_vertices.data();
+    PackedPoint points[4];
     for (int v = range.begin; v < range.end; ++v) {
+        // the points of four vertices at a time where four are left
+        const int k = (v - range.begin) % 4;
+        const bool in_four = v - k + 4 <= range.end;
+        if (k == 0 && in_four) screen_points4(&positions[v], points);
         const Vec3 p = positions[v], n = normals[v];
         const TexCoord t = has_tex ? scene.tex_coords[size_t(v)] : TexCoord{};
         const float s = float(uint16_t(tex_s(t))), u = float(uint16_t(tex_t(t)));
-        out[v] = {{{n.x, n.y, n.z, p.z}}, {{s, u, p.z, 0.0f}}, screen_vertex(p).point};
+        const PackedPoint point = in_four ? points[k] : screen_vertex(p).point;
+        out[v] = {{{n.x, n.y, n.z, p.z}}, {{s, u, p.z, 0.0f}}, point};
     }
 }
 

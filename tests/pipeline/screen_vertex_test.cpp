@@ -1,21 +1,28 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "pipeline/screen_vertex.h"
 #include "shading/shade_lookup.h"
 
+// Both forms, the four-lane one with each position in every lane.
 TEST(ScreenVertex, RoundsAndSaturatesLikePackViewPoint) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float values[] = {0.5f,     1.5f,      -0.5f, -1.5f, 2.4999f, 32766.5f, 32767.5f,
                             40000.0f, -32768.5f, -1e9f, 3e9f,  inf,     -inf,     nan};
-    for (float x : values) {
-        for (float y : values) {
-            const ScreenVertex s = screen_vertex({x, y, 0.0f});
-            EXPECT_EQ(s.point, pack_view_point(x, y)) << x << " " << y;
-        }
+    std::vector<Vec3> positions;
+    for (float x : values)
+        for (float y : values) positions.push_back({x, y, 0.0f});
+    for (const Vec3& p : positions)
+        EXPECT_EQ(screen_vertex(p).point, pack_view_point(p.x, p.y)) << p.x << " " << p.y;
+    for (size_t i = 0; i + 4 <= positions.size(); ++i) {
+        PackedPoint points[4];
+        screen_points4(&positions[i], points);
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(points[k], pack_view_point(positions[i + k].x, positions[i + k].y)) << i + k;
     }
 }
 
