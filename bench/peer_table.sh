@@ -32,7 +32,9 @@ for round in $(seq "$rounds"); do
         ./run_bench.sh > /dev/null
 done
 rm -f "$log.run"
-echo "ms per frame (ratio peer / Lumenora), peer lines in $out, ours in $log:"
+peer_files=$out
+[ "$rounds" -gt 1 ] && peer_files="$out and ${out%.txt}-round2.txt .. -round$rounds.txt"
+echo "ms per frame (ratio peer / Lumenora), peer lines in $peer_files, ours in $log:"
 awk '
   # the median of the numbers of a space-separated list
   function median(list,   v, n, i, j, x) {

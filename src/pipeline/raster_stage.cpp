@@ -122,12 +122,8 @@ void map_positions4(const Lanes3& n, I32x4& column, I32x4& row) {
 // four records written as the four lanes of one transposed group.
 void raster_vertices4(const Scene& scene, VertexSetup setup, int v, RasterVertex* out) {
     const Lanes3 p = load_lanes3(&scene.view_vertices[size_t(v)]);
-    const F32x4 low = splat4(-32768.0f), high = splat4(32767.0f);
-    const I32x4 x = round4(min4(max4(p.x, low), high));
-    const I32x4 y = round4(min4(max4(p.y, low), high));
-    const I32x4 word = splat4(0xFFFF);
-    const I32x4 depth = round4(p.z) & word;
-    I32x4 point = shift_left4(x, 16) | (y & word);
+    const I32x4 depth = round4(p.z) & splat4(0xFFFF);
+    const I32x4 point = screen_point_lanes4(p.x, p.y);
     I32x4 blue_green = splat4(0), red_depth = shift_left4(depth, 16), sphere = splat4(0);
     if (setup == VertexSetup::kShadeColours || setup == VertexSetup::kSphereCoords) {
         I32x4 column, row;

@@ -13,10 +13,8 @@ ScreenVertex screen_vertex(Vec3 p) {
 }
 
 void screen_points4(const Vec3* p, PackedPoint* out) {
-    const F32x4 low = splat4(-32768.0f), high = splat4(32767.0f);
-    const I32x4 x = round4(min4(max4(set4(p[0].x, p[1].x, p[2].x, p[3].x), low), high));
-    const I32x4 y = round4(min4(max4(set4(p[0].y, p[1].y, p[2].y, p[3].y), low), high));
     alignas(16) uint32_t bits[4];
-    store4(bits, shift_left4(x, 16) | (y & splat4(0xFFFF)));
+    store4(bits, screen_point_lanes4(set4(p[0].x, p[1].x, p[2].x, p[3].x),
+                                     set4(p[0].y, p[1].y, p[2].y, p[3].y)));
     for (int k = 0; k < 4; ++k) out[k] = PackedPoint(bits[k]);
 }

@@ -381,7 +381,9 @@ void build_tile_vertices(Scene& scene, IndexRange range) {
     TileVertex* out = scene.workspace.tile_vertices.data();
     PackedPoint points[4];
     for (int v = range.begin; v < range.end; ++v) {
-        // the points of four vertices at a time where four are left
+        // the points of four vertices at a time where four are left, in this
+        // one loop (a loop over groups of four and one over the rest, each
+        // vertex written from a helper, ran 8 % slower on the 1M sphere)
         const int k = (v - range.begin) % 4;
         const bool in_four = v - k + 4 <= range.end;
         if (k == 0 && in_four) screen_points4(&positions[v], points);

@@ -35,11 +35,12 @@ uint32_t glass_colour(const TileLights& l, F32x4 n, bool front) {
 }
 
 // The one-pixel kernels: the reference the four-pixel ones are held to.
+// The pre-pass's depth test of view pixel i at depth z.
+void depth_test_one(RasterTarget target, int i, float z) {
+    if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
+}
 auto depth_pixel(RasterTarget target) {
-    return [target](int y, int x, float z) {
-        const int i = y * target.width + x;
-        if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
-    };
+    return [target](int y, int x, float z) { depth_test_one(target, y * target.width + x, z); };
 }
 
 void glass_one(const TileInputs& in, int i, F32x4 normal_depth) {
@@ -140,12 +141,6 @@ void glass_texture_four(const TileInputs& in, int i, const TexNormal* run) {
     F32x4 c[3];
     lit_texels4(in, v, front, c);
     add_pixels4(in.target.frame + i, scaled_colour_pixels4(c));
-}
-
-// The pre-pass's depth test of view pixel i at the fragment's depth.
-template <typename V> void depth_test_one(RasterTarget target, int i, const V& v) {
-    const float z = fragment_depth(v);
-    if (z < load_depth(target.depth, i)) target.depth[i] = std::bit_cast<int32_t>(z);
 }
 
 // The kept fragments of tile pixel p (view pixel i) lit and added as
@@ -316,7 +311,7 @@ store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
     const int width = in.target.width;
     return keep_triangle_runs(
         a, b, c, tile, values_of, width, tile.top * width, kept,
-        [&](int i, const V& v) { depth_test_one(in.target, i, v); },
+        [&](int i, const V& v) { depth_test_one(in.target, i, fragment_depth(v)); },
         [&](int i, const V* run, int groups) {
             if (groups == 2) return depth_eight(in.target, i, fragment_depths8(run));
             depth_four(in.target, i, fragment_depths4(run));
@@ -455,8 +450,9 @@ bool store_glass(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
 #endif
     using V = decltype(values_of(a));
     const int width = inputs.target.width;
-    return keep_triangle_pixels(a, b, c, tile, values_of, width, tile.top * width, kept,
-                                [&](int i, const V& v) { depth_test_one(inputs.target, i, v); });
+    return keep_triangle_pixels(
+        a, b, c, tile, values_of, width, tile.top * width, kept,
+        [&](int i, const V& v) { depth_test_one(inputs.target, i, fragment_depth(v)); });
 }
 
 bool store_glass_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,

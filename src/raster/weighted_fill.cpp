@@ -62,10 +62,12 @@ LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const F32x8& z) {
 }
 #endif
 
+// The layer pre-pass of view pixel i at depth z.
+void insert_layer_one(RasterTarget target, int i, float z) {
+    insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * i, z);
+}
 auto layer_pixel(RasterTarget target) {
-    return [target](int y, int x, float z) {
-        insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * (y * target.width + x), z);
-    };
+    return [target](int y, int x, float z) { insert_layer_one(target, y * target.width + x, z); };
 }
 
 #if !defined(LUMENORA_SCALAR)
@@ -139,11 +141,6 @@ void weighted_one(const TileInputs& in, int i, const TexNormal& v) {
 auto weighted_pixel(const TileInputs& in) {
     return
         [&in](int y, int x, const TexNormal& v) { weighted_one(in, y * in.target.width + x, v); };
-}
-
-// The layer pre-pass of view pixel i at the fragment's depth.
-void insert_layer_one(RasterTarget target, int i, const TexNormal& v) {
-    insert_layer_depth(reinterpret_cast<float*>(target.depth) + 4 * i, fragment_depth(v));
 }
 
 // The kept fragments of tile pixel p (view pixel i) weighted and added as
@@ -258,7 +255,7 @@ fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
     const int width = in.target.width;
     return keep_triangle_runs(
         a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [&](int i, const TexNormal& v) { insert_layer_one(in.target, i, v); },
+        [&](int i, const TexNormal& v) { insert_layer_one(in.target, i, fragment_depth(v)); },
         [&](int i, const TexNormal* run, int groups) {
             if (groups == 2) return insert_layer_depths8(lists, i, fragment_depths8(run));
             insert_layer_depths4(lists, i, fragment_depths4(run));
@@ -358,7 +355,7 @@ bool store_weighted_fragments(const TileVertex& a, const TileVertex& b, const Ti
     const int width = inputs.target.width;
     return keep_triangle_pixels(
         a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [&](int i, const TexNormal& v) { insert_layer_one(inputs.target, i, v); });
+        [&](int i, const TexNormal& v) { insert_layer_one(inputs.target, i, fragment_depth(v)); });
 }
 
 void shade_weighted_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
