@@ -38,8 +38,8 @@ struct FrameWorkspace {
     // modes 18 to 20) and a mark a pixel of its tile (TileFragments, KeptFragments),
     // grown as needed; the marks all 0 between tiles
     AlignedBuffer<F32x4> tile_fragments;
-    // modes 17 to 19: for each tile, the frames it still draws with the
-    // pre-pass and the fill since its fragments last did not fit
+    // modes 17 to 20: for each tile, the frames it still draws without its
+    // kept fragments since they last did not fit
     std::vector<uint8_t> kept_tile_waits;
     AlignedBuffer<uint8_t> tile_fragment_marks;
     // faces (or the line modes' edges, or the node mode's vertices) sorted into

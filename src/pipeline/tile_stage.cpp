@@ -15,9 +15,10 @@
 
 namespace {
 
-// The frames a tile of modes 17 to 19 whose fragments did not fit draws
-// with the pre-pass and the fill before it keeps its fragments again (a
-// view with many layers then wastes its kept fragments once in 9 frames).
+// The frames a tile of modes 17 to 20 whose fragments did not fit draws
+// without them (modes 17 to 19 with the pre-pass and the fill, mode 20 from
+// its counts) before it keeps them again (a view with many layers then
+// wastes its kept fragments once in 9 frames).
 constexpr uint8_t kKeptRetryFrames = 8;
 
 // Modes 19 and 20 keep their fragments only where the faces cover fewer view
@@ -44,7 +45,7 @@ struct TileFrame {
     uint8_t* fragment_marks = nullptr;
     size_t tile_pixels = 0;
     int slots = 0;
-    uint8_t* kept_waits = nullptr; // modes 17 to 19: FrameWorkspace::kept_tile_waits
+    uint8_t* kept_waits = nullptr; // modes 17 to 20: FrameWorkspace::kept_tile_waits
 };
 
 // Tile k's part of the view cleared as the frame says.
@@ -228,33 +229,46 @@ uint64_t count_tile(const TileFrame& frame, int k) {
     return total;
 }
 
-// Mode 20 in tile k on worker j once it is counted: its pixels given their
-// slots from `slot` on, row by row, and the slots cleared; then every face's
-// depth into the lists, then every fragment shaded. The lists of the tile are
-// complete before shading, and its slots are in the cache when filled. Where
-// the worker has kept fragments and no pixel of the tile holds more than
-// they keep, the faces are walked once: their depths go into the lists and
-// their fragments into the worker's store, and those are shaded pixel by
-// pixel.
-void peel_tile(const TileFrame& frame, int k, int j, const LayerLists& lists, uint32_t slot) {
+// Mode 20 in tile k on worker j with the worker's kept fragments, where it
+// has some: its faces walked once into them, then shaded pixel by pixel;
+// true when that drew the tile. False when a pixel met more faces than are
+// kept (the tile then waits kKeptRetryFrames frames before it tries again)
+// or there are none; the tile is then left to be counted and peeled.
+bool peel_kept_tile(const TileFrame& frame, int k, int j) {
+    if (!frame.fragments || frame.kept_waits[k] > 0) {
+        if (frame.kept_waits[k] > 0) --frame.kept_waits[k];
+        return false;
+    }
+    const int width = frame.inputs.target.width;
+    const RasterBand tile = tile_band(frame.tiles, k, width, frame.inputs.target.height);
+    clear_tile(frame, tile);
+    const KeptFragments kept = worker_kept_fragments(frame, j);
+    bool fits = true;
+    for_each_tile_face(frame, k,
+                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
+                           fits = fits && store_peeled_fragments(a, b, c, tile, width, kept);
+                       });
+    if (!fits) {
+        clear_kept_fragments(tile, width, kept);
+        frame.kept_waits[k] = kKeptRetryFrames;
+        return false;
+    }
+    shade_peeled_fragments(tile, frame.inputs, kept);
+    return true;
+}
+
+// Mode 20 in tile k once it is counted: its pixels given their slots from
+// `slot` on, row by row, and the slots cleared; then every face's depth into
+// the lists, then every fragment shaded. The lists of the tile are complete
+// before shading, and its slots are in the cache when filled.
+void peel_tile(const TileFrame& frame, int k, const LayerLists& lists, uint32_t slot) {
     const RasterBand tile = tile_band(frame.tiles, k, lists.width, frame.scene.render_height);
     uint32_t* first_slot = frame.scene.aux_depth_buffer.data();
     const size_t n = size_t(tile.right - tile.left);
-    bool fits = frame.fragments != nullptr;
     for (int y = tile.top; y < tile.bottom; ++y) {
         const size_t row = size_t(y) * size_t(lists.width) + size_t(tile.left);
         slot = build_layer_pointers(lists.counts + row, n, slot, first_slot + row);
         clear_layer_slots(lists.counts + row, first_slot + row, n, lists.store);
-        fits = fits && counts_fit_kept(lists.counts + row, n);
-    }
-    if (fits) {
-        const KeptFragments kept = worker_kept_fragments(frame, j);
-        for_each_tile_face(frame, k,
-                           [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
-                               store_peeled_fragments(a, b, c, tile, lists, kept);
-                           });
-        shade_peeled_fragments(tile, frame.inputs, lists, kept);
-        return;
     }
     for_each_tile_face(frame, k,
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
@@ -297,6 +311,7 @@ void run_depth_peeling(TileFrame& frame) {
     const std::vector<int> order = tiles_by_faces(frame);
     run_on_tiles(frame, [&](int t, int j) {
         const int k = order[size_t(t)];
+        if (peel_kept_tile(frame, k, j)) return;
         const uint64_t total = count_tile(frame, k);
         if (total == 0) return;
         const uint64_t first = next_slot.fetch_add(total);
@@ -304,7 +319,7 @@ void run_depth_peeling(TileFrame& frame) {
             waiting[size_t(k)] = total;
             return;
         }
-        peel_tile(frame, k, j, lists, uint32_t(first));
+        peel_tile(frame, k, lists, uint32_t(first));
     });
     if (std::all_of(waiting.begin(), waiting.end(), [](uint64_t t) { return t == 0; })) return;
     // the store for the whole frame; when it cannot grow, nothing is drawn
@@ -316,9 +331,9 @@ void run_depth_peeling(TileFrame& frame) {
     }
     lists.store = scene.workspace.layer_store.data();
     next_slot = 0;
-    run_on_tiles(frame, [&](int k, int j) {
+    run_on_tiles(frame, [&](int k, int) {
         const uint64_t total = waiting[size_t(k)];
-        if (total != 0) peel_tile(frame, k, j, lists, uint32_t(next_slot.fetch_add(total)));
+        if (total != 0) peel_tile(frame, k, lists, uint32_t(next_slot.fetch_add(total)));
     });
 }
 
@@ -429,13 +444,13 @@ void run_tile_stage(Scene& scene, int mode, ViewClear clear) {
         const bool textured_layers = mode >= kModeGlassTexture;
         prepare_kept_fragments(frame, textured_layers ? 2 * kKeptLayers : 2);
     }
+    std::vector<uint8_t>& waits = scene.workspace.kept_tile_waits;
+    if (waits.size() != size_t(tiles)) waits.assign(size_t(tiles), 0);
+    frame.kept_waits = waits.data();
     if (mode == kModeDepthPeeling) {
         run_depth_peeling(frame);
         return;
     }
-    std::vector<uint8_t>& waits = scene.workspace.kept_tile_waits;
-    if (waits.size() != size_t(tiles)) waits.assign(size_t(tiles), 0);
-    frame.kept_waits = waits.data();
     const std::vector<int> order = tiles_by_faces(frame);
     run_on_tiles(frame, [&](int t, int j) { draw_tile(frame, order[size_t(t)], j); });
 }

@@ -46,8 +46,9 @@ void build_tile_vertices(Scene& scene, IndexRange range);
 // must have run for the frame. Each tile is cleared as `clear` says just
 // before it is drawn (the whole view when no tile is drawn): depths to the
 // float far value, four a pixel in mode 19. Where the processor has eight
-// lanes, modes 15 to 18, and 19 and 20 over small faces, keep each pixel's
-// first fragments in the pre-pass and light them pixel by pixel instead of
-// walking the faces again (a tile of modes 17 to 20 whose pixels meet more
-// faces than are kept walks them again).
+// lanes, modes 15 to 18, and 19 over small faces, keep each pixel's first
+// fragments in the pre-pass and light them pixel by pixel instead of walking
+// the faces again; mode 20 over small faces keeps them instead of counting,
+// and a tile whose fragments all fit needs no slots (a tile of modes 17 to 20
+// whose pixels meet more faces than are kept walks them again).
 void run_tile_stage(Scene& scene, int mode, ViewClear clear = {});

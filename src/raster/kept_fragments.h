@@ -149,9 +149,10 @@ LUMENORA_WIDE inline KeptTexLanes8 kept_tex_lanes8(const F32x4* v) {
 // (groups with none skipped) one group late (LaggedGroups), the pixels left at
 // a row's end by one(p, i); every count is 0 again afterwards. group_of(i)
 // reads what the eight pixels from view pixel i share over their layers (the
-// stored depths), prepare(values, shared, prepared) reads one layer's values
-// of them and takes their unit normals, light(prepared, lanes, colour) gives
-// their colours.
+// stored depths, or lists made from their kept depths; their counts are
+// cleared after it), prepare(values, shared, prepared) reads one layer's
+// values of them and takes their unit normals, light(prepared, lanes,
+// colour) gives their colours.
 template <typename Prepared, typename GroupOf, typename Prepare, typename Light, typename One>
 LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, KeptFragments kept,
                                    int slots, GroupOf&& group_of, Prepare&& prepare, Light&& light,
@@ -171,8 +172,8 @@ LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, KeptFr
             uint64_t counts;
             std::memcpy(&counts, kept.counts + p, sizeof counts);
             if (counts == 0) continue;
-            std::memset(kept.counts + p, 0, sizeof counts);
             const auto shared = group_of(i);
+            std::memset(kept.counts + p, 0, sizeof counts);
             for (int l = 0; l < kKeptLayers; ++l) {
                 const int lanes = lanes_above(counts, l);
                 if (lanes == 0) break;

@@ -99,17 +99,18 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
 
 namespace {
 
-// Inserts z into pixel i's list: at the first slot whose depth is greater,
-// the slots behind moving back and the last falling off. The list is sorted:
-// z goes in only when the last slot is greater, and the slots greater than
-// z, all at the end, move back one.
-void insert_layer(const LayerLists& lists, int i, float z) {
-    const int n = lists.counts[i];
-    float* slots = lists.store + lists.first_slot[i];
+// Inserts z into the sorted list of n slots, or pixel i's list: at the first
+// slot whose depth is greater, the slots behind moving back and the last
+// falling off. The list is sorted: z goes in only when the last slot is
+// greater, and the slots greater than z, all at the end, move back one.
+void insert_depth(float* slots, int n, float z) {
     if (n == 0 || !(z < slots[n - 1])) return;
     int k = n - 1;
     for (; k > 0 && z < slots[k - 1]; --k) slots[k] = slots[k - 1];
     slots[k] = z;
+}
+void insert_layer(const LayerLists& lists, int i, float z) {
+    insert_depth(lists.store + lists.first_slot[i], lists.counts[i], z);
 }
 
 // insert_layer of four pixels whose lists of C slots lie one after another
@@ -144,19 +145,23 @@ void insert_four(const LayerLists& lists, int i, F32x4 z) {
 }
 
 #if !defined(LUMENORA_SCALAR)
-// insert_layers4 of eight pixels at the depths from run[0].
-template <int C> LUMENORA_WIDE void insert_layers8(float* block, const float* run) {
-    const F32x8 z = load8(run);
-    F32x8 layer[C];
-    load_layers8<C>(block, layer);
+// insert_layers4's choices for eight lists of C slots in lanes, layer[j]
+// holding slot j of each, at the depths z.
+template <int C> LUMENORA_WIDE void insert_layer_lanes8(F32x8 layer[C], const F32x8& z) {
     I32x8 moved[C];
     moved[C - 1] = less8(z, layer[C - 1]);
     for (int j = C - 2; j >= 0; --j) moved[j] = moved[j + 1] & less8(z, layer[j]);
-    F32x8 out[C];
-    out[0] = select_lanes8(moved[0], z, layer[0]);
-    for (int j = 1; j < C; ++j)
-        out[j] = select_lanes8(moved[j], select_lanes8(moved[j - 1], layer[j - 1], z), layer[j]);
-    store_layers8<C>(block, out);
+    for (int j = C - 1; j > 0; --j)
+        layer[j] = select_lanes8(moved[j], select_lanes8(moved[j - 1], layer[j - 1], z), layer[j]);
+    layer[0] = select_lanes8(moved[0], z, layer[0]);
+}
+
+// insert_layers4 of eight pixels at the depths from run[0].
+template <int C> LUMENORA_WIDE void insert_layers8(float* block, const float* run) {
+    F32x8 layer[C];
+    load_layers8<C>(block, layer);
+    insert_layer_lanes8<C>(layer, load8(run));
+    store_layers8<C>(block, layer);
 }
 
 // insert_four of the eight pixels from index i at the depths from run[0].
@@ -220,16 +225,19 @@ int layer_position(const float* slots, int count, float z) {
 
 namespace {
 
-// The one-pixel kernel: the reference peel_four is held to.
-void peel_one(const TileInputs& in, const LayerLists& lists, int i, const TexNormal& v) {
-    const int k =
-        layer_position(lists.store + lists.first_slot[i], lists.counts[i], lane_at<2>(v.tex));
+// The one-pixel kernel at list position k: the reference peel_four is held
+// to.
+void peel_at(const TileInputs& in, int i, const TexNormal& v, int k) {
     if (k < 0) return;
     const F32x4 light = light_textured(in.lights, normalize3_fast(v.normal), k == 0);
     const F32x4 texel = bilinear_texel(in.texture, v.tex);
     const float weight = float(kMaxLayers - k) * 0.1f;
     uint32_t* frame = in.target.frame;
     frame[i] = add_bytes_saturate(frame[i], weighted_texel_bytes(light, texel, weight));
+}
+void peel_one(const TileInputs& in, const LayerLists& lists, int i, const TexNormal& v) {
+    const float z = fragment_depth(v);
+    peel_at(in, i, v, layer_position(lists.store + lists.first_slot[i], lists.counts[i], z));
 }
 
 auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
@@ -238,11 +246,19 @@ auto peel_pixel(const TileInputs& in, const LayerLists& lists) {
     };
 }
 
-// The kept fragments of tile pixel p (view pixel i) shaded and added as
-// peel_one adds them; its count cleared.
-void shade_peeled_one(const TileInputs& in, const LayerLists& lists, KeptFragments kept, int p,
-                      int i) {
-    shade_kept_pixel<TexNormal>(kept, p, [&](const TexNormal& v) { peel_one(in, lists, i, v); });
+// The kept fragments of tile pixel p (view pixel i), which are all its
+// fragments, shaded and added as peel_one adds them, from the list their
+// depths give: n slots of kLayerFarDepth, each depth inserted in face order
+// as insert_layer inserts it. Its count cleared.
+void shade_peeled_one(const TileInputs& in, KeptFragments kept, int p, int i) {
+    const int n = std::min<int>(kept.counts[p], kKeptLayers); // never more are kept
+    float slots[kKeptLayers];
+    std::fill(slots, slots + n, kLayerFarDepth);
+    for (int l = 0; l < n; ++l)
+        insert_depth(slots, n, fragment_depth(kept_values<TexNormal>(kept, l, p)));
+    shade_kept_pixel<TexNormal>(kept, p, [&](const TexNormal& v) {
+        peel_at(in, i, v, layer_position(slots, n, fragment_depth(v)));
+    });
 }
 
 // layer_position of four pixels whose lists of C slots lie one after
@@ -421,36 +437,6 @@ shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileV
         [&](PixelBatch8<TexNormal>& full) { peel_batch(inputs, lists, full); }, batch);
 }
 
-// store_peeled_fragments where the processor has eight lanes. Every fragment
-// fits: the tile's counts were checked.
-[[gnu::flatten]] LUMENORA_WIDE void store_peeled_wide(const TileVertex& a, const TileVertex& b,
-                                                      const TileVertex& c, RasterBand tile,
-                                                      const LayerLists& lists, KeptFragments kept) {
-    const int width = lists.width;
-    keep_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [&](int i, const TexNormal& v) { insert_layer(lists, i, fragment_depth(v)); },
-        [&](int i, const TexNormal* run, int groups) {
-            if (groups == 2) {
-                alignas(32) float depth[8];
-                store8(depth, fragment_depths8(run));
-                return insert_eight(lists, i, depth);
-            }
-            insert_four(lists, i, fragment_depths4(run));
-        });
-}
-
-// layer_position of the eight pixels from index i at depths z, into k: in
-// eight lanes where their lists hold 1 or 2 slots each, else one by one.
-LUMENORA_WIDE void kept_positions8(const LayerLists& lists, int i, F32x8 z, I32x8& k) {
-    const uint8_t* counts = lists.counts + i;
-    const float* block = lists.store + lists.first_slot[i];
-    if (eight_counts_equal(counts, 2)) return list_positions8<2>(block, z, k);
-    if (eight_counts_equal(counts, 1)) return list_positions8<1>(block, z, k);
-    const int32_t index[8] = {i, i + 1, i + 2, i + 3, i + 4, i + 5, i + 6, i + 7};
-    positions_one_by_one8(lists, index, z, k);
-}
-
 // Eight pixels' mode-20 values ready to light: (s, t), the unit normals, the
 // weights and the bits of the lanes drawn and highlighted.
 struct PeeledLanes8 {
@@ -460,20 +446,64 @@ struct PeeledLanes8 {
     int drawn, highlight;
 };
 
+// The lists of eight pixels whose kept fragments are all their fragments,
+// as shade_peeled_one makes them, in lanes: layer[j] slot j of each list
+// (two slots, the second kLayerFarDepth where a pixel has one fragment; its
+// position is the same), two the lanes with two fragments.
+struct KeptLists8 {
+    F32x8 layer[kKeptLayers];
+    I32x8 two;
+};
+
+// The depths of the eight fragments of one layer from v on, two vectors a
+// pixel.
+LUMENORA_WIDE void kept_depths8(const F32x4* v, F32x8& z) {
+    F32x8 tex[4];
+    transpose8x4([&](int k) { return v[2 * k]; }, tex);
+    z = tex[2];
+}
+
+// The lists of the eight pixels from tile pixel p, made from their kept
+// depths as shade_peeled_one makes them: the first layer's depths inserted
+// into two slots of kLayerFarDepth (what one slot would hold is the first),
+// then the second layer's where a pixel has two fragments.
+LUMENORA_WIDE void kept_lists8(KeptFragments kept, int p, KeptLists8& lists) {
+    uint64_t counts;
+    std::memcpy(&counts, kept.counts + p, sizeof counts);
+    lists.layer[0] = lists.layer[1] = splat8(kLayerFarDepth);
+    F32x8 z;
+    kept_depths8(kept.values + 2 * p, z);
+    insert_layer_lanes8<2>(lists.layer, z);
+    const int two = lanes_above(counts, 1);
+    lists.two = lanes_of_bits8(two);
+    if (two == 0) return;
+    F32x8 second[2] = {lists.layer[0], lists.layer[1]};
+    kept_depths8(kept.values + 2 * (kept.layer_pixels + p), z);
+    insert_layer_lanes8<2>(second, z);
+    for (int j = 0; j < 2; ++j)
+        lists.layer[j] = select_lanes8(lists.two, second[j], lists.layer[j]);
+}
+
 // shade_peeled_fragments where the processor has eight lanes.
-[[gnu::flatten]] LUMENORA_WIDE void shade_peeled_fragments_wide(RasterBand tile,
-                                                                const TileInputs& in,
-                                                                const LayerLists& lists,
-                                                                KeptFragments kept) {
+[[gnu::flatten]] LUMENORA_WIDE void
+shade_peeled_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
+    const int base = tile.top * in.target.width;
     shade_kept_wide<PeeledLanes8>(
-        tile, in, kept, 2, [](int i) { return i; },
-        [&](const F32x4* v, int i, PeeledLanes8& out) {
+        tile, in, kept, 2,
+        [&](int i) {
+            KeptLists8 lists;
+            kept_lists8(kept, i - base, lists);
+            return lists;
+        },
+        [&](const F32x4* v, const KeptLists8& lists, PeeledLanes8& out) {
             const KeptTexLanes8 l = kept_tex_lanes8(v);
             out.s = l.s;
             out.t = l.t;
             out.n = l.n;
-            I32x8 k;
-            kept_positions8(lists, i, l.depth, k);
+            // layer_position: the first slot that matches, else the count
+            I32x8 k = select_lanes8(lists.two, splat8(2), splat8(1));
+            k = select_lanes8(lists.two & matches_depth8(l.depth, lists.layer[1]), splat8(1), k);
+            k = select_lanes8(matches_depth8(l.depth, lists.layer[0]), splat8(0), k);
             position_weights8(k, out.weight, out.drawn, out.highlight);
         },
         [&](const PeeledLanes8& w, int lanes, I32x8& colour) {
@@ -482,7 +512,7 @@ struct PeeledLanes8 {
             // a lane without a position adds 0
             colour = weighted_texel_pixels8(c, w.weight) & lanes_of_bits8(w.drawn);
         },
-        [&](int p, int i) { shade_peeled_one(in, lists, kept, p, i); });
+        [&](int p, int i) { shade_peeled_one(in, kept, p, i); });
 }
 
 // The batch's last pixels as finish_batch says.
@@ -540,37 +570,18 @@ void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, cons
                        peel_pixel(inputs, lists));
 }
 
-bool counts_fit_kept(const uint8_t* counts, size_t n) {
-    // a count above 2 has a bit above its lowest two, or both of them
-    constexpr uint64_t kHigh = 0xFCFCFCFCFCFCFCFCull, kLowest = 0x0101010101010101ull;
-    static_assert(kKeptLayers == 2, "the test below finds counts above 2");
-    uint64_t over = 0;
-    size_t i = 0;
-    for (; n - i >= 8; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, counts + i, sizeof w);
-        over |= (w & kHigh) | (w & (w >> 1) & kLowest);
-    }
-    for (; i < n; ++i) over |= counts[i] > kKeptLayers;
-    return over == 0;
-}
-
-void store_peeled_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand tile, const LayerLists& lists, KeptFragments kept) {
-#if !defined(LUMENORA_SCALAR)
-    if (lists.wide) return store_peeled_wide(a, b, c, tile, lists, kept);
-#endif
-    const int width = lists.width;
-    keep_triangle_pixels(
+[[gnu::flatten]] bool store_peeled_fragments(const TileVertex& a, const TileVertex& b,
+                                             const TileVertex& c, RasterBand tile, int width,
+                                             KeptFragments kept) {
+    return keep_triangle_runs(
         a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [&](int i, const TexNormal& v) { insert_layer(lists, i, fragment_depth(v)); });
+        [](int, const TexNormal&) {}, [](int, const TexNormal*, int) {});
 }
 
-void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, const LayerLists& lists,
-                            KeptFragments kept) {
+void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return shade_peeled_fragments_wide(tile, inputs, lists, kept);
+    if (inputs.wide) return shade_peeled_fragments_wide(tile, inputs, kept);
 #endif
-    for_each_tile_pixel(tile, lists.width,
-                        [&](int p, int i) { shade_peeled_one(inputs, lists, kept, p, i); });
+    for_each_tile_pixel(tile, inputs.target.width,
+                        [&](int p, int i) { shade_peeled_one(inputs, kept, p, i); });
 }

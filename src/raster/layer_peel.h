@@ -83,21 +83,21 @@ void shade_layers_triangle_carried(const TileVertex& a, const TileVertex& b, con
 void finish_peeled_pixels(const TileInputs& inputs, const LayerLists& lists,
                           CarriedPixels& carried);
 
-// True when none of counts[0 .. n) is above kKeptLayers.
-bool counts_fit_kept(const uint8_t* counts, size_t n);
-
-// Mode 20's lists filled and its fragments shaded with one walk of the faces
-// in a tile whose counts all fit (counts_fit_kept), so that every fragment
-// fits in `kept`: store_peeled_fragments inserts the
-// triangle's depths into the lists as insert_layers_triangle does and keeps
-// its fragments; once every face is stored, shade_peeled_fragments adds each
-// kept fragment's light as shade_layers_triangle adds it (the adds saturate,
-// so their order does not matter) and leaves every count of `kept` 0. Eight
-// pixels at a time where lists.wide and inputs.wide, else one at a time.
-void store_peeled_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand tile, const LayerLists& lists, KeptFragments kept);
-void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, const LayerLists& lists,
-                            KeptFragments kept);
+// Mode 20 with one walk of a tile's faces where no pixel of it meets more
+// than kKeptLayers of them, so that its fragments are all kept and no counts,
+// slots or lists are needed: store_peeled_fragments keeps the triangle's
+// fragments inside `tile` (never row 0), rows `width` pixels apart; false
+// when a pixel already held kKeptLayers (that fragment not kept).
+// shade_peeled_fragments then shades each pixel's kept fragments as
+// shade_layers_triangle shades them, at the positions the pixel's list would
+// give them (its depths inserted in face order into slots of
+// kLayerFarDepth), and leaves every count of `kept` 0; the adds saturate, so
+// their order does not matter. Eight pixels at a time where inputs.wide, else
+// one at a time. When a store fails, clear_kept_fragments drops what was kept
+// and the tile is drawn from its counts.
+bool store_peeled_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, int width, KeptFragments kept);
+void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.
 void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, const TileVertex& c,

@@ -21,14 +21,17 @@ struct RecordingHost : SceneHost {
 };
 
 // A 160 x 120 view on the sphere, zoomed so that faces cross tiles and the
-// view's edges, with a texture of the test's own.
-void set_up(Scene& scene, RecordingHost& host) {
+// view's edges, with a texture of the test's own; with `twice`, every face
+// is there twice, so that each pixel it covers meets four.
+void set_up(Scene& scene, RecordingHost& host, bool twice = false) {
     scene.host = &host;
     set_screen_size(scene, 560, 220);
     ASSERT_TRUE(allocate_pixel_buffers(scene));
     for (uint32_t i = 0; i < uint32_t(kMapEntries); ++i)
         scene.texture_image[i] = (i * 2654435761u) >> 8 | ((i >> 4) & 1 ? 0x00404040u : 0u);
-    ASSERT_TRUE(load_mesh(scene, make_sphere_mesh(12, 18)));
+    MeshArrays sphere = make_sphere_mesh(12, 18);
+    if (twice) sphere.faces.insert(sphere.faces.end(), sphere.faces.begin(), sphere.faces.end());
+    ASSERT_TRUE(load_mesh(scene, sphere));
     prepare_object(scene, kMapPlaneXY, false);
     scene.zoom_scale = 75.0f;
     scene.angle_y = 23;
@@ -111,11 +114,12 @@ TEST(DepthPeeling, FrameWithoutFragmentsDrawsNothingAndShowsNoMessage) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-// The store is kept from frame to frame and grows when a frame needs more.
+// The store is kept from frame to frame and grows when a frame needs more
+// (the faces twice: more of them meet a pixel than are kept without it).
 TEST(DepthPeeling, LayerStoreIsReusedAndGrown) {
     Scene scene;
     RecordingHost host;
-    set_up(scene, host);
+    set_up(scene, host, true);
     scene.zoom_scale = 30.0f;
     const std::vector<uint32_t> small = render(scene, 20, 4);
     const float* store = scene.workspace.layer_store.data();
@@ -134,7 +138,7 @@ TEST(DepthPeeling, LayerStoreIsReusedAndGrown) {
 TEST(DepthPeeling, StoreThatCannotGrowShowsMemoryFailAndDrawsNothing) {
     Scene scene;
     RecordingHost host;
-    set_up(scene, host);
+    set_up(scene, host, true);
     scene.zoom_scale = 60.0f; // a store that holds the first tiles of the next frame
     render(scene, 20, 4);
     scene.zoom_scale = 75.0f;

@@ -195,12 +195,31 @@ void draw_weighted(FloatCanvas& canvas, const Case& c, Form form) {
 }
 
 // Mode 20 from the counts to the shading of `triangles` inside `tile`; with
-// `keep`, where the counts fit, in one walk through kept fragments as the
-// tile stage draws it. Returns whether the fragments were kept.
+// `keep`, where no pixel meets more than kKeptLayers of them, in one walk
+// through kept fragments as the tile stage draws it. Returns whether the
+// fragments were kept.
 bool draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>& triangles,
                  RasterBand tile, Form form, bool keep = false) {
     const TileInputs in = case_inputs(canvas, c, form);
     const bool one_pixel = form == Form::one_pixel;
+    if (keep) {
+        const int tile_pixels = (tile.bottom - tile.top) * kWidth;
+        std::vector<F32x4> values(size_t(2 * kKeptLayers * tile_pixels), splat4(0.0f));
+        std::vector<uint8_t> kept_counts(size_t(tile_pixels), 0);
+        const KeptFragments kept = {values.data(), kept_counts.data(), tile_pixels};
+        bool fits = true;
+        for (const Triangle& t : triangles)
+            fits = fits && store_peeled_fragments(t.v[0], t.v[1], t.v[2], tile, kWidth, kept);
+        if (fits) {
+            shade_peeled_fragments(tile, in, kept);
+            EXPECT_EQ(std::count(kept_counts.begin(), kept_counts.end(), 0),
+                      std::ptrdiff_t(tile_pixels));
+            return true;
+        }
+        // the store draws nothing: the counts draw the tile
+        EXPECT_EQ(std::count(canvas.frame.begin(), canvas.frame.end(), 0u),
+                  std::ptrdiff_t(canvas.frame.size()));
+    }
     const size_t pixels = size_t(kWidth * kHeight);
     std::vector<uint8_t> counts(pixels, 0);
     std::vector<uint32_t> first(pixels);
@@ -211,18 +230,6 @@ bool draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
     pointers(counts.data(), pixels, 0, first.data());
     clear_layer_slots(counts.data(), first.data(), pixels, store.data());
     const LayerLists lists = {counts.data(), first.data(), store.data(), kWidth, in.wide};
-    if (keep && counts_fit_kept(counts.data(), pixels)) {
-        const int tile_pixels = (tile.bottom - tile.top) * kWidth;
-        std::vector<F32x4> values(size_t(2 * kKeptLayers * tile_pixels), splat4(0.0f));
-        std::vector<uint8_t> kept_counts(size_t(tile_pixels), 0);
-        const KeptFragments kept = {values.data(), kept_counts.data(), tile_pixels};
-        for (const Triangle& t : triangles)
-            store_peeled_fragments(t.v[0], t.v[1], t.v[2], tile, lists, kept);
-        shade_peeled_fragments(tile, in, lists, kept);
-        EXPECT_EQ(std::count(kept_counts.begin(), kept_counts.end(), 0),
-                  std::ptrdiff_t(tile_pixels));
-        return true;
-    }
     for (const Triangle& t : triangles) {
         auto insert = one_pixel ? insert_layers_triangle_scalar : insert_layers_triangle;
         insert(t.v[0], t.v[1], t.v[2], tile, lists);
@@ -258,7 +265,9 @@ std::vector<Triangle> with_farther_copies(const Case& c) {
 // One to five surfaces over the whole view, each two triangles meeting on a
 // diagonal, sloped in depth so that they cross and come within the 1.1 of
 // each other: long runs of pixels whose lists are of one length, the layout
-// of a closed mesh. The case's first triangle on top breaks some runs.
+// of a closed mesh. The case's first triangle on top breaks some runs. One
+// surface in four lies about the depth of an empty slot, so that some of its
+// fragments do not go into their lists and some match an empty slot.
 std::vector<Triangle> layered_surfaces(std::mt19937& rng, const Case& c) {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f), depth(1.0f, 6.0f),
         coordinate(0.0f, 511.0f);
@@ -266,10 +275,12 @@ std::vector<Triangle> layered_surfaces(std::mt19937& rng, const Case& c) {
     std::vector<Triangle> triangles;
     const int surfaces = 1 + int(rng() % 5);
     for (int s = 0; s < surfaces; ++s) {
+        const bool far = rng() % 4 == 0;
         TileVertex v[4];
         for (int k = 0; k < 4; ++k) {
-            v[k] = vertex(corners[k][0], corners[k][1], depth(rng),
-                          {unit(rng), unit(rng), unit(rng)}, coordinate(rng), coordinate(rng));
+            const float z = far ? kLayerFarDepth + 2.0f * unit(rng) : depth(rng);
+            v[k] = vertex(corners[k][0], corners[k][1], z, {unit(rng), unit(rng), unit(rng)},
+                          coordinate(rng), coordinate(rng));
         }
         triangles.push_back({{v[0], v[1], v[2]}});
         triangles.push_back({{v[0], v[2], v[3]}});
@@ -354,21 +365,6 @@ TEST(TransparencyLanes, PeelingInLanesDrawsWhatTheOnePixelReferenceDrawsOverLaye
     // both ends: views whose counts fit the kept fragments and views that do not
     EXPECT_GT(kept, 10);
     EXPECT_LT(kept, 90);
-}
-
-// Counts above kKeptLayers anywhere among n, in whole words or past them,
-// and counts that all fit.
-TEST(LayerCounts, KeptFragmentsFitWhereNoCountPassesTwo) {
-    for (const size_t n : {size_t(1), size_t(8), size_t(13), size_t(24)}) {
-        for (size_t at = 0; at < n; ++at) {
-            for (const int count : {0, 1, 2, 3, 4, 7, 128, 255}) {
-                std::vector<uint8_t> counts(n, 2);
-                counts[at] = uint8_t(count);
-                EXPECT_EQ(counts_fit_kept(counts.data(), n), count <= 2)
-                    << n << " counts, " << count << " at " << at;
-            }
-        }
-    }
 }
 
 // The counts a triangle adds, sixteen at a time and then its last few
