@@ -115,18 +115,31 @@ bool draw_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
     const TileInputs& in = frame.inputs;
     const KeptFragments kept = worker_kept_fragments(frame, j);
     const int mode = frame.mode;
+    const int width = in.target.width;
     bool fits = true;
+    if (mode == kModeWeighted) {
+        // the lists are made from the kept depths: where they do not fit,
+        // the pre-pass runs over every face
+        pass([&](auto& a, auto& b, auto& c) {
+            fits = fits && keep_textured_fragments(a, b, c, tile, width, kept);
+        });
+        if (!fits) {
+            clear_kept_fragments(tile, width, kept);
+            pass([&](auto& a, auto& b, auto& c) { prepass_triangle(mode, a, b, c, tile, in); });
+            return false;
+        }
+        shade_weighted_fragments(tile, in, kept);
+        return true;
+    }
     pass([&](auto& a, auto& b, auto& c) {
         if (!fits) return prepass_triangle(mode, a, b, c, tile, in);
-        fits = mode == kModeWeighted       ? store_weighted_fragments(a, b, c, tile, in, kept)
-               : mode == kModeGlassTexture ? store_glass_texture_fragments(a, b, c, tile, in, kept)
-                                           : store_glass_fragments(a, b, c, tile, in, kept);
+        fits = mode == kModeGlassTexture ? store_glass_texture_fragments(a, b, c, tile, in, kept)
+                                         : store_glass_fragments(a, b, c, tile, in, kept);
     });
     if (!fits) {
-        clear_kept_fragments(tile, in.target.width, kept);
+        clear_kept_fragments(tile, width, kept);
         return false;
     }
-    if (mode == kModeWeighted) shade_weighted_fragments(tile, in, kept);
     if (mode == kModeGlassTexture) shade_glass_texture_fragments(tile, in, kept);
     if (mode == kModeGlass) shade_glass_fragments(tile, in, kept);
     return true;
@@ -246,7 +259,7 @@ bool peel_kept_tile(const TileFrame& frame, int k, int j) {
     bool fits = true;
     for_each_tile_face(frame, k,
                        [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
-                           fits = fits && store_peeled_fragments(a, b, c, tile, width, kept);
+                           fits = fits && keep_textured_fragments(a, b, c, tile, width, kept);
                        });
     if (!fits) {
         clear_kept_fragments(tile, width, kept);

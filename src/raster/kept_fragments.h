@@ -119,6 +119,17 @@ bool keep_triangle_runs(const TileVertex& a, const TileVertex& b, const TileVert
     return fits;
 }
 
+// The fragments of a triangle kept as TexNormal values inside `tile` (never
+// row 0), rows `width` pixels apart; false when a pixel already held
+// kKeptLayers (that fragment not kept).
+[[gnu::flatten]] inline bool keep_textured_fragments(const TileVertex& a, const TileVertex& b,
+                                                     const TileVertex& c, RasterBand tile,
+                                                     int width, KeptFragments kept) {
+    return keep_triangle_runs(
+        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
+        [](int, const TexNormal&) {}, [](int, const TexNormal*, int) {});
+}
+
 // Drops the tile's kept fragments: every count back to 0.
 inline void clear_kept_fragments(RasterBand tile, int width, KeptFragments kept) {
     std::memset(kept.counts, 0, size_t(tile.bottom - tile.top) * size_t(width));

@@ -570,14 +570,6 @@ void shade_layers_triangle_scalar(const TileVertex& a, const TileVertex& b, cons
                        peel_pixel(inputs, lists));
 }
 
-[[gnu::flatten]] bool store_peeled_fragments(const TileVertex& a, const TileVertex& b,
-                                             const TileVertex& c, RasterBand tile, int width,
-                                             KeptFragments kept) {
-    return keep_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [](int, const TexNormal&) {}, [](int, const TexNormal*, int) {});
-}
-
 void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide) return shade_peeled_fragments_wide(tile, inputs, kept);

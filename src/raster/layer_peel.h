@@ -84,19 +84,15 @@ void finish_peeled_pixels(const TileInputs& inputs, const LayerLists& lists,
                           CarriedPixels& carried);
 
 // Mode 20 with one walk of a tile's faces where no pixel of it meets more
-// than kKeptLayers of them, so that its fragments are all kept and no counts,
-// slots or lists are needed: store_peeled_fragments keeps the triangle's
-// fragments inside `tile` (never row 0), rows `width` pixels apart; false
-// when a pixel already held kKeptLayers (that fragment not kept).
-// shade_peeled_fragments then shades each pixel's kept fragments as
-// shade_layers_triangle shades them, at the positions the pixel's list would
-// give them (its depths inserted in face order into slots of
-// kLayerFarDepth), and leaves every count of `kept` 0; the adds saturate, so
-// their order does not matter. Eight pixels at a time where inputs.wide, else
-// one at a time. When a store fails, clear_kept_fragments drops what was kept
-// and the tile is drawn from its counts.
-bool store_peeled_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand tile, int width, KeptFragments kept);
+// than kKeptLayers of them, so that keep_textured_fragments keeps all its
+// fragments and no counts, slots or lists are needed: shade_peeled_fragments
+// then shades each pixel's kept fragments as shade_layers_triangle shades
+// them, at the positions the pixel's list would give them (its depths
+// inserted in face order into slots of kLayerFarDepth), and leaves every
+// count of `kept` 0; the adds saturate, so their order does not matter.
+// Eight pixels at a time where inputs.wide, else one at a time. When a
+// fragment does not fit, clear_kept_fragments drops what was kept and the
+// tile is drawn from its counts.
 void shade_peeled_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.

@@ -38,11 +38,9 @@ void insert_layer_depths4(float* lists, int i, F32x4 z) {
 
 #if !defined(LUMENORA_SCALAR)
 // insert_layer_depths4 of eight pixels at the depths z (taken by reference: a
-// 256-bit value handed to a call that is not inlined loses its upper half).
-LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const F32x8& z) {
-    float* list = lists + 4 * i;
-    F32x8 layer[4];
-    load_layers8<4>(list, layer);
+// 256-bit value handed to a call that is not inlined loses its upper half),
+// their lists in lanes (layer[j] every pixel's Lj) or from lists + 4 i on.
+LUMENORA_WIDE void insert_layer_lanes8(F32x8 layer[4], const F32x8& z) {
     const I32x8 none = splat8(0);
     I32x8 greater[4];
 #pragma GCC unroll 4
@@ -52,13 +50,18 @@ LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const F32x8& z) {
                            select_lanes8(greater[3], none, greater[2]);
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) greater[j] = select_lanes8(unsorted, none, greater[j]);
-    F32x8 out[4];
-    out[0] = select_lanes8(greater[0], z, layer[0]);
 #pragma GCC unroll 3
-    for (int j = 1; j < 4; ++j)
-        out[j] =
+    for (int j = 3; j > 0; --j)
+        layer[j] =
             select_lanes8(greater[j], select_lanes8(greater[j - 1], layer[j - 1], z), layer[j]);
-    store_layers8<4>(list, out);
+    layer[0] = select_lanes8(greater[0], z, layer[0]);
+}
+LUMENORA_WIDE void insert_layer_depths8(float* lists, int i, const F32x8& z) {
+    float* list = lists + 4 * i;
+    F32x8 layer[4];
+    load_layers8<4>(list, layer);
+    insert_layer_lanes8(layer, z);
+    store_layers8<4>(list, layer);
 }
 #endif
 
@@ -143,9 +146,13 @@ auto weighted_pixel(const TileInputs& in) {
         [&in](int y, int x, const TexNormal& v) { weighted_one(in, y * in.target.width + x, v); };
 }
 
-// The kept fragments of tile pixel p (view pixel i) weighted and added as
-// weighted_one adds them; its count cleared.
+// The kept fragments of tile pixel p (view pixel i), which are all its
+// fragments: their depths inserted into its cleared list in face order, then
+// each weighted and added as weighted_one adds it; its count cleared.
 void shade_weighted_one(const TileInputs& in, KeptFragments kept, int p, int i) {
+    const int n = kept.counts[p];
+    for (int l = 0; l < n; ++l)
+        insert_layer_one(in.target, i, fragment_depth(kept_values<TexNormal>(kept, l, p)));
     shade_kept_pixel<TexNormal>(kept, p, [&](const TexNormal& v) { weighted_one(in, i, v); });
 }
 
@@ -247,26 +254,41 @@ fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const Tile
         [&](PixelBatch8<TexNormal>& full) { weighted_batch(inputs, full); }, batch);
 }
 
-// store_weighted_fragments where the processor has eight lanes.
-[[gnu::flatten]] LUMENORA_WIDE bool store_weighted_wide(const TileVertex& a, const TileVertex& b,
-                                                        const TileVertex& c, RasterBand tile,
-                                                        const TileInputs& in, KeptFragments kept) {
-    float* lists = reinterpret_cast<float*>(in.target.depth);
-    const int width = in.target.width;
-    return keep_triangle_runs(
-        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [&](int i, const TexNormal& v) { insert_layer_one(in.target, i, fragment_depth(v)); },
-        [&](int i, const TexNormal* run, int groups) {
-            if (groups == 2) return insert_layer_depths8(lists, i, fragment_depths8(run));
-            insert_layer_depths4(lists, i, fragment_depths4(run));
-        });
-}
-
 // The four layers of the eight pixels from view pixel i, which every kept
 // fragment of them is weighted by.
 struct Layers8 {
     F32x8 layer[4];
 };
+
+// The lists of the eight pixels from tile pixel p (view pixel i), whose kept
+// fragments are all their fragments, as shade_weighted_one makes them: the
+// first layer's depths inserted into the cleared lists, then the second
+// layer's where a pixel has two; written back, and into `layers`. A pixel
+// without fragments keeps its cleared list.
+LUMENORA_WIDE void kept_layers8(const TileInputs& in, KeptFragments kept, int p, int i,
+                                Layers8& layers) {
+    uint64_t counts;
+    std::memcpy(&counts, kept.counts + p, sizeof counts);
+    float* lists = reinterpret_cast<float*>(in.target.depth) + 4 * i;
+    F32x8 cleared[4];
+    load_layers8<4>(lists, cleared);
+    for (int j = 0; j < 4; ++j) layers.layer[j] = cleared[j];
+    F32x8 tex[4];
+    transpose8x4([&](int k) { return kept.values[2 * (p + k)]; }, tex);
+    insert_layer_lanes8(layers.layer, tex[2]);
+    const int two = lanes_above(counts, 1);
+    if (two != 0) {
+        F32x8 second[4] = {layers.layer[0], layers.layer[1], layers.layer[2], layers.layer[3]};
+        transpose8x4([&](int k) { return kept.values[2 * (kept.layer_pixels + p + k)]; }, tex);
+        insert_layer_lanes8(second, tex[2]);
+        const I32x8 mask = lanes_of_bits8(two);
+        for (int j = 0; j < 4; ++j)
+            layers.layer[j] = select_lanes8(mask, second[j], layers.layer[j]);
+    }
+    const I32x8 some = lanes_of_bits8(lanes_above(counts, 0));
+    for (int j = 0; j < 4; ++j) layers.layer[j] = select_lanes8(some, layers.layer[j], cleared[j]);
+    store_layers8<4>(lists, layers.layer);
+}
 
 // Eight pixels' mode-19 values ready to light: (s, t), the unit normals, the
 // weights and the bits of the highlighted lanes.
@@ -280,12 +302,12 @@ struct WeightedLanes8 {
 // shade_weighted_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_weighted_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
-    const float* lists = reinterpret_cast<const float*>(in.target.depth);
+    const int base = tile.top * in.target.width;
     shade_kept_wide<WeightedLanes8>(
         tile, in, kept, 2,
         [&](int i) {
             Layers8 layers;
-            load_layers8<4>(lists + 4 * i, layers.layer);
+            kept_layers8(in, kept, i - base, i, layers);
             return layers;
         },
         [&](const F32x4* v, const Layers8& layers, WeightedLanes8& out) {
@@ -345,17 +367,6 @@ void finish_weighted_pixels([[maybe_unused]] const TileInputs& inputs,
                                 for (int g = 0; g < groups; ++g)
                                     weighted_four(inputs, i + 4 * g, run + 4 * g);
                             });
-}
-
-bool store_weighted_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                              RasterBand tile, const TileInputs& inputs, KeptFragments kept) {
-#if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return store_weighted_wide(a, b, c, tile, inputs, kept);
-#endif
-    const int width = inputs.target.width;
-    return keep_triangle_pixels(
-        a, b, c, without_row_zero(tile), tex_normal_values, width, tile.top * width, kept,
-        [&](int i, const TexNormal& v) { insert_layer_one(inputs.target, i, fragment_depth(v)); });
 }
 
 void shade_weighted_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept) {

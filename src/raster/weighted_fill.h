@@ -68,18 +68,14 @@ void finish_weighted_pixels(const TileInputs& inputs, CarriedPixels& carried);
 
 // Mode 19 in two steps over one tile whose top row is not row 0, drawing
 // what layer_prepass_triangle over the tile's faces and then
-// fill_weighted_triangle over them draw: store_weighted_fragments inserts the
-// triangle's depths into the lists inside `tile` and keeps its fragments in
-// `kept`, leaving target.frame alone; false when a pixel already held
-// kKeptLayers fragments (that fragment not kept; the depths are always
-// inserted). When every face was kept, shade_weighted_fragments adds each kept
-// fragment's weighted light as the fill adds it (the adds saturate, so their
-// order does not matter); otherwise clear_kept_fragments drops them and the
-// fill draws the faces. counts is all 0 before the first face and after the
-// shading or the clear. Eight pixels at a time where inputs.wide, else one at
-// a time.
-bool store_weighted_fragments(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                              RasterBand tile, const TileInputs& inputs, KeptFragments kept);
+// fill_weighted_triangle over them draw: keep_textured_fragments keeps every
+// face's fragments in `kept`; when all fit, shade_weighted_fragments inserts
+// each pixel's kept depths into its list in face order, as the pre-pass
+// would, and adds each kept fragment's weighted light as the fill adds it
+// (the adds saturate, so their order does not matter). Otherwise
+// clear_kept_fragments drops them, and the pre-pass and the fill draw the
+// faces. counts is all 0 before the first face and after the shading or the
+// clear. Eight pixels at a time where inputs.wide, else one at a time.
 void shade_weighted_fragments(RasterBand tile, const TileInputs& inputs, KeptFragments kept);
 
 // The same one pixel at a time: the reference the four-pixel form is held to.

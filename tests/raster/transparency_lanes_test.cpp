@@ -134,9 +134,10 @@ void draw_glass(FloatCanvas& canvas, const Case& c, bool textured, Form form) {
 }
 
 // Modes 17 to 19 in two steps as the tile stage draws them: every
-// triangle's fragments kept while they fit (the pre-pass alone for the rest),
-// then lit, or dropped and the fill drawn. Returns whether they fit. The
-// counts must be all 0 again at the end.
+// triangle's fragments kept while they fit (modes 17 and 18 with their
+// depth test, the pre-pass alone for the rest), then lit, or dropped and the
+// fill drawn (mode 19 after the pre-pass over every triangle). Returns
+// whether they fit. The counts must be all 0 again at the end.
 bool draw_kept(FloatCanvas& canvas, const Case& c, int mode, Form form) {
     if (mode == kModeWeighted) canvas.depth = c.layers;
     const TileInputs in = case_inputs(canvas, c, form);
@@ -144,17 +145,26 @@ bool draw_kept(FloatCanvas& canvas, const Case& c, int mode, Form form) {
     std::vector<F32x4> values(size_t(2 * kKeptLayers * pixels), splat4(0.0f));
     std::vector<uint8_t> counts(size_t(pixels), 0);
     const KeptFragments kept = {values.data(), counts.data(), pixels};
-    auto store = mode == kModeWeighted       ? store_weighted_fragments
-                 : mode == kModeGlassTexture ? store_glass_texture_fragments
-                                             : store_glass_fragments;
-    auto prepass = mode == kModeWeighted ? layer_prepass_triangle : depth_prepass_triangle;
     bool fits = true;
-    for (const Triangle& t : c.triangles) {
+    if (mode == kModeWeighted) {
+        for (const Triangle& t : c.triangles)
+            fits = fits && keep_textured_fragments(t.v[0], t.v[1], t.v[2], c.tile, kWidth, kept);
         if (!fits) {
-            prepass(t.v[0], t.v[1], t.v[2], c.tile, in);
-            continue;
+            clear_kept_fragments(c.tile, kWidth, kept);
+            for (const Triangle& t : c.triangles)
+                layer_prepass_triangle(t.v[0], t.v[1], t.v[2], c.tile, in);
         }
-        fits = store(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
+    } else {
+        auto store =
+            mode == kModeGlassTexture ? store_glass_texture_fragments : store_glass_fragments;
+        for (const Triangle& t : c.triangles) {
+            if (!fits) {
+                depth_prepass_triangle(t.v[0], t.v[1], t.v[2], c.tile, in);
+                continue;
+            }
+            fits = store(t.v[0], t.v[1], t.v[2], c.tile, in, kept);
+        }
+        if (!fits) clear_kept_fragments(c.tile, kWidth, kept);
     }
     if (fits) {
         auto shade = mode == kModeWeighted       ? shade_weighted_fragments
@@ -162,7 +172,6 @@ bool draw_kept(FloatCanvas& canvas, const Case& c, int mode, Form form) {
                                                  : shade_glass_fragments;
         shade(c.tile, in, kept);
     } else {
-        clear_kept_fragments(c.tile, kWidth, kept);
         auto fill = mode == kModeWeighted       ? fill_weighted_triangle
                     : mode == kModeGlassTexture ? fill_glass_texture_triangle
                                                 : fill_glass_triangle;
@@ -209,7 +218,7 @@ bool draw_peeled(FloatCanvas& canvas, const Case& c, const std::vector<Triangle>
         const KeptFragments kept = {values.data(), kept_counts.data(), tile_pixels};
         bool fits = true;
         for (const Triangle& t : triangles)
-            fits = fits && store_peeled_fragments(t.v[0], t.v[1], t.v[2], tile, kWidth, kept);
+            fits = fits && keep_textured_fragments(t.v[0], t.v[1], t.v[2], tile, kWidth, kept);
         if (fits) {
             shade_peeled_fragments(tile, in, kept);
             EXPECT_EQ(std::count(kept_counts.begin(), kept_counts.end(), 0),
