@@ -243,13 +243,16 @@ uint64_t count_tile(const TileFrame& frame, int k) {
 }
 
 // Mode 20 in tile k on worker j with the worker's kept fragments, where it
-// has some: its faces walked once into them, then shaded pixel by pixel;
-// true when that drew the tile. False when a pixel met more faces than are
-// kept (the tile then waits kKeptRetryFrames frames before it tries again)
-// or there are none; the tile is then left to be counted and peeled.
+// has some and the tiles clear the picture (as for the store's room: a store
+// that cannot grow then leaves nothing drawn): its faces walked once into
+// them, then shaded pixel by pixel; true when that drew the tile. False when
+// a pixel met more faces than are kept (the tile then waits kKeptRetryFrames
+// frames before it tries again) or it keeps none; the tile is then left to
+// be counted and peeled.
 bool peel_kept_tile(const TileFrame& frame, int k, int j) {
-    if (!frame.fragments || frame.kept_waits[k] > 0) {
-        if (frame.kept_waits[k] > 0) --frame.kept_waits[k];
+    if (!frame.fragments || !frame.clear.frame) return false;
+    if (frame.kept_waits[k] > 0) {
+        --frame.kept_waits[k];
         return false;
     }
     const int width = frame.inputs.target.width;

@@ -7,6 +7,7 @@
 #include "core/failure_gate.h"
 #include "mesh/mesh_fixtures.h"
 #include "mesh/prepare_object.h"
+#include "pipeline/motion_blur.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/tile_stage.h"
 
@@ -21,16 +22,18 @@ struct RecordingHost : SceneHost {
 };
 
 // A 160 x 120 view on the sphere, zoomed so that faces cross tiles and the
-// view's edges, with a texture of the test's own; with `twice`, every face
-// is there twice, so that each pixel it covers meets four.
-void set_up(Scene& scene, RecordingHost& host, bool twice = false) {
+// view's edges, with a texture of the test's own; the first `repeated` faces
+// are there twice, so that each pixel they cover meets four or more.
+void set_up(Scene& scene, RecordingHost& host, size_t repeated = 0) {
     scene.host = &host;
     set_screen_size(scene, 560, 220);
     ASSERT_TRUE(allocate_pixel_buffers(scene));
     for (uint32_t i = 0; i < uint32_t(kMapEntries); ++i)
         scene.texture_image[i] = (i * 2654435761u) >> 8 | ((i >> 4) & 1 ? 0x00404040u : 0u);
     MeshArrays sphere = make_sphere_mesh(12, 18);
-    if (twice) sphere.faces.insert(sphere.faces.end(), sphere.faces.begin(), sphere.faces.end());
+    const std::vector<Face> first(sphere.faces.begin(),
+                                  sphere.faces.begin() + std::ptrdiff_t(repeated));
+    sphere.faces.insert(sphere.faces.end(), first.begin(), first.end());
     ASSERT_TRUE(load_mesh(scene, sphere));
     prepare_object(scene, kMapPlaneXY, false);
     scene.zoom_scale = 75.0f;
@@ -38,9 +41,10 @@ void set_up(Scene& scene, RecordingHost& host, bool twice = false) {
     scene.angle_x = 41;
 }
 
-std::vector<uint32_t> render(Scene& scene, int mode, int threads) {
+std::vector<uint32_t> render(Scene& scene, int mode, int threads, bool blur = false) {
     Panel panel;
     panel.button(kDrawModel).state = uint8_t(mode);
+    panel.button(kMotionBlur).state = blur ? kOn : kOff;
     scene.raster_threads = threads;
     render_frame(scene, panel);
     const size_t n = size_t(scene.render_width * scene.render_height);
@@ -119,7 +123,7 @@ TEST(DepthPeeling, FrameWithoutFragmentsDrawsNothingAndShowsNoMessage) {
 TEST(DepthPeeling, LayerStoreIsReusedAndGrown) {
     Scene scene;
     RecordingHost host;
-    set_up(scene, host, true);
+    set_up(scene, host, 216);
     scene.zoom_scale = 30.0f;
     const std::vector<uint32_t> small = render(scene, 20, 4);
     const float* store = scene.workspace.layer_store.data();
@@ -138,7 +142,7 @@ TEST(DepthPeeling, LayerStoreIsReusedAndGrown) {
 TEST(DepthPeeling, StoreThatCannotGrowShowsMemoryFailAndDrawsNothing) {
     Scene scene;
     RecordingHost host;
-    set_up(scene, host, true);
+    set_up(scene, host, 216);
     scene.zoom_scale = 60.0f; // a store that holds the first tiles of the next frame
     render(scene, 20, 4);
     scene.zoom_scale = 75.0f;
@@ -148,5 +152,27 @@ TEST(DepthPeeling, StoreThatCannotGrowShowsMemoryFailAndDrawsNothing) {
         frame = render(scene, 20, 4);
     }
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == 0; }));
+    EXPECT_EQ(host.messages, std::vector<std::string>{kMemoryFailMessage});
+}
+
+// With "mot. blur" on the tiles do not clear the picture: a store that cannot
+// grow leaves the blurred last frame as it was, though the tiles without the
+// repeated faces would fit in the kept fragments.
+TEST(DepthPeeling, StoreThatCannotGrowUnderMotionBlurAddsNothing) {
+    Scene scene;
+    RecordingHost host;
+    set_up(scene, host, 108); // the faces of the top three rings twice
+    scene.zoom_scale = 60.0f;
+    render(scene, 20, 4);
+    scene.zoom_scale = 75.0f;
+    std::vector<uint32_t> blurred = render(scene, 20, 4);
+    scene.zoom_scale = 90.0f;
+    motion_blur(blurred.data(), scene.render_width, scene.render_height);
+    std::vector<uint32_t> frame;
+    {
+        const ScopedAllocationGate gate(refuse_from(1));
+        frame = render(scene, 20, 4, true);
+    }
+    EXPECT_EQ(frame, blurred);
     EXPECT_EQ(host.messages, std::vector<std::string>{kMemoryFailMessage});
 }
