@@ -162,11 +162,9 @@ TEST(DepthPeeling, StoreThatCannotGrowUnderMotionBlurAddsNothing) {
     Scene scene;
     RecordingHost host;
     set_up(scene, host, 108); // the faces of the top three rings twice
-    scene.zoom_scale = 60.0f;
-    render(scene, 20, 4);
-    scene.zoom_scale = 75.0f;
+    scene.zoom_scale = 60.0f; // a store too small for the next frame
     std::vector<uint32_t> blurred = render(scene, 20, 4);
-    scene.zoom_scale = 90.0f;
+    scene.zoom_scale = 75.0f;
     motion_blur(blurred.data(), scene.render_width, scene.render_height);
     std::vector<uint32_t> frame;
     {
