@@ -321,7 +321,7 @@ store_glass_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c, 
 // The pre-pass depths of the eight pixels from view pixel i, which the
 // kept fragments' front test reads.
 LUMENORA_WIDE inline auto stored_depths8(const TileInputs& in) {
-    return [&in](int i) LUMENORA_WIDE __attribute__((always_inline)) {
+    return [&in](int i, int, uint64_t) LUMENORA_WIDE __attribute__((always_inline)) {
         return as_float8(load8(in.target.depth + i));
     };
 }

@@ -13,6 +13,7 @@
 #include "core/raster_types.h"
 #include "core/simd.h"
 #include "raster/lagged_groups.h"
+#include "raster/layer_lanes.h"
 #include "raster/tile_shading.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -156,14 +157,44 @@ LUMENORA_WIDE inline KeptTexLanes8 kept_tex_lanes8(const F32x4* v) {
     return {tex[0], tex[1], tex[2], unit_normals8(normal[0], normal[1], normal[2])};
 }
 
+// The depths alone of those eight pixels, into z.
+LUMENORA_WIDE inline void kept_depths8(const F32x4* v, F32x8& z) {
+    F32x8 tex[4];
+    transpose8x4([&](int k) { return v[2 * k]; }, tex);
+    z = tex[2];
+}
+
+// Lists of C slots of the eight pixels from tile pixel p, whose kept
+// fragments (counts: their eight counts) are all their fragments, in lanes
+// (layer[j] slot j of each list): the first layer's depths inserted by
+// insert(layer, z), then the second layer's in the lanes with two fragments,
+// so that each pixel's depths go in in face order. Returns the bits of those
+// lanes.
+template <int C, typename Insert>
+LUMENORA_WIDE int insert_kept_depths8(KeptFragments kept, int p, uint64_t counts, F32x8 layer[C],
+                                      Insert&& insert) {
+    F32x8 z;
+    kept_depths8(kept.values + 2 * p, z);
+    insert(layer, z);
+    const int two = lanes_above(counts, 1);
+    if (two == 0) return two;
+    F32x8 second[C];
+    for (int j = 0; j < C; ++j) second[j] = layer[j];
+    kept_depths8(kept.values + 2 * (kept.layer_pixels + p), z);
+    insert(second, z);
+    const I32x8 mask = lanes_of_bits8(two);
+    for (int j = 0; j < C; ++j) layer[j] = select_lanes8(mask, second[j], layer[j]);
+    return two;
+}
+
 // The kept fragments of a tile lit and added, eight pixels at a time a layer
 // (groups with none skipped) one group late (LaggedGroups), the pixels left at
-// a row's end by one(p, i); every count is 0 again afterwards. group_of(i)
-// reads what the eight pixels from view pixel i share over their layers (the
-// stored depths, or lists made from their kept depths; their counts are
-// cleared after it), prepare(values, shared, prepared) reads one layer's
-// values of them and takes their unit normals, light(prepared, lanes,
-// colour) gives their colours.
+// a row's end by one(p, i); every count is 0 again afterwards. group_of(i,
+// p, counts) gives what the eight pixels from view pixel i (tile pixel p,
+// their eight counts) share over their layers (the stored depths, or lists
+// made from their kept depths), prepare(values, shared, prepared) reads one
+// layer's values of them and takes their unit normals, light(prepared,
+// lanes, colour) gives their colours.
 template <typename Prepared, typename GroupOf, typename Prepare, typename Light, typename One>
 LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, KeptFragments kept,
                                    int slots, GroupOf&& group_of, Prepare&& prepare, Light&& light,
@@ -183,8 +214,8 @@ LUMENORA_WIDE void shade_kept_wide(RasterBand tile, const TileInputs& in, KeptFr
             uint64_t counts;
             std::memcpy(&counts, kept.counts + p, sizeof counts);
             if (counts == 0) continue;
-            const auto shared = group_of(i);
             std::memset(kept.counts + p, 0, sizeof counts);
+            const auto shared = group_of(i, p, counts);
             for (int l = 0; l < kKeptLayers; ++l) {
                 const int lanes = lanes_above(counts, l);
                 if (lanes == 0) break;

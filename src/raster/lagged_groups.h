@@ -27,7 +27,7 @@ template <typename Prepared, typename Light> class LaggedGroups {
 
   private:
     Light& light_;
-    Prepared waiting_;
+    Prepared waiting_{}; // read only once a group is pushed
     int lanes_ = 0, i_ = 0;
 };
 

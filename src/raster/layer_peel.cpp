@@ -455,44 +455,25 @@ struct KeptLists8 {
     I32x8 two;
 };
 
-// The depths of the eight fragments of one layer from v on, two vectors a
-// pixel.
-LUMENORA_WIDE void kept_depths8(const F32x4* v, F32x8& z) {
-    F32x8 tex[4];
-    transpose8x4([&](int k) { return v[2 * k]; }, tex);
-    z = tex[2];
-}
-
-// The lists of the eight pixels from tile pixel p, made from their kept
-// depths as shade_peeled_one makes them: the first layer's depths inserted
-// into two slots of kLayerFarDepth (what one slot would hold is the first),
-// then the second layer's where a pixel has two fragments.
-LUMENORA_WIDE void kept_lists8(KeptFragments kept, int p, KeptLists8& lists) {
-    uint64_t counts;
-    std::memcpy(&counts, kept.counts + p, sizeof counts);
+// The lists of the eight pixels from tile pixel p as shade_peeled_one makes
+// them from their kept depths: two slots of kLayerFarDepth (what one slot
+// would hold is the first), then insert_kept_depths8.
+LUMENORA_WIDE void kept_lists8(KeptFragments kept, int p, uint64_t counts, KeptLists8& lists) {
     lists.layer[0] = lists.layer[1] = splat8(kLayerFarDepth);
-    F32x8 z;
-    kept_depths8(kept.values + 2 * p, z);
-    insert_layer_lanes8<2>(lists.layer, z);
-    const int two = lanes_above(counts, 1);
+    const int two = insert_kept_depths8<2>(kept, p, counts, lists.layer,
+                                           [](F32x8 layer[2], const F32x8& z)
+                                               LUMENORA_WIDE { insert_layer_lanes8<2>(layer, z); });
     lists.two = lanes_of_bits8(two);
-    if (two == 0) return;
-    F32x8 second[2] = {lists.layer[0], lists.layer[1]};
-    kept_depths8(kept.values + 2 * (kept.layer_pixels + p), z);
-    insert_layer_lanes8<2>(second, z);
-    for (int j = 0; j < 2; ++j)
-        lists.layer[j] = select_lanes8(lists.two, second[j], lists.layer[j]);
 }
 
 // shade_peeled_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_peeled_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
-    const int base = tile.top * in.target.width;
     shade_kept_wide<PeeledLanes8>(
         tile, in, kept, 2,
-        [&](int i) {
+        [&](int, int p, uint64_t counts) {
             KeptLists8 lists;
-            kept_lists8(kept, i - base, lists);
+            kept_lists8(kept, p, counts, lists);
             return lists;
         },
         [&](const F32x4* v, const KeptLists8& lists, PeeledLanes8& out) {

@@ -260,31 +260,19 @@ struct Layers8 {
     F32x8 layer[4];
 };
 
-// The lists of the eight pixels from tile pixel p (view pixel i), whose kept
-// fragments are all their fragments, as shade_weighted_one makes them: the
-// first layer's depths inserted into the cleared lists, then the second
-// layer's where a pixel has two; written back, and into `layers`. A pixel
-// without fragments keeps its cleared list.
+// The lists of the eight pixels from tile pixel p (view pixel i) as
+// shade_weighted_one makes them: their kept depths inserted into their
+// cleared lists (insert_kept_depths8), written back, and into `layers`. A
+// pixel without fragments keeps its cleared list.
 LUMENORA_WIDE void kept_layers8(const TileInputs& in, KeptFragments kept, int p, int i,
-                                Layers8& layers) {
-    uint64_t counts;
-    std::memcpy(&counts, kept.counts + p, sizeof counts);
+                                uint64_t counts, Layers8& layers) {
     float* lists = reinterpret_cast<float*>(in.target.depth) + 4 * i;
     F32x8 cleared[4];
     load_layers8<4>(lists, cleared);
     for (int j = 0; j < 4; ++j) layers.layer[j] = cleared[j];
-    F32x8 tex[4];
-    transpose8x4([&](int k) { return kept.values[2 * (p + k)]; }, tex);
-    insert_layer_lanes8(layers.layer, tex[2]);
-    const int two = lanes_above(counts, 1);
-    if (two != 0) {
-        F32x8 second[4] = {layers.layer[0], layers.layer[1], layers.layer[2], layers.layer[3]};
-        transpose8x4([&](int k) { return kept.values[2 * (kept.layer_pixels + p + k)]; }, tex);
-        insert_layer_lanes8(second, tex[2]);
-        const I32x8 mask = lanes_of_bits8(two);
-        for (int j = 0; j < 4; ++j)
-            layers.layer[j] = select_lanes8(mask, second[j], layers.layer[j]);
-    }
+    insert_kept_depths8<4>(kept, p, counts, layers.layer,
+                           [](F32x8 layer[4], const F32x8& z)
+                               LUMENORA_WIDE { insert_layer_lanes8(layer, z); });
     const I32x8 some = lanes_of_bits8(lanes_above(counts, 0));
     for (int j = 0; j < 4; ++j) layers.layer[j] = select_lanes8(some, layers.layer[j], cleared[j]);
     store_layers8<4>(lists, layers.layer);
@@ -302,12 +290,11 @@ struct WeightedLanes8 {
 // shade_weighted_fragments where the processor has eight lanes.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_weighted_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments kept) {
-    const int base = tile.top * in.target.width;
     shade_kept_wide<WeightedLanes8>(
         tile, in, kept, 2,
-        [&](int i) {
+        [&](int i, int p, uint64_t counts) {
             Layers8 layers;
-            kept_layers8(in, kept, i - base, i, layers);
+            kept_layers8(in, kept, p, i, counts, layers);
             return layers;
         },
         [&](const F32x4* v, const Layers8& layers, WeightedLanes8& out) {
