@@ -1,5 +1,6 @@
 #include "raster/textured_line.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -34,6 +35,13 @@ struct LineWalk {
         t += t_step;
     }
 
+    // the values after k steps: integer additions, so k steps at once
+    void skip(int k) {
+        depth = int32_t(uint32_t(depth) + uint32_t(k) * uint32_t(depth_step));
+        s = int32_t(uint32_t(s) + uint32_t(k) * uint32_t(s_step));
+        t = int32_t(uint32_t(t) + uint32_t(k) * uint32_t(t_step));
+    }
+
     // pixel (x, y) with depth, s and t (24.8), written only inside the band's rows
     static void plot_texel(int x, int y, int32_t depth, int32_t s, int32_t t, const uint32_t* map,
                            RasterBand band, const RasterTarget& target) {
@@ -44,6 +52,35 @@ struct LineWalk {
         }
     }
 };
+
+// The smallest k with k x d >= a, for d > 0.
+int32_t ceil_div(int32_t a, int32_t d) {
+    return a > 0 ? (a + d - 1) / d : -(-a / d);
+}
+
+// The steps [first, end) of a line's n whose row, (row0 + k x row_step) >> 8
+// after k steps (24.8), lies in the band's rows: the row moves one way only,
+// so they are one range.
+struct StepRange {
+    int first, end;
+};
+StepRange band_steps(int32_t row0, int32_t row_step, int n, RasterBand band) {
+    const int32_t top = band.top * 256, bottom = band.bottom * 256;
+    // the usual line, all in the band, needs no division
+    const int32_t last = row0 + (n - 1) * row_step;
+    if (std::min(row0, last) >= top && std::max(row0, last) < bottom) return {0, n};
+    int32_t first = 0, end = n;
+    if (row_step > 0) {
+        first = ceil_div(top - row0, row_step);
+        end = ceil_div(bottom - row0, row_step);
+    } else if (row_step < 0) {
+        first = ceil_div(row0 - bottom + 1, -row_step);
+        end = ceil_div(row0 - top + 1, -row_step);
+    } else if (row0 < top || row0 >= bottom) {
+        end = 0;
+    }
+    return {std::clamp(first, 0, n), std::clamp(end, 0, n)};
+}
 
 } // namespace
 
@@ -65,18 +102,28 @@ void draw_textured_line(TexturedLineEnd p, TexturedLineEnd q, const uint32_t* ma
         return LineWalk::plot_texel(p.x, p.y, p.depth * 256, p.s * 256, p.t * 256, map, band,
                                     target);
     LineWalk walk(p, q, n, map, band, target);
+    // only the steps on the band's rows are walked, the values moved past the
+    // ones above it
     if (vertical || horizontal || diagonal) {
         // a row, a pixel, or both a step
         const int dx = vertical ? 0 : 1;
         const int dy = horizontal ? 0 : (q.y > p.y ? 1 : -1);
-        for (int k = 0; k < n; ++k) walk.plot(p.x + k * dx, p.y + k * dy);
+        const StepRange steps = band_steps(p.y * 256, dy * 256, n, band);
+        walk.skip(steps.first);
+        for (int k = steps.first; k < steps.end; ++k) walk.plot(p.x + k * dx, p.y + k * dy);
     } else if (steep) {
         const int32_t minor_step = ((q.x - p.x) * 256) / n;
-        int32_t minor = p.x * 256;
-        for (int k = 0; k < n; ++k, minor += minor_step) walk.plot(minor >> 8, p.y + k);
+        const StepRange steps = band_steps(p.y * 256, 256, n, band);
+        walk.skip(steps.first);
+        int32_t minor = p.x * 256 + steps.first * minor_step;
+        for (int k = steps.first; k < steps.end; ++k, minor += minor_step)
+            walk.plot(minor >> 8, p.y + k);
     } else {
         const int32_t minor_step = ((q.y - p.y) * 256) / n;
-        int32_t minor = p.y * 256;
-        for (int k = 0; k < n; ++k, minor += minor_step) walk.plot(p.x + k, minor >> 8);
+        const StepRange steps = band_steps(p.y * 256, minor_step, n, band);
+        walk.skip(steps.first);
+        int32_t minor = p.y * 256 + steps.first * minor_step;
+        for (int k = steps.first; k < steps.end; ++k, minor += minor_step)
+            walk.plot(p.x + k, minor >> 8);
     }
 }
