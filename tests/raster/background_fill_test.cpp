@@ -41,3 +41,26 @@ TEST(BackgroundTriangle, DrawsTheTextureTriangleDarkenedWhereMarked) {
         ASSERT_EQ(background.depth, texture.depth) << i;
     }
 }
+
+// The shadow mode's two background triangles over a whole view wide enough
+// for its rows to run down the map's columns, a column of its own for each
+// row: the texels of the texture filler in every row.
+TEST(BackgroundTriangle, TheViewsTwoTrianglesDrawTheTextureFillersTexels) {
+    const std::vector<uint32_t> map = index_map();
+    const int16_t w = 1250, h = 60, z = 5500; // t steps by 104 a pixel: down a column
+    const TextureCorner top_left = {pack_point(1, 1), z, pack_tex_coord(1, 1)};
+    const TextureCorner top_right = {pack_point(w, 1), z, pack_tex_coord(1, 511)};
+    const TextureCorner bottom_left = {pack_point(1, h), z, pack_tex_coord(511, 1)};
+    const TextureCorner bottom_right = {pack_point(w, h), z, pack_tex_coord(511, 511)};
+    Canvas texture(w, h), background(w, h);
+    const TextureCorner triangles[2][3] = {{top_left, top_right, bottom_left},
+                                           {top_right, bottom_right, bottom_left}};
+    for (const auto& t : triangles) {
+        fill_texture_triangle(t[0], t[1], t[2], texture.whole(), map.data(), texture.target());
+        fill_background_triangle(t[0], t[1], t[2], background.whole(), map.data(), nullptr,
+                                 background.target());
+    }
+    EXPECT_EQ(background.written(), (w - 1) * (h - 1));
+    EXPECT_EQ(background.frame, texture.frame);
+    EXPECT_EQ(background.depth, texture.depth);
+}
