@@ -78,14 +78,6 @@ void depth_four(RasterTarget target, int i, F32x4 z) {
     store4(depth, as_int4(select4(less4(z, stored), z, stored)));
 }
 
-// Which lanes of a group are front-most: none, all or some.
-enum class Front { kNone, kAll, kSome };
-
-// The front lanes of a group from its mask bits (`all` the bits of every lane).
-inline Front front_of(int bits, int all) {
-    return bits == 0 ? Front::kNone : bits == all ? Front::kAll : Front::kSome;
-}
-
 // The mode-17 colour lanes (blue, green, red, top) of four unit normals n,
 // the highlight term where `front` is all ones. A lane that is not front-most
 // leaves the term out as glass_colour does (kNone) or adds +0 (kSome), which

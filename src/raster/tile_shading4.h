@@ -117,21 +117,32 @@ inline void bilinear_texels4(const uint32_t* texture, F32x4 s, F32x4 t, F32x4 x[
     }
 }
 
-// light_textured of four pixels into c (blue, green, red) with the highlight
-// in every lane or in none.
-template <bool kHighlight>
-void textured_light_lanes(const TileLights& lights, const Normals4& n, F32x4 c[3]) {
+// Which lanes of a group are front-most (highlighted): none, all or some.
+enum class Front { kNone, kAll, kSome };
+
+// The front lanes of a group from its mask bits (`all` the bits of every lane).
+inline Front front_of(int bits, int all) {
+    return bits == 0 ? Front::kNone : bits == all ? Front::kAll : Front::kSome;
+}
+
+// light_textured of four pixels into c (blue, green, red), the highlight in
+// the lanes where `front` is all ones. A lane without it leaves the term out
+// as light_textured does (kNone) or adds +0 (kSome), which can only turn a
+// -0 into +0 and rounds to the same byte.
+template <Front kFront>
+void textured_light_lanes(const TileLights& lights, const Normals4& n, I32x4 front, F32x4 c[3]) {
     const F32x4 zero = splat4(0.0f);
     c[0] = c[1] = c[2] = zero;
 #pragma GCC unroll 3
     for (const TileLights::Splats& l : lights.splats) {
         const F32x4 d = light_dot4(l, n);
         const F32x4 lit = max4(d, zero);
-        const F32x4 d16 = kHighlight ? power16(d) : zero;
+        const F32x4 d16 = kFront == Front::kNone ? zero : power16(d);
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             F32x4 v = lit * l.diffuse[k];
-            if (kHighlight) v = v + d16 * l.specular[k];
+            if (kFront == Front::kAll) v = v + d16 * l.specular[k];
+            if (kFront == Front::kSome) v = v + select4(front, d16 * l.specular[k], zero);
             c[k] = max4(c[k], v + l.ambient[k]);
         }
     }
@@ -140,18 +151,18 @@ void textured_light_lanes(const TileLights& lights, const Normals4& n, F32x4 c[3
 }
 
 // light_textured of four pixels, lane k highlighted where bit k of
-// `highlight` is set. The one-pixel form leaves the highlight's sum out where
-// there is none (which can turn a -0 into +0), so a group that mixes both
-// lights all four lanes both ways and keeps each lane's own.
+// `highlight` is set.
 inline void textured_light4(const TileLights& lights, const Normals4& n, int highlight,
                             F32x4 c[3]) {
-    if (highlight == 0) return textured_light_lanes<false>(lights, n, c);
-    if (highlight == 0b1111) return textured_light_lanes<true>(lights, n, c);
-    F32x4 plain[3];
-    textured_light_lanes<false>(lights, n, plain);
-    textured_light_lanes<true>(lights, n, c);
-    const I32x4 mask = lanes_of_bits(highlight);
-    for (int k = 0; k < 3; ++k) c[k] = select4(mask, c[k], plain[k]);
+    const I32x4 front = lanes_of_bits(highlight);
+    switch (front_of(highlight, 0b1111)) {
+    case Front::kNone:
+        return textured_light_lanes<Front::kNone>(lights, n, front, c);
+    case Front::kAll:
+        return textured_light_lanes<Front::kAll>(lights, n, front, c);
+    case Front::kSome:
+        return textured_light_lanes<Front::kSome>(lights, n, front, c);
+    }
 }
 
 // The light of four pixels of the textured transparent modes times their

@@ -72,8 +72,10 @@ LUMENORA_WIDE inline F32x8 light_dot8(const TileLights::Splats8& light, const No
            load8(light.direction[2]) * n.z;
 }
 
-template <bool kHighlight>
-LUMENORA_WIDE void textured_light_lanes8(const TileLights& lights, const Normals8& n, F32x8 c[3]) {
+// textured_light_lanes with eight lanes.
+template <Front kFront>
+LUMENORA_WIDE void textured_light_lanes8(const TileLights& lights, const Normals8& n, I32x8 front,
+                                         F32x8 c[3]) {
     const F32x8 zero = splat8(0.0f);
     c[0] = c[1] = c[2] = zero;
 #pragma GCC unroll 3
@@ -84,7 +86,8 @@ LUMENORA_WIDE void textured_light_lanes8(const TileLights& lights, const Normals
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             F32x8 v = lit * load8(l.diffuse[k]);
-            if (kHighlight) v = v + d16 * load8(l.specular[k]);
+            if (kFront == Front::kAll) v = v + d16 * load8(l.specular[k]);
+            if (kFront == Front::kSome) v = v + select8(front, d16 * load8(l.specular[k]), zero);
             c[k] = max8(c[k], v + load8(l.ambient[k]));
         }
     }
@@ -96,13 +99,15 @@ LUMENORA_WIDE void textured_light_lanes8(const TileLights& lights, const Normals
 // `highlight` is set.
 LUMENORA_WIDE inline void textured_light8(const TileLights& lights, const Normals8& n,
                                           int highlight, F32x8 c[3]) {
-    if (highlight == 0) return textured_light_lanes8<false>(lights, n, c);
-    if (highlight == 0xFF) return textured_light_lanes8<true>(lights, n, c);
-    F32x8 plain[3];
-    textured_light_lanes8<false>(lights, n, plain);
-    textured_light_lanes8<true>(lights, n, c);
-    const I32x8 mask = lanes_of_bits8(highlight);
-    for (int k = 0; k < 3; ++k) c[k] = select8(mask, c[k], plain[k]);
+    const I32x8 front = lanes_of_bits8(highlight);
+    switch (front_of(highlight, 0xFF)) {
+    case Front::kNone:
+        return textured_light_lanes8<Front::kNone>(lights, n, front, c);
+    case Front::kAll:
+        return textured_light_lanes8<Front::kAll>(lights, n, front, c);
+    case Front::kSome:
+        return textured_light_lanes8<Front::kSome>(lights, n, front, c);
+    }
 }
 
 // bilinear_texels4 with eight lanes.
