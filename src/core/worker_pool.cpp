@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -18,12 +19,20 @@
 
 namespace {
 
-// How many times a thread polls before it sleeps: a frame's parallel steps
-// follow each other within microseconds, and a sleeping thread costs a system
-// call to wake, so a short spin saves most of the hand-over. A pause is some
-// tens of cycles: a few tens of microseconds of polling at most, so that idle
-// workers soon leave the cores to other programs.
-constexpr int kSpinPolls = 1000;
+// How long a thread polls before it sleeps. A frame's parallel steps follow
+// each other closely, and a worker that ends its share of one first waits
+// for the others before the next step (or the next frame's first) begins:
+// after the raster stage of a small frame that is a few hundred
+// microseconds. Waking a sleeping thread costs a system call and the
+// scheduler's latency, which on a shared host came to some 100 microseconds
+// a step with 15 workers, more than the steps of a small frame themselves
+// (1k sphere, 15 workers: 0.53 ms a frame with 27 microseconds of polling,
+// 0.22 ms with 100 or more). Idle workers leave the cores to other programs
+// this long after the last step.
+constexpr auto kSpinTime = std::chrono::microseconds(250);
+
+// Polls between two looks at the clock, which costs about what a pause does.
+constexpr int kPollsPerClockRead = 32;
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -33,13 +42,16 @@ void relax() {
 #endif
 }
 
-// Polls ready() until it holds or the polls run out; returns ready().
+// Polls ready() until it holds or kSpinTime has passed; returns ready().
 template <typename Ready> bool spin_until(Ready ready) {
-    for (int i = 0; i < kSpinPolls; ++i) {
+    if (ready()) return true;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1;; ++i) {
         if (ready()) return true;
         relax();
+        if (i % kPollsPerClockRead == 0 && std::chrono::steady_clock::now() - start >= kSpinTime)
+            return ready();
     }
-    return ready();
 }
 
 // Runs task(k) for k = first, first + step, ... below count; stops at the
