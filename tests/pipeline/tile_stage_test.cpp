@@ -174,3 +174,19 @@ TEST(DepthPeeling, StoreThatCannotGrowUnderMotionBlurAddsNothing) {
     EXPECT_EQ(frame, blurred);
     EXPECT_EQ(host.messages, std::vector<std::string>{kMemoryFailMessage});
 }
+
+// The tiles of modes 17 to 19 whose fragments do not fit the kept ones (the
+// top three rings' faces twice: four layers) draw, after the pre-pass over
+// their faces, what the next frame draws there, when they wait and take the
+// pre-pass and the fill from the start; the other tiles draw through their
+// kept ones.
+TEST(TileStage, TilesThatDoNotKeepTheirFragmentsDrawAsTheNextFrame) {
+    for (int mode : {kModeGlass, kModeGlassTexture, kModeWeighted}) {
+        Scene scene;
+        RecordingHost host;
+        set_up(scene, host, 108);
+        const std::vector<uint32_t> first = render(scene, mode, 4);
+        EXPECT_EQ(render(scene, mode, 4), first) << "mode " << mode;
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
