@@ -395,7 +395,7 @@ bool textured(int mode) {
 } // namespace
 
 int tile_count(int workers, int width, int height) {
-    const int for_workers = workers <= 4 ? workers : 8 * workers;
+    const int for_workers = workers <= 1 ? 1 : 8 * workers;
     const int64_t pixels = int64_t(width) * int64_t(height);
     const int for_cache = int((pixels + kCacheTilePixels - 1) / kCacheTilePixels);
     return std::clamp(std::max(for_workers, for_cache), 1, std::max(height, 1));

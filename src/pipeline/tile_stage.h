@@ -15,13 +15,15 @@
 // pixels of frame and depth fill about a core's 512 KB second-level cache.
 inline constexpr int kCacheTilePixels = 256 * 256;
 
-// The tiles of a frame with `workers` workers in a width x height view: one a
-// worker up to four, eight a worker beyond, which the workers take one after
+// The tiles of a frame with `workers` workers in a width x height view: one
+// for one worker, eight a worker for more, which the workers take one after
 // another so that the work stays even when the object covers some tiles more
 // than others (the last tile taken sets the frame's end: on a coarse mesh of
-// large faces, eight a worker end the frame sooner than four); but at least
-// one per kCacheTilePixels pixels of the view, so that a tile's buffers stay
-// in the cache of the worker drawing it; at most one a row.
+// large faces eight a worker end the frame sooner than four, and on 4
+// workers 32 tiles sooner than the 23 of the cache below, by 6 to 12 % in
+// modes 19 and 20 on the 10k sphere); but at least one per kCacheTilePixels
+// pixels of the view, so that a tile's buffers stay in the cache of the
+// worker drawing it; at most one a row.
 int tile_count(int workers, int width, int height);
 
 // Tile k of `tiles`: the whole rows k H / tiles to (k + 1) H / tiles. Tiles

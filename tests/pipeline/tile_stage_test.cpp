@@ -99,9 +99,9 @@ TEST(TileStage, TileCountServesTheWorkersAndTheCache) {
     struct Case {
         int workers, width, height, tiles;
     };
-    for (const Case& c :
-         {Case{1, 160, 120, 1}, Case{3, 160, 120, 3}, Case{7, 160, 120, 56}, Case{1, 1520, 980, 23},
-          Case{4, 1520, 980, 23}, Case{15, 1520, 980, 120}, Case{16, 160, 20, 20}}) {
+    for (const Case& c : {Case{1, 160, 120, 1}, Case{3, 160, 120, 24}, Case{7, 160, 120, 56},
+                          Case{1, 1520, 980, 23}, Case{2, 1520, 980, 23}, Case{4, 1520, 980, 32},
+                          Case{15, 1520, 980, 120}, Case{16, 160, 20, 20}}) {
         EXPECT_EQ(tile_count(c.workers, c.width, c.height), c.tiles)
             << c.workers << " workers, " << c.width << " x " << c.height;
     }
