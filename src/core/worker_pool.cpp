@@ -26,9 +26,9 @@ namespace {
 // microseconds. Waking a sleeping thread costs a system call and the
 // scheduler's latency, which on a shared host came to some 100 microseconds
 // a step with 15 workers, more than the steps of a small frame themselves
-// (1k sphere, 15 workers: 0.53 ms a frame with 27 microseconds of polling,
-// 0.22 ms with 100 or more). Idle workers leave the cores to other programs
-// this long after the last step.
+// (1k sphere, mode 2, 15 workers: 0.53 ms a frame with 27 microseconds of
+// polling, 0.22 ms with 100 or more). Idle workers leave the cores to other
+// programs this long after the last step.
 constexpr auto kSpinTime = std::chrono::microseconds(250);
 
 // Polls between two looks at the clock, which costs about what a pause does.
