@@ -61,6 +61,37 @@ template <typename Draw> void for_each_tile_face(const TileFrame& frame, int k, 
                          k, [&](const Face& face) { draw(v[face.a], v[face.b], v[face.c]); });
 }
 
+// The passes over tile k's faces: pass(fill) calls fill(a, b, c) with the
+// tile vertices of every face binned into the tile, in face order.
+auto tile_pass(const TileFrame& frame, int k) {
+    return [&frame, k](auto&& fill) {
+        for_each_tile_face(
+            frame, k,
+            [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) { fill(a, b, c); });
+    };
+}
+
+// True when tile k of modes 17 to 20 may keep its fragments this frame; a
+// tile that waits since its fragments last did not fit waits a frame less.
+bool kept_turn(const TileFrame& frame, int k) {
+    if (frame.kept_waits[k] == 0) return true;
+    --frame.kept_waits[k];
+    return false;
+}
+
+// Every fragment of a tile's faces (pass, tile_pass) kept as textured
+// values, as modes 19 and 20 keep them; false, with what was kept dropped,
+// when a pixel met more faces than are kept.
+template <typename Pass>
+bool keep_textured_tile(RasterBand tile, int width, KeptFragments kept, Pass&& pass) {
+    bool fits = true;
+    pass([&](auto& a, auto& b, auto& c) {
+        fits = fits && keep_textured_fragments(a, b, c, tile, width, kept);
+    });
+    if (!fits) clear_kept_fragments(tile, width, kept);
+    return fits;
+}
+
 // Runs fn(t, j) for every tile t on the frame's workers j, each worker taking
 // the next tile not yet taken, so that a worker whose tiles are quick takes
 // more.
@@ -116,21 +147,17 @@ bool draw_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
     const KeptFragments kept = worker_kept_fragments(frame, j);
     const int mode = frame.mode;
     const int width = in.target.width;
-    bool fits = true;
     if (mode == kModeWeighted) {
         // the lists are made from the kept depths: where they do not fit,
         // the pre-pass runs over every face
-        pass([&](auto& a, auto& b, auto& c) {
-            fits = fits && keep_textured_fragments(a, b, c, tile, width, kept);
-        });
-        if (!fits) {
-            clear_kept_fragments(tile, width, kept);
+        if (!keep_textured_tile(tile, width, kept, pass)) {
             pass([&](auto& a, auto& b, auto& c) { prepass_triangle(mode, a, b, c, tile, in); });
             return false;
         }
         shade_weighted_fragments(tile, in, kept);
         return true;
     }
+    bool fits = true;
     pass([&](auto& a, auto& b, auto& c) {
         if (!fits) return prepass_triangle(mode, a, b, c, tile, in);
         fits = mode == kModeGlassTexture ? store_glass_texture_fragments(a, b, c, tile, in, kept)
@@ -152,12 +179,11 @@ bool draw_kept(const TileFrame& frame, RasterBand tile, int j, Pass&& pass) {
 template <typename Pass>
 bool draw_kept_or_prepass(const TileFrame& frame, RasterBand tile, int k, int j, Pass&& pass) {
     const TileInputs& in = frame.inputs;
-    if (frame.fragments && tile.top > 0 && frame.kept_waits[k] == 0) {
+    if (kept_turn(frame, k) && frame.fragments && tile.top > 0) {
         if (draw_kept(frame, tile, j, pass)) return true;
         frame.kept_waits[k] = kKeptRetryFrames;
         return false;
     }
-    if (frame.kept_waits[k] > 0) --frame.kept_waits[k];
     pass([&](auto& a, auto& b, auto& c) { prepass_triangle(frame.mode, a, b, c, tile, in); });
     return false;
 }
@@ -171,11 +197,7 @@ void draw_tile(const TileFrame& frame, int k, int j) {
         tile_band(frame.tiles, k, frame.inputs.target.width, frame.inputs.target.height);
     const TileInputs& in = frame.inputs;
     clear_tile(frame, tile);
-    auto pass = [&](auto fill) {
-        for_each_tile_face(
-            frame, k,
-            [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) { fill(a, b, c); });
-    };
+    const auto pass = tile_pass(frame, k);
     switch (frame.mode) {
     case kModePhong:
         if (frame.fragments) {
@@ -250,22 +272,12 @@ uint64_t count_tile(const TileFrame& frame, int k) {
 // frames before it tries again) or it keeps none; the tile is then left to
 // be counted and peeled.
 bool peel_kept_tile(const TileFrame& frame, int k, int j) {
-    if (!frame.fragments || !frame.clear.frame) return false;
-    if (frame.kept_waits[k] > 0) {
-        --frame.kept_waits[k];
-        return false;
-    }
+    if (!frame.fragments || !frame.clear.frame || !kept_turn(frame, k)) return false;
     const int width = frame.inputs.target.width;
     const RasterBand tile = tile_band(frame.tiles, k, width, frame.inputs.target.height);
     clear_tile(frame, tile);
     const KeptFragments kept = worker_kept_fragments(frame, j);
-    bool fits = true;
-    for_each_tile_face(frame, k,
-                       [&](const TileVertex& a, const TileVertex& b, const TileVertex& c) {
-                           fits = fits && keep_textured_fragments(a, b, c, tile, width, kept);
-                       });
-    if (!fits) {
-        clear_kept_fragments(tile, width, kept);
+    if (!keep_textured_tile(tile, width, kept, tile_pass(frame, k))) {
         frame.kept_waits[k] = kKeptRetryFrames;
         return false;
     }
