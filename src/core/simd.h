@@ -417,18 +417,29 @@ inline void store16(uint8_t* p, U8x16 a) {
 // ---------------------------------------------------------------------------
 // Eight lanes (AVX2) for the wide tile kernels. Each helper carries the target
 // attribute, so only functions marked LUMENORA_WIDE use them, and only after
-// cpu_has_wide_lanes() said yes; everything else stays SSE2. No FMA: every
-// product and sum rounds as the four-lane helpers' do, lane for lane, and the
-// eight-lane kernels give the four-lane kernels' bits.
+// cpu_has_wide_lanes() said yes; everything else stays SSE2. No fused
+// multiply-add (the build forbids contracting): every product and sum rounds
+// as the four-lane helpers' do, lane for lane, and the eight-lane kernels give
+// the four-lane kernels' bits. Built with LUMENORA_WIDE_AVX512 they take the
+// AVX-512 encodings of the same 256-bit operations, for their 32 registers.
 #if !defined(LUMENORA_SCALAR)
 #include <immintrin.h>
 
-#define LUMENORA_WIDE __attribute__((target("avx2")))
+#if defined(LUMENORA_WIDE_AVX512)
+#define LUMENORA_WIDE __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq")))
 
 // True when the processor runs the eight-lane helpers.
 inline bool cpu_has_wide_lanes() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+}
+#else
+#define LUMENORA_WIDE __attribute__((target("avx2")))
+
+inline bool cpu_has_wide_lanes() {
     return __builtin_cpu_supports("avx2");
 }
+#endif
 
 struct F32x8 {
     __m256 v;
