@@ -9,9 +9,15 @@
 #include "core/vector_ops.h"
 
 TEST(VectorOps, FillWordsWritesExactlyCountWordsForEveryLengthAndOffset) {
-    std::vector<uint32_t> words(80);
+    // every short length, and long ones on both sides of where the string
+    // store takes over
+    std::vector<size_t> counts;
+    for (size_t count = 0; count < 76; ++count) counts.push_back(count);
+    for (size_t count = 1000; count < 1050; ++count) counts.push_back(count);
+    counts.push_back(5000);
+    std::vector<uint32_t> words(5005);
     for (size_t offset = 0; offset < 4; ++offset) {
-        for (size_t count = 0; count + offset + 1 < words.size(); ++count) {
+        for (size_t count : counts) {
             std::fill(words.begin(), words.end(), 7u);
             fill_words(words.data() + offset, 0xDEADBEEFu, count);
             for (size_t i = 0; i < words.size(); ++i) {
