@@ -1,7 +1,10 @@
 #include "raster/layer_peel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "core/vector_ops.h"
 
 #include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
@@ -89,12 +92,8 @@ void clear_layer_slots(const uint8_t* counts, const uint32_t* first_slot, size_t
     while (n - i >= 16 && sum_bytes16(load16(counts + i)) == 0) i += 16;
     while (i < n && counts[i] == 0) ++i;
     if (i == n) return;
-    float* slots = store + first_slot[i];
-    const uint64_t total = sum_layer_counts(counts + i, n - i);
-    const F32x4 far = splat4(kLayerFarDepth);
-    uint64_t s = 0;
-    for (; total - s >= 4; s += 4) store4(slots + s, far);
-    for (; s < total; ++s) slots[s] = kLayerFarDepth;
+    fill_words(reinterpret_cast<uint32_t*>(store + first_slot[i]),
+               std::bit_cast<uint32_t>(kLayerFarDepth), sum_layer_counts(counts + i, n - i));
 }
 
 namespace {
