@@ -21,11 +21,13 @@ namespace {
 // wastes its kept fragments once in 9 frames).
 constexpr uint8_t kKeptRetryFrames = 8;
 
-// Modes 19 and 20 keep their fragments only where the faces cover fewer view
-// pixels than this each, on average: over larger faces a second walk costs
-// less than the kept fragments' trip through memory (the 1k sphere, 1500
-// pixels a face, draws 3 to 13 % slower kept on 4 and 15 workers; the 10k
-// sphere, 150, 5 to 10 % faster on one).
+// Mode 19 keeps its fragments only where the faces cover fewer view pixels
+// than this each, on average: over larger faces its second walk costs about
+// what the kept fragments' trip through memory costs (the 1k sphere, 1500
+// pixels a face, kept: 6 % faster on one worker, 3 % slower on 4 and 15; the
+// 10k sphere, 150, 5 to 10 % faster on one). Mode 20, whose own path walks
+// the faces three times, keeps them whatever their size (the 1k sphere 8 %
+// faster kept on one worker, 16 % on 4 and 21 % on 15).
 constexpr int64_t kKeptFacePixels = 512;
 
 // The most slots of the layer store: slots are numbered in 32 bits.
@@ -392,10 +394,10 @@ void prepare_kept_fragments(TileFrame& frame, int slots) {
     frame.slots = slots;
 }
 
-// Modes 15 to 18 always keep their fragments where they can; 19 and 20 where
-// the faces are small (kKeptFacePixels).
+// Every mode but 19 keeps its fragments where it can; 19 where the faces are
+// small (kKeptFacePixels).
 bool keeps_fragments(const Scene& scene, int mode) {
-    if (mode < kModeWeighted) return true;
+    if (mode != kModeWeighted) return true;
     const int64_t pixels = int64_t(scene.render_width) * int64_t(scene.render_height);
     return int64_t(scene.face_count) * kKeptFacePixels > pixels;
 }
