@@ -26,8 +26,8 @@ constexpr uint8_t kKeptRetryFrames = 8;
 // what the kept fragments' trip through memory costs (the 1k sphere, 1500
 // pixels a face, kept: 6 % faster on one worker, 3 % slower on 4 and 15; the
 // 10k sphere, 150, 5 to 10 % faster on one). Mode 20, whose own path walks
-// the faces three times, keeps them whatever their size (the 1k sphere 8 %
-// faster kept on one worker, 16 % on 4 and 21 % on 15).
+// the faces three times, keeps them whatever their size (the 1k sphere and
+// torus kept 8 to 29 % faster on 1, 4 and 15 workers).
 constexpr int64_t kKeptFacePixels = 512;
 
 // The most slots of the layer store: slots are numbered in 32 bits.
