@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/vector_ops.h"
-
 #include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
