@@ -13,17 +13,12 @@
 #define LUMENORA_STRING_STORES 1
 #endif
 
-namespace {
-
-// Runs from this many words on are filled by the processor's string store,
-// which fills them faster than vector stores (the 1520 x 980 frame and depth
-// clears of one worker about 0.3 -> 0.2 ms).
-constexpr size_t kStringStoreWords = 1024;
-
-} // namespace
-
 void fill_words(uint32_t* words, uint32_t value, size_t count) {
 #if LUMENORA_STRING_STORES
+    // runs from this many words on go to the processor's string store, which
+    // fills them faster than vector stores (the 1520 x 980 picture and depth
+    // clears of one worker about 0.3 -> 0.2 ms)
+    constexpr size_t kStringStoreWords = 1024;
     if (count >= kStringStoreWords) {
         asm volatile("rep stosl" : "+D"(words), "+c"(count) : "a"(value) : "memory");
         return;
