@@ -42,15 +42,15 @@ void relax() {
 #endif
 }
 
-// Polls ready() until it holds or kSpinTime has passed; returns ready().
+// Polls ready() until it holds (true) or kSpinTime has passed (false).
 template <typename Ready> bool spin_until(Ready ready) {
     if (ready()) return true;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1;; ++i) {
-        if (ready()) return true;
         relax();
+        if (ready()) return true;
         if (i % kPollsPerClockRead == 0 && std::chrono::steady_clock::now() - start >= kSpinTime)
-            return ready();
+            return false;
     }
 }
 
