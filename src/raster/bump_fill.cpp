@@ -84,7 +84,7 @@ CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 // bumped_env_texels with eight lanes.
 [[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
                                                                      const I32x8* c) {
-    const I32x8 g = gather8(maps.slopes, map_index8(c[0], c[1]));
+    const I32x8 g = map_gather8(maps.slopes, map_index8(c[0], c[1]));
     const I32x8 column = shift_right8(c[3], 8) + shift_right8(shift_left8(g, 16), 16);
     const I32x8 row = shift_right8(c[2], 8) + shift_right8(g, 16);
     const I32x8 inside = equal8((column | row) & splat8(~kMapLast), splat8(0));
@@ -102,7 +102,7 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, const BumpMaps& m
     draw_coord_groups8<7>(
         run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
             const I32x8 env = bumped_env_texels8(maps, lanes);
-            return multiply_bytes8(env, gather8(maps.texture, map_index8(lanes[5], lanes[6])));
+            return multiply_bytes8(env, map_gather8(maps.texture, map_index8(lanes[5], lanes[6])));
         });
 }
 #endif

@@ -24,8 +24,8 @@ LUMENORA_WIDE void draw_double_texture_wide(const CoordRun& run, const uint32_t*
     const I32x8 opaque = splat8(int32_t(0xFF000000u));
     draw_coord_groups8<5>(
         run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
-            const I32x8 e = gather8(env, map_index8(lanes[2], lanes[3]));
-            const I32x8 t = gather8(texture, map_index8(lanes[0], lanes[1]));
+            const I32x8 e = map_gather8(env, map_index8(lanes[2], lanes[3]));
+            const I32x8 t = map_gather8(texture, map_index8(lanes[0], lanes[1]));
             return multiply_bytes8(e, t) | opaque;
         });
 }

@@ -120,7 +120,7 @@ LUMENORA_WIDE void draw_shaded_groups_wide(const ShadedTextureRun& run, const ui
             const I32x8 pass = less8(l.value[5], old_depth);
             if (maskbits8(pass) == 0) return;
             store8(stored + x, select8(pass, l.value[5], old_depth));
-            const I32x8 texels = gather8(texture, map_index8(l.value[3], l.value[4]));
+            const I32x8 texels = map_gather8(texture, map_index8(l.value[3], l.value[4]));
             const I32x8 lit = scale_bytes8(texels, l.value[0], l.value[1], l.value[2]);
             store8(frame + x, select8(pass, lit, load8(frame + x)));
         });

@@ -62,7 +62,7 @@ draw_texture_group8(const TextureRun& run, const uint32_t* map, int x, const Spa
     const I32x8 pass = less8(lanes.value[2], old_depth);
     if (maskbits8(pass) == 0) return;
     store8(run.stored + x, select8(pass, lanes.value[2], old_depth));
-    const I32x8 texels = gather8(map, map_index8(lanes.value[0], lanes.value[1]));
+    const I32x8 texels = map_gather8(map, map_index8(lanes.value[0], lanes.value[1]));
     store8(run.frame + x, select8(pass, texels, load8(run.frame + x)));
 }
 

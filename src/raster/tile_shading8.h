@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/simd.h"
+#include "raster/map_index.h"
 #include "raster/tile_shading4.h"
 
 #if !defined(LUMENORA_SCALAR)
@@ -110,6 +111,32 @@ LUMENORA_WIDE inline void textured_light8(const TileLights& lights, const Normal
     }
 }
 
+// Lane k's square of texture words from entry index[k] (0 .. 510 in both
+// coordinates): v00 that word, v10 the next, v01 and v11 the two a row below.
+// Where every lane's square starts within six words of the lowest's
+// (near_entries8), two loads of eight words and four permutes give them;
+// else each lane's two pairs are read.
+LUMENORA_WIDE inline void texel_squares8(const uint32_t* texture, I32x8 index, I32x8& v00,
+                                         I32x8& v10, I32x8& v01, I32x8& v11) {
+    // the last first word whose eight words a row below end inside the map
+    constexpr uint32_t kLastFirst = kMapIndexMask + 1 - 512 - 8;
+    uint32_t first;
+    __m256i offset;
+    if (near_entries8(index, 6, first, offset) && first <= kLastFirst) {
+        const __m256i top = load8(texture + first).v, below = load8(texture + first + 512).v;
+        const __m256i next = _mm256_add_epi32(offset, _mm256_set1_epi32(1));
+        v00 = {_mm256_permutevar8x32_epi32(top, offset)};
+        v10 = {_mm256_permutevar8x32_epi32(top, next)};
+        v01 = {_mm256_permutevar8x32_epi32(below, offset)};
+        v11 = {_mm256_permutevar8x32_epi32(below, next)};
+        return;
+    }
+    alignas(32) uint32_t entries[8]; // unsigned: no sign extension of the offsets
+    store8(entries, index);
+    gather_pairs8(texture, entries, 0, v00, v10);
+    gather_pairs8(texture, entries, 512, v01, v11);
+}
+
 // bilinear_texels4 with eight lanes.
 LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32x8 t, F32x8 x[3]) {
     const F32x8 lo = splat8(0.0f), hi = splat8(510.0f), one = splat8(1.0f);
@@ -118,11 +145,8 @@ LUMENORA_WIDE inline void bilinear_texels8(const uint32_t* texture, F32x8 s, F32
     const F32x8 fs = sc - to_float8(si), ft = tc - to_float8(ti);
     const F32x8 gs = one - fs, gt = one - ft;
     const F32x8 w00 = gs * gt, w10 = fs * gt, w01 = gs * ft, w11 = fs * ft;
-    alignas(32) uint32_t index[8]; // unsigned: no sign extension of the offsets
-    store8(index, shift_left8(ti, 9) + si);
     I32x8 v00, v10, v01, v11;
-    gather_pairs8(texture, index, 0, v00, v10);
-    gather_pairs8(texture, index, 512, v01, v11);
+    texel_squares8(texture, shift_left8(ti, 9) + si, v00, v10, v01, v11);
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         x[k] = ((byte_to_float8(v00, k) * w00 + byte_to_float8(v10, k) * w10) +
