@@ -13,6 +13,7 @@
 #include "raster/map_index.h"
 #include "raster/tile_shading8.h"
 
+#if !defined(LUMENORA_SCALAR)
 namespace {
 
 using Entries = std::array<uint32_t, 8>;
@@ -24,7 +25,6 @@ std::vector<uint32_t> random_map() {
     return map;
 }
 
-#if !defined(LUMENORA_SCALAR)
 LUMENORA_WIDE Entries gathered(const std::vector<uint32_t>& map, const Entries& index) {
     Entries out;
     store8(out.data(), map_gather8(map.data(), load8(index.data())));
@@ -40,7 +40,6 @@ LUMENORA_WIDE std::array<Entries, 4> squares(const std::vector<uint32_t>& map,
     for (int k = 0; k < 4; ++k) store8(out[size_t(k)].data(), v[k]);
     return out;
 }
-#endif
 
 // Entries from `first` on, lane k at first + step[k].
 Entries run_from(uint32_t first, std::array<uint32_t, 8> step) {
@@ -53,7 +52,6 @@ Entries run_from(uint32_t first, std::array<uint32_t, 8> step) {
 
 TEST(NearEntries, MapGatherReadsEveryLanesEntry) {
     if (!cpu_has_wide_lanes()) GTEST_SKIP() << "no eight-lane helpers here";
-#if !defined(LUMENORA_SCALAR)
     const std::vector<uint32_t> map = random_map();
     const uint32_t last = uint32_t(kMapEntries) - 1;
     std::vector<Entries> cases = {
@@ -78,12 +76,10 @@ TEST(NearEntries, MapGatherReadsEveryLanesEntry) {
         const Entries out = gathered(map, index);
         for (size_t k = 0; k < 8; ++k) EXPECT_EQ(out[k], map[index[k]]) << "entry " << index[k];
     }
-#endif
 }
 
 TEST(NearEntries, TexelSquaresReadEveryLanesFourWords) {
     if (!cpu_has_wide_lanes()) GTEST_SKIP() << "no eight-lane helpers here";
-#if !defined(LUMENORA_SCALAR)
     const std::vector<uint32_t> map = random_map();
     auto entry = [](uint32_t column, uint32_t row) { return row * 512 + column; };
     std::vector<Entries> cases = {
@@ -112,5 +108,5 @@ TEST(NearEntries, TexelSquaresReadEveryLanesFourWords) {
             EXPECT_EQ(out[3][k], map[i + 513]) << "entry " << i;
         }
     }
-#endif
 }
+#endif
