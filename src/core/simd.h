@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/simd_scalar.h"
 
@@ -677,8 +678,25 @@ LUMENORA_WIDE inline void gather_pairs8(const uint32_t* table, const uint32_t in
     first = {_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)))};
     second = {_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
+
+// body(std::true_type{}) compiled for eight lanes with everything it calls
+// inlined: a filler's walk, set-up and rows in one function, in place of a
+// call into the eight-lane span routine for every row.
+template <typename Body> [[gnu::flatten]] LUMENORA_WIDE void call_wide(Body& body) {
+    body(std::true_type{});
+}
 #else
 inline bool cpu_has_wide_lanes() {
     return false;
 }
 #endif
+
+// body(std::true_type{}) compiled for eight lanes where the processor has
+// them (call_wide), else body(std::false_type{}): the body takes `wide` and
+// hands wide.value on.
+template <typename Body> [[gnu::always_inline]] inline void with_widest_lanes(Body&& body) {
+#if !defined(LUMENORA_SCALAR)
+    if (cpu_has_wide_lanes()) return call_wide(body);
+#endif
+    body(std::false_type{});
+}

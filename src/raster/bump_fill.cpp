@@ -227,13 +227,15 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
         return;
-    const bool wide = cpu_has_wide_lanes();
-    walk_triangle_rows_with(
-        va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return coord_edge_255(va, vc); },
-        [&] { return coord_edge_255(va, vb); }, [&] { return coord_edge_255(vb, vc); },
-        [&](int y, const CoordEdge& l, const CoordEdge& s) {
-            fill_bump_span(y, coord_span_end(l), coord_span_end(s), band, maps, target, wide);
-        });
+    with_widest_lanes([&](auto wide) {
+        walk_triangle_rows_with(
+            va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return coord_edge_255(va, vc); },
+            [&] { return coord_edge_255(va, vb); }, [&] { return coord_edge_255(vb, vc); },
+            [&](int y, const CoordEdge& l, const CoordEdge& s) {
+                fill_bump_span(y, coord_span_end(l), coord_span_end(s), band, maps, target,
+                               wide.value);
+            });
+    });
 }
 
 [[gnu::flatten]] void fill_bump_texture_triangle(const BumpTextureCorner& a,
@@ -247,12 +249,13 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     const CoordVertex vc = coord_vertex(sorted.c->mapped, sorted.c->texture);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
-    const bool wide = cpu_has_wide_lanes();
-    walk_triangle_rows_with(
-        va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return bump_texture_edge(va, vc); },
-        [&] { return bump_texture_edge(va, vb); }, [&] { return bump_texture_edge(vb, vc); },
-        [&](int y, const CoordEdge& l, const CoordEdge& s) {
-            fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band, maps, target,
-                                   wide);
-        });
+    with_widest_lanes([&](auto wide) {
+        walk_triangle_rows_with(
+            va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return bump_texture_edge(va, vc); },
+            [&] { return bump_texture_edge(va, vb); }, [&] { return bump_texture_edge(vb, vc); },
+            [&](int y, const CoordEdge& l, const CoordEdge& s) {
+                fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band, maps, target,
+                                       wide.value);
+            });
+    });
 }

@@ -180,15 +180,16 @@ void fill_gouraud_texture_span_scalar(int y, ShadedTextureSpanEnd first,
     if (!has_pixels_24_8_at_once(pa.y, pb.y, pc.y, pa.x, pb.x, pc.x, rows.top, rows.bottom,
                                  target.width))
         return;
-    const bool wide = cpu_has_wide_lanes();
-    walk_triangle_rows_with(
-        pa.y, pb.y, pc.y, rows.top, rows.bottom, [&] { return shaded_edge(pa, pc); },
-        [&] { return shaded_edge(pa, pb); }, [&] { return shaded_edge(pb, pc); },
-        [&](int y, const FixedEdge<8>& l, const FixedEdge<8>& s) {
-            // a row one pixel wide, most rows of a fine mesh, needs no steps
-            const ShadedTextureSpanEnd first = span_end(l), second = span_end(s);
-            if (second.x - first.x == 1) return draw_shaded_pixel(y, first, texture, target);
-            if (first.x - second.x == 1) return draw_shaded_pixel(y, second, texture, target);
-            fill_gouraud_texture_span(y, first, second, band, texture, target, wide);
-        });
+    with_widest_lanes([&](auto wide) {
+        walk_triangle_rows_with(
+            pa.y, pb.y, pc.y, rows.top, rows.bottom, [&] { return shaded_edge(pa, pc); },
+            [&] { return shaded_edge(pa, pb); }, [&] { return shaded_edge(pb, pc); },
+            [&](int y, const FixedEdge<8>& l, const FixedEdge<8>& s) {
+                // a row one pixel wide, most rows of a fine mesh, needs no steps
+                const ShadedTextureSpanEnd first = span_end(l), second = span_end(s);
+                if (second.x - first.x == 1) return draw_shaded_pixel(y, first, texture, target);
+                if (first.x - second.x == 1) return draw_shaded_pixel(y, second, texture, target);
+                fill_gouraud_texture_span(y, first, second, band, texture, target, wide.value);
+            });
+    });
 }

@@ -152,9 +152,12 @@ void fill_texture_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second
 [[gnu::flatten]] void fill_texture_triangle(const TextureCorner& a, const TextureCorner& b,
                                             const TextureCorner& c, RasterBand band,
                                             const uint32_t* map, RasterTarget target) {
-    const bool wide = cpu_has_wide_lanes();
-    walk_texture_triangle(
-        a, b, c, band, target,
-        [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second) __attribute__((
-            always_inline)) { draw_texture_row(y, first, second, map, band, target, wide); });
+    with_widest_lanes([&](auto wide) {
+        walk_texture_triangle(
+            a, b, c, band, target,
+            [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second)
+                __attribute__((always_inline)) {
+                    draw_texture_row(y, first, second, map, band, target, wide.value);
+                });
+    });
 }
