@@ -14,14 +14,28 @@ digest() {
     xwd -root -silent >"$work/screen.xwd"
     python3 "$check" digest "$work/screen.xwd" "$@"
 }
+# differs RECTANGLE DIGEST: true when the rectangle's digest is no longer DIGEST
+differs() {
+    [ "$(digest $1)" != "$2" ]
+}
 expect_change() { # description, rectangle, action...
     local what=$1 rect=$2
     shift 2
     local before
     before=$(digest $rect)
     "$@"
+    eventually differs "$rect" "$before" || fail "$what did not change the screen"
+}
+# stands_still: two digests of the view half a second apart agree
+stands_still() {
+    local first
+    first=$(digest $view)
     sleep 0.5
-    [ "$(digest $rect)" != "$before" ] || { echo "FAIL: $what did not change the screen"; failures=1; }
+    [ "$(digest $view)" = "$first" ]
+}
+# shows RECTANGLE DIGEST: true when the rectangle's digest is DIGEST
+shows() {
+    [ "$(digest $1)" = "$2" ]
 }
 
 panel_x=624 # screen width 1024 minus the panel's 400
@@ -37,18 +51,16 @@ xdotool mousemove --sync 300 300
 expect_change "Space" "$mode_name" xdotool key space space space space
 expect_change "the turning object" "$view" sleep 0
 xdotool key F11
-sleep 0.5
+eventually stands_still || fail "F11 did not stop the object"
 still=$(digest $view)
-sleep 0.5
-[ "$(digest $view)" = "$still" ] || { echo "FAIL: F11 did not stop the object"; failures=1; }
 
-# the wheel zooms the still object; Home fits it back to the start zoom
-xdotool mousemove --sync 300 300
+# the wheel zooms the still object under the pointer, still at 300 300 (a
+# synchronous move to where the pointer is waits for a motion that never comes);
+# Home fits it back to the start zoom
 expect_change "the wheel turned up" "$view" xdotool click 4 click 4
 expect_change "the wheel turned down" "$view" xdotool click 5
 xdotool key Home
-sleep 0.5
-[ "$(digest $view)" = "$still" ] || { echo "FAIL: Home did not bring the start zoom back"; failures=1; }
+eventually shows "$view" "$still" || fail "Home did not bring the start zoom back"
 
 expect_change "F12" "$rotary_text" xdotool key F12
 expect_change "a click on mot. blur" "$blur_text" \
