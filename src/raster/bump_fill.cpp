@@ -115,18 +115,12 @@ LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, const BumpMaps& m
 }
 
 // start_coord_run, then the second s, t and the depth stepped by rounded float
-// steps as the coordinates are (none on a row one pixel wide).
+// steps as the coordinates are.
 [[gnu::always_inline]] inline bool start_bump_texture_run(int y, CoordSpanEnd first,
                                                           CoordSpanEnd other, RasterBand band,
                                                           const RasterTarget& target,
                                                           CoordRun& run) {
     if (!start_coord_run(y, first, other, band, target, run)) return false;
-    if (run.columns.dx == 1) {
-        run.value[5] = first.second[0];
-        run.value[6] = first.second[1];
-        run.step[5] = run.step[6] = 0;
-        return true;
-    }
     I32x4 rest = set4(first.second[0], first.second[1], first.depth, 0);
     const I32x4 rest_step =
         span_steps(rest, set4(other.second[0], other.second[1], other.depth, 0), run.columns.dx);

@@ -107,8 +107,10 @@ inline CoordSpanEnd coord_span_end(const CoordEdge& e) {
 }
 
 // The per-pixel steps (right - left) / dx in single precision, taken to the
-// nearest integer: one vector division for four values.
+// nearest integer: one vector division for four values. A row one pixel wide,
+// most rows of a fine mesh, never steps: its steps are 0, with no division.
 inline I32x4 span_steps(I32x4 left, I32x4 right, int dx) {
+    if (dx == 1) return splat4(0);
     return round4(to_float4(right - left) / splat4(float(dx)));
 }
 
@@ -124,8 +126,8 @@ struct CoordRun {
 // start_span, then the coordinates stepped by rounded float steps and the depth
 // by an integer step truncated toward zero, all advanced past the columns left
 // of the view; the second s, t are left unset (start_bump_texture_run sets
-// them). False when nothing is to be drawn. A row one pixel wide, most rows of
-// a fine mesh, takes the first end's values with steps of 0: nothing steps.
+// them). False when nothing is to be drawn. A row one pixel wide takes steps
+// of 0, as span_steps gives it.
 // The ends are left in their drawing order, as start_span leaves them.
 [[gnu::always_inline]] inline bool start_coord_run(int y, CoordSpanEnd& first, CoordSpanEnd& other,
                                                    RasterBand band, const RasterTarget& target,
@@ -133,15 +135,8 @@ struct CoordRun {
     if (!start_span(y, first, other, band, target, run.columns)) return false;
     const int dx = run.columns.dx;
     I32x4 coord = load4(first.coord);
-    if (dx == 1) {
-        store4(run.value, coord);
-        store4(run.step, splat4(0));
-        run.value[4] = first.depth;
-        run.step[4] = 0;
-        return true;
-    }
     const I32x4 coord_step = span_steps(coord, load4(other.coord), dx);
-    const int32_t depth_step = (other.depth - first.depth) / dx;
+    const int32_t depth_step = dx == 1 ? 0 : (other.depth - first.depth) / dx;
     int32_t depth = first.depth;
     const int skipped = run.columns.skipped;
     if (skipped > 0) {

@@ -30,7 +30,8 @@ LUMENORA_WIDE inline I32x8 map_index8(I32x8 s, I32x8 t) {
 }
 
 // True when every lane of `index` lies from `first`, the lower of lanes 0
-// and 7, to `first` + `most`, with `offset` each lane's distance from it: a
+// and 7, to `first` + `most` (7 at most), with `offset` each lane's distance
+// from it, a lane number for a permute of eight words loaded from `first`: a
 // span's neighbours on one map row, whose entries one load of a few words
 // holds. A group's lanes step monotonically, so lane 0 or 7 is the lowest
 // wherever the others are that near.

@@ -14,9 +14,13 @@ digest() {
     xwd -root -silent >"$work/screen.xwd"
     python3 "$check" digest "$work/screen.xwd" "$@"
 }
-# differs RECTANGLE DIGEST: true when the rectangle's digest is no longer DIGEST
+# shows RECTANGLE DIGEST: true when the rectangle's digest is DIGEST; differs
+# when it is not
+shows() {
+    [ "$(digest $1)" = "$2" ]
+}
 differs() {
-    [ "$(digest $1)" != "$2" ]
+    ! shows "$@"
 }
 expect_change() { # description, rectangle, action...
     local what=$1 rect=$2
@@ -31,11 +35,7 @@ stands_still() {
     local first
     first=$(digest $view)
     sleep 0.5
-    [ "$(digest $view)" = "$first" ]
-}
-# shows RECTANGLE DIGEST: true when the rectangle's digest is DIGEST
-shows() {
-    [ "$(digest $1)" = "$2" ]
+    shows "$view" "$first"
 }
 
 panel_x=624 # screen width 1024 minus the panel's 400
