@@ -424,7 +424,13 @@ inline void store16(uint8_t* p, U8x16 a) {
 // the four-lane kernels' bits. Built with LUMENORA_WIDE_AVX512 they take the
 // AVX-512 encodings of the same 256-bit operations, for their 32 registers.
 #if !defined(LUMENORA_SCALAR)
+// GCC 12 warns of the AVX-512 intrinsics' own undefined operands wherever
+// they are inlined; the warning is about the header, not our code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
 #if defined(LUMENORA_WIDE_AVX512)
 #define LUMENORA_WIDE __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq")))

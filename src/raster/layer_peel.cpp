@@ -8,6 +8,7 @@
 #include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
+#include "raster/tile_pairs.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -362,17 +363,19 @@ LUMENORA_WIDE void peeled_colours8(const TileInputs& in, const TexNormal8& v, I3
     colour = weighted_texel_pixels8(c, weight);
 }
 
-// peel_four with eight lanes.
-LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, int i,
-                              const TexNormal* run) {
+// peel_four with eight lanes, lit with the next run drawn (WaitingRun).
+LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, WaitingRun& waiting,
+                              int i, const TexNormal* run) {
     const TexNormal8 v = tex_normal_lanes8(run);
-    I32x8 k, colour;
+    I32x8 k;
     layer_positions8(lists, i, run, v.depth, k);
-    int drawn;
-    peeled_colours8(in, v, k, colour, drawn);
-    if (drawn == 0) return;
-    if (drawn == 0xFF) return add_pixels8(in.target.frame + i, colour);
-    add_pixels8(in.target.frame + i, colour, lanes_of_bits8(drawn));
+    WeightedRun8 ready;
+    int highlight;
+    position_weights8(k, ready.weight, ready.drawn, highlight);
+    if (ready.drawn == 0) return;
+    ready.lit = {v.s, v.t, {v.x, v.y, v.z}, highlight};
+    ready.i = i;
+    waiting.add(in, ready);
 }
 
 // layer_position of eight pixels one by one, lane k the pixel index[k] at
@@ -424,15 +427,15 @@ LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists,
 }
 
 // shade_layers_triangle where the processor has eight lanes: the runs of
-// eight at once, the pixels left over into `batch`.
+// eight two at a time, the pixels left over into the carried batch.
 [[gnu::flatten]] LUMENORA_WIDE void
 shade_layers_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists,
-                           PixelBatch8<TexNormal>& batch) {
+                           CarriedPixels& carried) {
     fill_tile_triangle_into_batch(
         a, b, c, without_row_zero(tile), tex_normal_values, lists.width,
-        [&](int i, const TexNormal* run) { peel_eight(inputs, lists, i, run); },
-        [&](PixelBatch8<TexNormal>& full) { peel_batch(inputs, lists, full); }, batch);
+        [&](int i, const TexNormal* run) { peel_eight(inputs, lists, carried.run, i, run); },
+        [&](PixelBatch8<TexNormal>& full) { peel_batch(inputs, lists, full); }, carried.batch);
 }
 
 // Eight pixels' mode-20 values ready to light: (s, t), the unit normals, the
@@ -495,12 +498,12 @@ shade_peeled_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragments
 }
 
 // The batch's last pixels as finish_batch says.
-[[gnu::flatten]] LUMENORA_WIDE void finish_peeled_wide(const TileInputs& inputs,
-                                                       const LayerLists& lists,
-                                                       PixelBatch8<TexNormal>& batch) {
+[[gnu::flatten]] LUMENORA_WIDE void
+finish_peeled_wide(const TileInputs& inputs, const LayerLists& lists, CarriedPixels& carried) {
     finish_batch(
-        batch, [&](PixelBatch8<TexNormal>& last) { peel_batch(inputs, lists, last); },
+        carried.batch, [&](PixelBatch8<TexNormal>& last) { peel_batch(inputs, lists, last); },
         [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
+    carried.run.finish(inputs);
 }
 #endif
 
@@ -511,7 +514,7 @@ void shade_layers_triangle_carried(const TileVertex& a, const TileVertex& b, con
                                    const LayerLists& lists,
                                    [[maybe_unused]] CarriedPixels& carried) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return shade_layers_triangle_wide(a, b, c, tile, inputs, lists, carried.batch);
+    if (inputs.wide) return shade_layers_triangle_wide(a, b, c, tile, inputs, lists, carried);
 #endif
     shade_layers_triangle(a, b, c, tile, inputs, lists);
 }
@@ -520,7 +523,7 @@ void finish_peeled_pixels([[maybe_unused]] const TileInputs& inputs,
                           [[maybe_unused]] const LayerLists& lists,
                           [[maybe_unused]] CarriedPixels& carried) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) finish_peeled_wide(inputs, lists, carried.batch);
+    if (inputs.wide) finish_peeled_wide(inputs, lists, carried);
 #endif
 }
 
@@ -530,8 +533,8 @@ void finish_peeled_pixels([[maybe_unused]] const TileInputs& inputs,
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide && worth_batching(a, b, c)) {
         CarriedPixels own;
-        shade_layers_triangle_wide(a, b, c, tile, inputs, lists, own.batch);
-        return finish_peeled_wide(inputs, lists, own.batch);
+        shade_layers_triangle_wide(a, b, c, tile, inputs, lists, own);
+        return finish_peeled_wide(inputs, lists, own);
     }
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,

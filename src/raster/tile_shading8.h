@@ -168,6 +168,15 @@ LUMENORA_WIDE inline void lit_texels8(const TileInputs& in, const TexNormal8& v,
     lit_texels8(in, v.s, v.t, unit_normals8(v.x, v.y, v.z), highlight, c);
 }
 
+// Eight pixels ready to light with their texels: (s, t), the normals (not
+// yet unit: a pair of groups makes theirs unit in sixteen lanes) and the bits
+// of the highlighted lanes.
+struct LitTexels8 {
+    F32x8 s, t;
+    Normals8 normal;
+    int highlight;
+};
+
 // scaled_colour_pixels4 with eight lanes.
 LUMENORA_WIDE inline I32x8 scaled_colour_pixels8(const F32x8 c[3]) {
     return pack_pixels8(round_shift8(c[2]), round_shift8(c[1]), round_shift8(c[0]));

@@ -3,6 +3,7 @@
 #include "raster/kept_fragments.h"
 #include "raster/lane_batch.h"
 #include "raster/layer_lanes.h"
+#include "raster/tile_pairs.h"
 #include "raster/tile_shading4.h"
 #include "raster/tile_shading8.h"
 #include "raster/tile_walk.h"
@@ -208,25 +209,24 @@ LUMENORA_WIDE void layer_weights8(const F32x8 layer[4], F32x8 z, F32x8& weight, 
     highlight = maskbits8(alone & matched[0]);
 }
 
-// The colours of eight pixels of mode 19, lane k the pixel with values v
-// and list layer's lane k, into colour.
-LUMENORA_WIDE void weighted_colours8(const TileInputs& in, const TexNormal8& v,
-                                     const F32x8 layer[4], I32x8& colour) {
-    F32x8 weight;
+// Eight pixels of mode 19 ready to light, lane k the pixel with values v
+// and list layer's lane k, into `run` (its view pixel i aside).
+LUMENORA_WIDE void weighted_run8(const TexNormal8& v, const F32x8 layer[4], WeightedRun8& run) {
     int highlight;
-    layer_weights8(layer, v.depth, weight, highlight);
-    F32x8 c[3];
-    lit_texels8(in, v, highlight, c);
-    colour = weighted_texel_pixels8(c, weight);
+    layer_weights8(layer, v.depth, run.weight, highlight);
+    run.lit = {v.s, v.t, {v.x, v.y, v.z}, highlight};
+    run.drawn = 0xFF;
 }
 
-// weighted_four with eight lanes.
-LUMENORA_WIDE void weighted_eight(const TileInputs& in, int i, const TexNormal* run) {
+// weighted_four with eight lanes, lit with the next run (WaitingRun).
+LUMENORA_WIDE void weighted_eight(const TileInputs& in, WaitingRun& waiting, int i,
+                                  const TexNormal* run) {
     F32x8 layer[4];
     load_layers8<4>(reinterpret_cast<const float*>(in.target.depth + 4 * i), layer);
-    I32x8 colour;
-    weighted_colours8(in, tex_normal_lanes8(run), layer, colour);
-    add_pixels8(in.target.frame + i, colour);
+    WeightedRun8 ready;
+    weighted_run8(tex_normal_lanes8(run), layer, ready);
+    ready.i = i;
+    waiting.add(in, ready);
 }
 
 // weighted_eight of a batch of the triangle's left-over pixels.
@@ -237,21 +237,21 @@ LUMENORA_WIDE void weighted_batch(const TileInputs& in, PixelBatch8<TexNormal>& 
     for (int k = 0; k < 8; ++k) list[k] = depth + 4 * batch.index[k];
     F32x8 layer[4];
     load_four_slot_lists8(list, layer);
-    I32x8 colour;
-    weighted_colours8(in, tex_normal_lanes8(batch.values), layer, colour);
-    add_batch_pixels8(in.target.frame, batch.index, colour, lanes);
+    WeightedRun8 ready;
+    weighted_run8(tex_normal_lanes8(batch.values), layer, ready);
+    add_batch_pixels8(in.target.frame, batch.index, weighted_colours8(in, ready.lit, ready.weight),
+                      lanes);
 }
 
 // fill_weighted_triangle where the processor has eight lanes: the runs of
-// eight at once, the pixels left over into `batch`.
+// eight two at a time, the pixels left over into the carried batch.
 [[gnu::flatten]] LUMENORA_WIDE void
 fill_weighted_triangle_wide(const TileVertex& a, const TileVertex& b, const TileVertex& c,
-                            RasterBand tile, const TileInputs& inputs,
-                            PixelBatch8<TexNormal>& batch) {
+                            RasterBand tile, const TileInputs& inputs, CarriedPixels& carried) {
     fill_tile_triangle_into_batch(
         a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
-        [&](int i, const TexNormal* run) { weighted_eight(inputs, i, run); },
-        [&](PixelBatch8<TexNormal>& full) { weighted_batch(inputs, full); }, batch);
+        [&](int i, const TexNormal* run) { weighted_eight(inputs, carried.run, i, run); },
+        [&](PixelBatch8<TexNormal>& full) { weighted_batch(inputs, full); }, carried.batch);
 }
 
 // The four layers of the eight pixels from view pixel i, which every kept
@@ -314,10 +314,11 @@ shade_weighted_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragmen
 
 // The batch's last pixels as finish_batch says.
 [[gnu::flatten]] LUMENORA_WIDE void finish_weighted_wide(const TileInputs& inputs,
-                                                         PixelBatch8<TexNormal>& batch) {
+                                                         CarriedPixels& carried) {
     finish_batch(
-        batch, [&](PixelBatch8<TexNormal>& last) { weighted_batch(inputs, last); },
+        carried.batch, [&](PixelBatch8<TexNormal>& last) { weighted_batch(inputs, last); },
         [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
+    carried.run.finish(inputs);
 }
 #endif
 
@@ -327,7 +328,7 @@ void fill_weighted_triangle_carried(const TileVertex& a, const TileVertex& b, co
                                     RasterBand tile, const TileInputs& inputs,
                                     [[maybe_unused]] CarriedPixels& carried) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) return fill_weighted_triangle_wide(a, b, c, tile, inputs, carried.batch);
+    if (inputs.wide) return fill_weighted_triangle_wide(a, b, c, tile, inputs, carried);
 #endif
     fill_weighted_triangle(a, b, c, tile, inputs);
 }
@@ -335,7 +336,7 @@ void fill_weighted_triangle_carried(const TileVertex& a, const TileVertex& b, co
 void finish_weighted_pixels([[maybe_unused]] const TileInputs& inputs,
                             [[maybe_unused]] CarriedPixels& carried) {
 #if !defined(LUMENORA_SCALAR)
-    if (inputs.wide) finish_weighted_wide(inputs, carried.batch);
+    if (inputs.wide) finish_weighted_wide(inputs, carried);
 #endif
 }
 
@@ -345,8 +346,8 @@ void finish_weighted_pixels([[maybe_unused]] const TileInputs& inputs,
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide && worth_batching(a, b, c)) {
         CarriedPixels own;
-        fill_weighted_triangle_wide(a, b, c, tile, inputs, own.batch);
-        return finish_weighted_wide(inputs, own.batch);
+        fill_weighted_triangle_wide(a, b, c, tile, inputs, own);
+        return finish_weighted_wide(inputs, own);
     }
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
