@@ -426,11 +426,15 @@ inline void store16(uint8_t* p, U8x16 a) {
 #if !defined(LUMENORA_SCALAR)
 // GCC 12 warns of the AVX-512 intrinsics' own undefined operands wherever
 // they are inlined; the warning is about the header, not our code.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #if defined(LUMENORA_WIDE_AVX512)
 #define LUMENORA_WIDE __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq")))

@@ -505,6 +505,17 @@ finish_peeled_wide(const TileInputs& inputs, const LayerLists& lists, CarriedPix
         [&](int i, const TexNormal& v) { peel_one(inputs, lists, i, v); });
     carried.run.finish(inputs);
 }
+
+// shade_layers_triangle_wide with a batch and run of its own, finished at the
+// triangle's end. Out of line: its caller is flattened for four lanes, and
+// clang would take the sixteen-lane code into it.
+[[gnu::noinline]] LUMENORA_WIDE void
+shade_layers_triangle_alone(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                            RasterBand tile, const TileInputs& inputs, const LayerLists& lists) {
+    CarriedPixels own;
+    shade_layers_triangle_wide(a, b, c, tile, inputs, lists, own);
+    finish_peeled_wide(inputs, lists, own);
+}
 #endif
 
 } // namespace
@@ -532,9 +543,7 @@ void finish_peeled_pixels([[maybe_unused]] const TileInputs& inputs,
                                             const TileInputs& inputs, const LayerLists& lists) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide && worth_batching(a, b, c)) {
-        CarriedPixels own;
-        shade_layers_triangle_wide(a, b, c, tile, inputs, lists, own);
-        return finish_peeled_wide(inputs, lists, own);
+        return shade_layers_triangle_alone(a, b, c, tile, inputs, lists);
     }
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, lists.width,

@@ -82,7 +82,7 @@ class WaitingRun {
         add_pixels8(in.target.frame + run.i, colour & lanes_of_bits8(run.drawn));
     }
 
-    WeightedRun8 run_{};
+    WeightedRun8 run_; // read only while a run waits
     bool waiting_ = false;
 };
 

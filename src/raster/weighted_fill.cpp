@@ -320,6 +320,17 @@ shade_weighted_fragments_wide(RasterBand tile, const TileInputs& in, KeptFragmen
         [&](int i, const TexNormal& v) { weighted_one(inputs, i, v); });
     carried.run.finish(inputs);
 }
+
+// fill_weighted_triangle_wide with a batch and run of its own, finished at
+// the triangle's end. Out of line: its caller is flattened for four lanes,
+// and clang would take the sixteen-lane code into it.
+[[gnu::noinline]] LUMENORA_WIDE void
+fill_weighted_triangle_alone(const TileVertex& a, const TileVertex& b, const TileVertex& c,
+                             RasterBand tile, const TileInputs& inputs) {
+    CarriedPixels own;
+    fill_weighted_triangle_wide(a, b, c, tile, inputs, own);
+    finish_weighted_wide(inputs, own);
+}
 #endif
 
 } // namespace
@@ -345,9 +356,7 @@ void finish_weighted_pixels([[maybe_unused]] const TileInputs& inputs,
                                              const TileInputs& inputs) {
 #if !defined(LUMENORA_SCALAR)
     if (inputs.wide && worth_batching(a, b, c)) {
-        CarriedPixels own;
-        fill_weighted_triangle_wide(a, b, c, tile, inputs, own);
-        return finish_weighted_wide(inputs, own);
+        return fill_weighted_triangle_alone(a, b, c, tile, inputs);
     }
 #endif
     fill_tile_triangle_runs(a, b, c, without_row_zero(tile), tex_normal_values, inputs.target.width,
