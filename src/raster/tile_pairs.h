@@ -1,9 +1,8 @@
 #pragma once
-// Two runs of eight pixels lit at once, for the passes of weighted
-// transparency and depth peeling that hand their runs over in pairs
-// (WaitingRun): in sixteen lanes where the build has them
-// (raster/tile_shading16.h), else one run after the other. Either way each
-// lane gets the bits the eight-lane kernels give it.
+// Two runs of eight pixels lit at once in sixteen lanes where the build has
+// them (raster/tile_shading16.h), for the passes of weighted transparency and
+// depth peeling that hand their runs over in pairs (WaitingRun). Each lane
+// gets the bits the eight-lane kernels give it.
 
 #include <cstdint>
 
@@ -27,23 +26,19 @@ LUMENORA_WIDE inline I32x8 weighted_colours8(const TileInputs& in, const LitTexe
     return weighted_texel_pixels8(c, weight);
 }
 
-// weighted_colours8 of both groups (the colours of weighted transparency and
-// depth peeling).
+#if defined(LUMENORA_WIDE_AVX512)
+// weighted_colours8 of both groups in sixteen lanes.
 LUMENORA_WIDE inline void weighted_colours_pair(const TileInputs& in, const LitTexels8& first,
                                                 F32x8 first_weight, const LitTexels8& second,
                                                 F32x8 second_weight, I32x8& first_colour,
                                                 I32x8& second_colour) {
-#if defined(LUMENORA_WIDE_AVX512)
     F32x16 c[3];
     lit_texels_pair16(in, first, second, c);
     const I32x16 colour = weighted_texel_pixels16(c, join16(first_weight, second_weight));
     first_colour = first_half(colour);
     second_colour = second_half(colour);
-#else
-    first_colour = weighted_colours8(in, first, first_weight);
-    second_colour = weighted_colours8(in, second, second_weight);
-#endif
 }
+#endif
 
 // A run of eight pixels of weighted transparency or depth peeling ready to
 // light (lit, its weights, the bits of the lanes drawn), from view pixel i.
@@ -54,12 +49,15 @@ struct WeightedRun8 {
     int i;
 };
 
-// Runs lit two at a time: a run waits until a second comes, then both are
-// lit and added to the frame; the one left waiting is added by finish. The
-// kernels only add to the frame, so a run may wait past other pixels' sums.
+// Runs lit two at a time where the build has sixteen lanes: a run waits
+// until a second comes, then both are lit and added to the frame; the one
+// left waiting is added by finish. The kernels only add to the frame, so a
+// run may wait past other pixels' sums. With eight lanes alone each run is
+// lit as it comes.
 class WaitingRun {
   public:
     LUMENORA_WIDE void add(const TileInputs& in, const WeightedRun8& run) {
+#if defined(LUMENORA_WIDE_AVX512)
         if (!waiting_) {
             run_ = run;
             waiting_ = true;
@@ -70,6 +68,9 @@ class WaitingRun {
         add_run(in, run_, first);
         add_run(in, run, second);
         waiting_ = false;
+#else
+        add_run(in, run, weighted_colours8(in, run.lit, run.weight));
+#endif
     }
     LUMENORA_WIDE void finish(const TileInputs& in) {
         if (waiting_) add_run(in, run_, weighted_colours8(in, run_.lit, run_.weight));
