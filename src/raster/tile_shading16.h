@@ -6,6 +6,7 @@
 // that both give the same bits. Two runs of weighted transparency lit so ran
 // about a tenth faster than one after the other in eight lanes.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/simd16.h"
