@@ -227,15 +227,10 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
         return;
-    with_widest_lanes([&](auto wide) {
-        walk_triangle_rows_with(
-            va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return coord_edge_255(va, vc); },
-            [&] { return coord_edge_255(va, vb); }, [&] { return coord_edge_255(vb, vc); },
-            [&](int y, const CoordEdge& l, const CoordEdge& s) {
-                fill_bump_span(y, coord_span_end(l), coord_span_end(s), band, maps, target,
-                               wide.value);
-            });
-    });
+    walk_coord_rows<coord_edge_255>(va, vb, vc, rows,
+                                    [&](int y, CoordSpanEnd first, CoordSpanEnd other, bool wide) {
+                                        fill_bump_span(y, first, other, band, maps, target, wide);
+                                    });
 }
 
 [[gnu::flatten]] void fill_bump_texture_triangle(const BumpTextureCorner& a,
@@ -249,13 +244,8 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
     const CoordVertex vc = coord_vertex(sorted.c->mapped, sorted.c->texture);
     if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
-    with_widest_lanes([&](auto wide) {
-        walk_triangle_rows_with(
-            va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return bump_texture_edge(va, vc); },
-            [&] { return bump_texture_edge(va, vb); }, [&] { return bump_texture_edge(vb, vc); },
-            [&](int y, const CoordEdge& l, const CoordEdge& s) {
-                fill_bump_texture_span(y, coord_span_end(l), coord_span_end(s), band, maps, target,
-                                       wide.value);
-            });
-    });
+    walk_coord_rows<bump_texture_edge>(
+        va, vb, vc, rows, [&](int y, CoordSpanEnd first, CoordSpanEnd other, bool wide) {
+            fill_bump_texture_span(y, first, other, band, maps, target, wide);
+        });
 }

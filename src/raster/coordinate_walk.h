@@ -106,6 +106,24 @@ inline CoordSpanEnd coord_span_end(const CoordEdge& e) {
     return end;
 }
 
+// The rows of a coordinate triangle sorted by row (va, vb, vc) inside `rows`,
+// its edges made by kEdge(p, q): span(y, one end, other end, wide) draws a
+// row, the whole walk compiled for eight lanes where the processor has them
+// (with_widest_lanes).
+template <auto kEdge, typename Span>
+[[gnu::always_inline]] inline void walk_coord_rows(const CoordVertex& va, const CoordVertex& vb,
+                                                   const CoordVertex& vc, RowRange rows,
+                                                   Span&& span) {
+    with_widest_lanes([&](auto wide) {
+        walk_triangle_rows_with(
+            va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return kEdge(va, vc); },
+            [&] { return kEdge(va, vb); }, [&] { return kEdge(vb, vc); },
+            [&](int y, const CoordEdge& l, const CoordEdge& s) {
+                span(y, coord_span_end(l), coord_span_end(s), wide.value);
+            });
+    });
+}
+
 // The per-pixel steps (right - left) / dx in single precision, taken to the
 // nearest integer: one vector division for four values. A row one pixel wide,
 // most rows of a fine mesh, never steps: its steps are 0, with no division.

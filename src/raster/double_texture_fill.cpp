@@ -74,13 +74,8 @@ void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd oth
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
         return;
-    with_widest_lanes([&](auto wide) {
-        walk_triangle_rows_with(
-            va.y, vb.y, vc.y, rows.top, rows.bottom, [&] { return coord_edge_255(va, vc); },
-            [&] { return coord_edge_255(va, vb); }, [&] { return coord_edge_255(vb, vc); },
-            [&](int y, const CoordEdge& l, const CoordEdge& s) {
-                fill_double_texture_span(y, coord_span_end(l), coord_span_end(s), band, env,
-                                         texture, target, wide.value);
-            });
-    });
+    walk_coord_rows<coord_edge_255>(
+        va, vb, vc, rows, [&](int y, CoordSpanEnd first, CoordSpanEnd other, bool wide) {
+            fill_double_texture_span(y, first, other, band, env, texture, target, wide);
+        });
 }

@@ -350,17 +350,12 @@ LUMENORA_WIDE void position_weights8(I32x8 k, F32x8& weight, int& drawn, int& hi
     weight = (splat8(float(kMaxLayers)) - position) * splat8(0.1f);
 }
 
-// The colours of eight pixels of mode 20 with values v at list positions
-// k, into colour; the bits of the lanes drawn in `drawn`.
-LUMENORA_WIDE void peeled_colours8(const TileInputs& in, const TexNormal8& v, I32x8 k,
-                                   I32x8& colour, int& drawn) {
-    F32x8 weight;
+// Eight pixels of mode 20 ready to light, lane k the pixel with values v at
+// list position k, into `run` (its view pixel i aside).
+LUMENORA_WIDE void peeled_run8(const TexNormal8& v, I32x8 k, WeightedRun8& run) {
     int highlight;
-    position_weights8(k, weight, drawn, highlight);
-    if (drawn == 0) return;
-    F32x8 c[3];
-    lit_texels8(in, v, highlight, c);
-    colour = weighted_texel_pixels8(c, weight);
+    position_weights8(k, run.weight, run.drawn, highlight);
+    run.lit = {v.s, v.t, {v.x, v.y, v.z}, highlight};
 }
 
 // peel_four with eight lanes, lit with the next run drawn (WaitingRun).
@@ -370,10 +365,8 @@ LUMENORA_WIDE void peel_eight(const TileInputs& in, const LayerLists& lists, Wai
     I32x8 k;
     layer_positions8(lists, i, run, v.depth, k);
     WeightedRun8 ready;
-    int highlight;
-    position_weights8(k, ready.weight, ready.drawn, highlight);
+    peeled_run8(v, k, ready);
     if (ready.drawn == 0) return;
-    ready.lit = {v.s, v.t, {v.x, v.y, v.z}, highlight};
     ready.i = i;
     waiting.add(in, ready);
 }
@@ -418,12 +411,14 @@ LUMENORA_WIDE void peel_batch(const TileInputs& in, const LayerLists& lists,
                               PixelBatch8<TexNormal>& batch) {
     const int lanes = pad_batch(batch);
     const TexNormal8 v = tex_normal_lanes8(batch.values);
-    I32x8 k, colour;
+    I32x8 k;
     batch_positions8(lists, batch.index, v.depth, k);
-    int drawn;
-    peeled_colours8(in, v, k, colour, drawn);
-    if ((drawn & lanes) != 0)
-        add_batch_pixels8(in.target.frame, batch.index, colour, drawn & lanes);
+    WeightedRun8 ready;
+    peeled_run8(v, k, ready);
+    const int drawn = ready.drawn & lanes;
+    if (drawn == 0) return;
+    add_batch_pixels8(in.target.frame, batch.index, weighted_colours8(in, ready.lit, ready.weight),
+                      drawn);
 }
 
 // shade_layers_triangle where the processor has eight lanes: the runs of
