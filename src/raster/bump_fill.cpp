@@ -232,10 +232,10 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
                                          const MappedCorner& c, RasterBand band, BumpMaps maps,
                                          RasterTarget target) {
     const SortedCorners<MappedCorner> sorted = sorted_by_row(a, b, c);
+    if (!has_drawable_rows_in(sorted, band)) return;
     const CoordVertex va = coord_vertex(*sorted.a);
     const CoordVertex vb = coord_vertex(*sorted.b);
     const CoordVertex vc = coord_vertex(*sorted.c);
-    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
         return;
@@ -251,10 +251,10 @@ void fill_bump_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd other
                                                  BumpMaps maps, RasterTarget target) {
     const SortedCorners<BumpTextureCorner> sorted = sorted_by_row(
         a, b, c, [](const BumpTextureCorner& k) { return int(point_y(k.mapped.point)); });
+    if (!has_drawable_rows_in(sorted, band)) return;
     const CoordVertex va = coord_vertex(sorted.a->mapped, sorted.a->texture);
     const CoordVertex vb = coord_vertex(sorted.b->mapped, sorted.b->texture);
     const CoordVertex vc = coord_vertex(sorted.c->mapped, sorted.c->texture);
-    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     walk_coord_rows<bump_texture_edge>(
         va, vb, vc, rows, [&](int y, CoordSpanEnd first, CoordSpanEnd other, bool wide) {

@@ -67,10 +67,10 @@ void fill_double_texture_span_scalar(int y, CoordSpanEnd first, CoordSpanEnd oth
                                                    const uint32_t* env, const uint32_t* texture,
                                                    RasterTarget target) {
     const SortedCorners<MappedCorner> sorted = sorted_by_row(a, b, c);
+    if (!has_drawable_rows_in(sorted, band)) return;
     const CoordVertex va = coord_vertex(*sorted.a);
     const CoordVertex vb = coord_vertex(*sorted.b);
     const CoordVertex vc = coord_vertex(*sorted.c);
-    if (!rows_overlap_band(va.y, vc.y, band) || !has_drawable_rows(va.y, vb.y, vc.y)) return;
     const RowRange rows = rows_in_target(band, target);
     if (!has_pixels_24_8(va.y, vb.y, vc.y, va.x, vb.x, vc.x, rows.top, rows.bottom, target.width))
         return;

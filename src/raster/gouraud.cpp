@@ -433,14 +433,16 @@ void fill_gouraud_span_scalar(int y, GouraudEdgePoint left, GouraudEdgePoint rig
 void fill_gouraud_triangle(const GouraudCorner& pa, const GouraudCorner& pb,
                            const GouraudCorner& pc, RasterBand band, const RasterTarget& target) {
     const SortedCorners<GouraudCorner> sorted = sorted_by_row(pa, pb, pc);
+    // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
+    const int top = std::max<int>(band.top, 0);
+    const int bottom = std::min<int>(band.bottom, target.height);
+    if (sorted.yc <= top || sorted.ya >= bottom ||
+        !has_drawable_rows(sorted.ya, sorted.yb, sorted.yc))
+        return;
     auto corner = [](const GouraudCorner& k) {
         return Corner{point_x(k.point), point_y(k.point), k.colour_depth};
     };
     const Corner a = corner(*sorted.a), b = corner(*sorted.b), c = corner(*sorted.c);
-    // rows a.y .. c.y - 1 are drawn: skip the band unless they overlap its rows
-    const int top = std::max<int>(band.top, 0);
-    const int bottom = std::min<int>(band.bottom, target.height);
-    if (c.y <= top || a.y >= bottom || !has_drawable_rows(a.y, b.y, c.y)) return;
 
     const EdgeValues long_step = steps_of(a, c);
     const EdgeValues from_a = start_at(a);

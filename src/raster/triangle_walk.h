@@ -22,10 +22,14 @@ template <typename Vertex> void sort_by_row(Vertex& a, Vertex& b, Vertex& c) {
 }
 
 // Three corners sorted by row_of(corner) as sort_by_row sorts them, as
-// pointers: sorting (row, pointer) keys and widening each corner once costs
-// less than swapping the widened records. By default a corner's row is that
-// of its `point`.
-template <typename Corner> struct SortedCorners { const Corner *a, *b, *c; };
+// pointers, with their rows: sorting (row, pointer) keys and widening each
+// corner once costs less than swapping the widened records, and a filler can
+// reject the triangle by its rows before it widens any corner. By default a
+// corner's row is that of its `point`.
+template <typename Corner> struct SortedCorners {
+    const Corner *a, *b, *c;
+    int ya, yb, yc;
+};
 template <typename Corner, typename RowOf>
 SortedCorners<Corner> sorted_by_row(const Corner& a, const Corner& b, const Corner& c,
                                     RowOf row_of) {
@@ -35,7 +39,7 @@ SortedCorners<Corner> sorted_by_row(const Corner& a, const Corner& b, const Corn
     };
     Key ka{row_of(a), &a}, kb{row_of(b), &b}, kc{row_of(c), &c};
     sort_by_row(ka, kb, kc);
-    return {ka.corner, kb.corner, kc.corner};
+    return {ka.corner, kb.corner, kc.corner, ka.y, kb.y, kc.y};
 }
 template <typename Corner>
 SortedCorners<Corner> sorted_by_row(const Corner& a, const Corner& b, const Corner& c) {
@@ -54,6 +58,13 @@ inline bool rows_overlap_band(int ya, int yc, RasterBand band) {
 // at that corner. A filler may skip such a triangle before its edge set-up.
 inline bool has_drawable_rows(int ya, int yb, int yc) {
     return yc - ya > 1 || (yc - ya == 1 && ya == yb);
+}
+
+// rows_overlap_band and has_drawable_rows of a sorted triangle.
+template <typename Corner>
+bool has_drawable_rows_in(const SortedCorners<Corner>& sorted, RasterBand band) {
+    return rows_overlap_band(sorted.ya, sorted.yc, band) &&
+           has_drawable_rows(sorted.ya, sorted.yb, sorted.yc);
 }
 
 // The rows a triangle filler walks: those of the band that lie in the target,
