@@ -96,19 +96,6 @@ RasterVertex raster_vertex(const Scene& scene, VertexSetup setup, int v) {
     return r;
 }
 
-// The x, y and z of four vectors from p, one lane each; inlined, as out of
-// line its three vectors come back through memory (a sixth of a frame of
-// mode 2 on the 1M sphere, one worker).
-struct Lanes3 {
-    F32x4 x, y, z;
-};
-[[gnu::always_inline]] inline Lanes3 load_lanes3(const Vec3* p) {
-    F32x4 a = set4(p[0].x, p[0].y, p[0].z, 0.0f), b = set4(p[1].x, p[1].y, p[1].z, 0.0f),
-          c = set4(p[2].x, p[2].y, p[2].z, 0.0f), d = set4(p[3].x, p[3].y, p[3].z, 0.0f);
-    transpose4(a, b, c, d);
-    return {a, b, c};
-}
-
 // The map_position column and row of four normals, lane by lane the same
 // operations.
 void map_positions4(const Lanes3& n, I32x4& column, I32x4& row) {
@@ -117,15 +104,37 @@ void map_positions4(const Lanes3& n, I32x4& column, I32x4& row) {
     row = round4(min4(max4(n.y * scale + scale, low), high));
 }
 
-// Raster vertices v .. v + 3 of a setup other than kSpotLight, each the
-// raster_vertex of its lane: screen_vertex and the lookups lane by lane, the
-// four records written as the four lanes of one transposed group.
-void raster_vertices4(const Scene& scene, VertexSetup setup, int v, RasterVertex* out) {
+// Four raster vertices from v on, each lane's point, blue and green, red and
+// depth and sphere coordinates (16 bits a value) as the four lanes of one
+// transposed group.
+void store_raster_vertices4(I32x4 point, I32x4 blue_green, I32x4 red_depth, I32x4 sphere,
+                            RasterVertex* out) {
+    F32x4 a = as_float4(point), b = as_float4(blue_green), c = as_float4(red_depth),
+          d = as_float4(sphere);
+    transpose4(a, b, c, d);
+    uint32_t* words = reinterpret_cast<uint32_t*>(out);
+    store4(words, as_int4(a));
+    store4(words + 4, as_int4(b));
+    store4(words + 8, as_int4(c));
+    store4(words + 12, as_int4(d));
+}
+
+// Raster vertices v .. v + 3, each the raster_vertex of its lane:
+// screen_vertex and the lookups or the spot light lane by lane.
+void raster_vertices4(const Scene& scene, VertexSetup setup, int v, const SpotLightLanes& spot,
+                      RasterVertex* out) {
     const Lanes3 p = load_lanes3(&scene.view_vertices[size_t(v)]);
     const I32x4 depth = round4(p.z) & splat4(0xFFFF);
     const I32x4 point = screen_point_lanes4(p.x, p.y);
     I32x4 blue_green = splat4(0), red_depth = shift_left4(depth, 16), sphere = splat4(0);
-    if (setup == VertexSetup::kShadeColours || setup == VertexSetup::kSphereCoords) {
+    if (setup == VertexSetup::kSpotLight) {
+        // c0, c1 and c2 are green, red and blue
+        I32x4 c[3];
+        spot_light_colours4(p, load_lanes3(&scene.view_normals[size_t(v)]), spot, c);
+        const I32x4 low = splat4(0xFFFF);
+        blue_green = (c[2] & low) | shift_left4(c[0], 16);
+        red_depth = red_depth | (c[1] & low);
+    } else if (setup == VertexSetup::kShadeColours || setup == VertexSetup::kSphereCoords) {
         I32x4 column, row;
         map_positions4(load_lanes3(&scene.view_normals[size_t(v)]), column, row);
         if (setup == VertexSetup::kSphereCoords) {
@@ -140,29 +149,7 @@ void raster_vertices4(const Scene& scene, VertexSetup setup, int v, RasterVertex
             red_depth = red_depth | (shift_right4(texel, 16) & byte);
         }
     }
-    F32x4 a = as_float4(point), b = as_float4(blue_green), c = as_float4(red_depth),
-          d = as_float4(sphere);
-    transpose4(a, b, c, d);
-    uint32_t* words = reinterpret_cast<uint32_t*>(out + v);
-    store4(words, as_int4(a));
-    store4(words + 4, as_int4(b));
-    store4(words + 8, as_int4(c));
-    store4(words + 12, as_int4(d));
-}
-
-// Raster vertices v .. v + 3 of kSpotLight, each the raster_vertex of its
-// lane.
-void spot_light_raster_vertices4(const Scene& scene, int v, RasterVertex* out) {
-    int16_t depth[4];
-    for (int i = 0; i < 4; ++i) {
-        const ScreenVertex s = screen_vertex(scene.view_vertices[size_t(v + i)]);
-        out[v + i] = {s.point, {}, {}};
-        depth[i] = s.depth;
-    }
-    GouraudVertex colours[4];
-    spot_light_vertices4(&scene.view_vertices[size_t(v)], &scene.view_normals[size_t(v)],
-                         scene.spot_light_position, scene.light_sources[0], depth, colours);
-    for (int i = 0; i < 4; ++i) out[v + i].colour_depth = colours[i];
+    store_raster_vertices4(point, blue_green, red_depth, sphere, out + v);
 }
 
 } // namespace
@@ -178,11 +165,8 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
                     "raster_vertices holds the range");
     RasterVertex* out = scene.workspace.raster_vertices.data();
     int v = range.begin;
-    if (setup != VertexSetup::kSpotLight) {
-        for (; v + 4 <= range.end; v += 4) raster_vertices4(scene, setup, v, out);
-    } else {
-        for (; v + 4 <= range.end; v += 4) spot_light_raster_vertices4(scene, v, out);
-    }
+    const SpotLightLanes spot = spot_light_lanes(scene.spot_light_position, scene.light_sources[0]);
+    for (; v + 4 <= range.end; v += 4) raster_vertices4(scene, setup, v, spot, out);
     for (; v < range.end; ++v) out[v] = raster_vertex(scene, setup, v);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/simd.h"
+#include "core/vec3_lanes.h"
 
 ShadowMatrix build_shadow_matrix(const Vec4& l, const Vec4& q) {
     const float l1[4] = {l.v[0], l.v[1], l.v[2], 1.0f};
@@ -56,9 +57,8 @@ I32x4 saturate_i16_4(F32x4 v) {
 
 void shadow_points4(const Vec3* p, const Vec4& spot, const Vec4& q, const int32_t view_center[4],
                     PackedPoint* out) {
-    const F32x4 px = set4(p[0].x, p[1].x, p[2].x, p[3].x),
-                py = set4(p[0].y, p[1].y, p[2].y, p[3].y),
-                pz = set4(p[0].z, p[1].z, p[2].z, p[3].z);
+    const Lanes3 lanes = load_lanes3(p);
+    const F32x4 px = lanes.x, py = lanes.y, pz = lanes.z;
     const F32x4 dx = px - splat4(spot.v[0]), dy = py - splat4(spot.v[1]),
                 dz = pz - splat4(spot.v[2]);
     const F32x4 r = rsqrt_fast4(dx * dx + dy * dy + dz * dz);
@@ -71,5 +71,7 @@ void shadow_points4(const Vec3* p, const Vec4& spot, const Vec4& q, const int32_
     const F32x4 y = px * (q0 * l1) + py * (q1 * l1 + s) + pz * (q2 * l1) + q3 * l1;
     const I32x4 sx = saturate_i16_4(round_whole4(x) + splat4(float(view_center[0])));
     const I32x4 sy = saturate_i16_4(round_whole4(y) + splat4(float(view_center[1])));
-    for (int i = 0; i < 4; ++i) out[i] = pack_point(int16_t(lane(sx, i)), int16_t(lane(sy, i)));
+    alignas(16) uint32_t bits[4];
+    store4(bits, shift_left4(sx, 16) | (sy & splat4(0xFFFF)));
+    for (int i = 0; i < 4; ++i) out[i] = PackedPoint(bits[i]);
 }

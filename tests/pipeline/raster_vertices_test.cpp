@@ -48,8 +48,10 @@ TEST(RasterVertices, FourAtATimeGiveWhatOneAtATimeGives) {
         scene.view_normals[size_t(v)] = {any_value(random, 1.2f), any_value(random, 1.2f),
                                          any_value(random, 1.2f)};
     }
-    for (VertexSetup setup :
-         {VertexSetup::kPointsOnly, VertexSetup::kShadeColours, VertexSetup::kSphereCoords}) {
+    scene.spot_light_position = {{-100.0f, -80.0f, -300.0f, 0.0f}};
+    scene.light_sources[0] = {{0, 0, -1}, {51, 71, 11, 0}, {15, 99, 17, 0}, {255, 255, 5, 0}, 5};
+    for (VertexSetup setup : {VertexSetup::kPointsOnly, VertexSetup::kShadeColours,
+                              VertexSetup::kSphereCoords, VertexSetup::kSpotLight}) {
         RasterVertex* out = scene.workspace.raster_vertices.data();
         for (int v = 0; v < kCount; ++v) build_raster_vertices(scene, setup, {v, v + 1});
         std::vector<RasterVertex> one_by_one(out, out + kCount);

@@ -186,25 +186,22 @@ TEST(ShadowLanes, FourVerticesAtATimeGiveTheOneVertexBits) {
     for (int i = 0; i < 2000; ++i) {
         const float scale = std::vector<float>{1.0f, 300.0f, 1e6f, 1e12f}[rng() % 4];
         Vec3 p[4], n[4];
-        int16_t depth[4];
         for (int k = 0; k < 4; ++k) {
             p[k] = {u(rng) * scale, u(rng) * scale, u(rng) * scale};
             if (rng() % 50 == 0) p[k] = {spot.v[0], spot.v[1], spot.v[2]};
             n[k] = {u(rng) * 1.5f, u(rng) * 1.5f, u(rng) * 1.5f};
-            depth[k] = int16_t(rng());
         }
         PackedPoint points[4];
-        GouraudVertex colours[4];
+        I32x4 colours[3];
         shadow_points4(p, spot, q, center, points);
-        spot_light_vertices4(p, n, spot, light, depth, colours);
+        spot_light_colours4(load_lanes3(p), load_lanes3(n), spot_light_lanes(spot, light), colours);
         for (int k = 0; k < 4; ++k) {
             const PackedPoint one = shadow_point(p[k], spot, q, center);
             ASSERT_EQ(points[k].bits, one.bits) << i << " " << k;
-            const GouraudVertex v = spot_light_vertex(p[k], n[k], spot, light, depth[k]);
-            ASSERT_EQ(colours[k].blue, v.blue) << i << " " << k;
-            ASSERT_EQ(colours[k].green, v.green) << i << " " << k;
-            ASSERT_EQ(colours[k].red, v.red) << i << " " << k;
-            ASSERT_EQ(colours[k].depth, v.depth) << i << " " << k;
+            const GouraudVertex v = spot_light_vertex(p[k], n[k], spot, light, 0);
+            ASSERT_EQ(int16_t(lane(colours[2], k)), v.blue) << i << " " << k;
+            ASSERT_EQ(int16_t(lane(colours[0], k)), v.green) << i << " " << k;
+            ASSERT_EQ(int16_t(lane(colours[1], k)), v.red) << i << " " << k;
         }
     }
 }
