@@ -31,7 +31,10 @@ struct Row {
     std::vector<uint8_t> bump = std::vector<uint8_t>(size_t(kMapEntries), 7);
     RasterTarget target() { return {frame.data(), depth.data(), kWidth, 1}; }
     std::vector<uint32_t> slopes = std::vector<uint32_t>(size_t(kMapEntries), 0); // of heights 7
-    BumpMaps maps() const { return {bump.data(), slopes.data(), map.data(), map.data()}; }
+    // one texel everywhere: the map is its own columns
+    BumpMaps maps() const {
+        return {bump.data(), slopes.data(), map.data(), map.data(), map.data()};
+    }
     void reset(int n) { std::copy_n(far_row.begin(), n, depth.begin()); }
 };
 

@@ -35,6 +35,7 @@ bool allocate_pixel_buffers(Scene& scene) {
     ok &= allocate_or_report(scene, scene.texture_image, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.shade_map, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.env_map, 4 * kMapEntries);
+    ok &= allocate_or_report(scene, scene.env_columns, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.bump_map, kMapEntries);
     ok &= allocate_or_report(scene, scene.bump_slopes, 4 * kMapEntries);
     ok &= allocate_or_report(scene, scene.panel_bitmap, 4 * kPanelWidth * kPanelHeight);
@@ -111,6 +112,6 @@ void scene_blank_progress(Scene& scene) {
 bool scene_has_maps(const Scene& scene) {
     const size_t n = size_t(kMapEntries);
     return scene.texture_image.capacity() >= n && scene.shade_map.capacity() >= n &&
-           scene.env_map.capacity() >= n && scene.bump_map.capacity() >= n &&
-           scene.bump_slopes.capacity() >= n;
+           scene.env_map.capacity() >= n && scene.env_columns.capacity() >= n &&
+           scene.bump_map.capacity() >= n && scene.bump_slopes.capacity() >= n;
 }

@@ -106,6 +106,7 @@ struct Scene {
     AlignedBuffer<uint32_t> texture_image;    // 512 x 512 pixels
     AlignedBuffer<uint32_t> shade_map;        // 512 x 512 pixels: the lit sphere
     AlignedBuffer<uint32_t> env_map;          // 512 x 512 pixels: the lights' spots
+    AlignedBuffer<uint32_t> env_columns;      // env_map by columns, rebuilt with it
     AlignedBuffer<uint8_t> bump_map;          // 512 x 512 heights
     AlignedBuffer<uint32_t> bump_slopes;      // 512 x 512 slope words of bump_map, rebuilt with it
     AlignedBuffer<uint32_t> panel_bitmap;     // 400 x 250 pixels
@@ -206,6 +207,6 @@ void scene_progress(Scene& scene, const char* message);
 // Blanks the progress strip through the host, if there is one.
 void scene_blank_progress(Scene& scene);
 
-// True when texture_image, shade_map, env_map, bump_map and bump_slopes hold
-// their 512 x 512 entries.
+// True when texture_image, shade_map, env_map, env_columns, bump_map and
+// bump_slopes hold their 512 x 512 entries.
 bool scene_has_maps(const Scene& scene);

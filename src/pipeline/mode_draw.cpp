@@ -58,7 +58,7 @@ const TexCoord* tex_coords(const Scene& scene) {
 
 BumpMaps bump_maps(const Scene& scene) {
     return {scene.bump_map.data(), scene.bump_slopes.data(), scene.env_map.data(),
-            scene.texture_image.data()};
+            scene.texture_image.data(), scene.env_columns.data()};
 }
 
 bool inside_view(const RasterVertex& v, const RasterTarget& target) {

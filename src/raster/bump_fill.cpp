@@ -50,15 +50,17 @@ CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
 }
 
 // The env_map texel at environment position c[2], c[3] (24.8) moved by the
-// slopes gx, gy, or 0 where the moved position leaves the map. The
-// environment axes are swapped against the plain environment mode: its t
-// gives the column and its s the row.
-[[gnu::always_inline]] inline uint32_t moved_env_texel(const uint32_t* env, const int32_t c[4],
+// slopes gx, gy, or 0 where the moved position leaves the map, read from the
+// env_map or, kByColumns, from its columns. The environment axes are swapped
+// against the plain environment mode: its t gives the column and its s the
+// row.
+template <bool kByColumns>
+[[gnu::always_inline]] inline uint32_t moved_env_texel(const uint32_t* map, const int32_t c[4],
                                                        int gx, int gy) {
     const int32_t column = (c[3] >> 8) + gx;
     const int32_t row = (c[2] >> 8) + gy;
     if (uint32_t(column) > uint32_t(kMapLast) || uint32_t(row) > uint32_t(kMapLast)) return 0;
-    return env[row * 512 + column];
+    return kByColumns ? map[column * 512 + row] : map[row * 512 + column];
 }
 
 // The env_map texel moved by the bump_map slopes under texture position
@@ -71,13 +73,14 @@ CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     const uint8_t* h = maps.bump;
     const int gx = int(h[(i - 1u) & kMapIndexMask]) - int(h[(i + 1u) & kMapIndexMask]);
     const int gy = int(h[(i - 512u) & kMapIndexMask]) - int(h[(i + 512u) & kMapIndexMask]);
-    return moved_env_texel(maps.env, c, gx, gy);
+    return moved_env_texel<false>(maps.env, c, gx, gy);
 }
 
-// bumped_env_texel from the slope word of the entry under c[0], c[1].
+// bumped_env_texel from the slope word of the entry under c[0], c[1] and the
+// env_map's columns.
 [[gnu::always_inline]] inline uint32_t sloped_env_texel(BumpMaps maps, const int32_t c[4]) {
     const uint32_t word = maps.slopes[map_index(c[0], c[1])];
-    return moved_env_texel(maps.env, c, slope_x(word), slope_y(word));
+    return moved_env_texel<true>(maps.env_columns, c, slope_x(word), slope_y(word));
 }
 
 // sloped_env_texel in the lanes, from the lanes of texture s, t and
@@ -88,20 +91,22 @@ CoordEdge bump_texture_edge(const CoordVertex& p, const CoordVertex& q) {
     const I32x4 row = shift_right4(c[2], 8) + shift_right4(g, 16);
     // inside the map where neither has a bit above the nine of 0 .. 511
     const I32x4 inside = equal4((column | row) & splat4(~kMapLast), splat4(0));
-    const I32x4 texel = inside & (shift_left4(row, 9) + column);
-    return inside & gather4(maps.env, texel);
+    const I32x4 texel = inside & (shift_left4(column, 9) + row);
+    return inside & gather4(maps.env_columns, texel);
 }
 
 #if !defined(LUMENORA_SCALAR)
-// bumped_env_texels with eight lanes.
+// bumped_env_texels with eight lanes: the rows of a group's eight pixels lie
+// within seven of the lowest's, in one column, in nearly every group of a
+// smooth map, which map_gather8 then reads in one load.
 [[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
                                                                      const I32x8* c) {
     const I32x8 g = map_gather8(maps.slopes, map_index8(c[0], c[1]));
     const I32x8 column = shift_right8(c[3], 8) + shift_right8(shift_left8(g, 16), 16);
     const I32x8 row = shift_right8(c[2], 8) + shift_right8(g, 16);
     const I32x8 inside = equal8((column | row) & splat8(~kMapLast), splat8(0));
-    const I32x8 texel = inside & (shift_left8(row, 9) + column);
-    return inside & gather8(maps.env, texel);
+    const I32x8 texel = inside & (shift_left8(column, 9) + row);
+    return inside & map_gather8(maps.env_columns, texel);
 }
 
 // The bump spans' groups of eight, over runs of eight or more.

@@ -1,9 +1,10 @@
 #pragma once
-// Bump mapping without per-pixel lighting: each pixel reads maps.env (the
-// env_map) at the environment position moved by the slopes of maps.bump (the
-// bump_map) under the pixel, which the fillers read as the slope words of
-// maps.slopes (raster/bump_slopes.h) and the one-pixel references from the
-// heights. fill_bump_triangle writes that texel;
+// Bump mapping without per-pixel lighting: each pixel reads the env_map at
+// the environment position moved by the slopes of maps.bump (the bump_map)
+// under the pixel, which the fillers read as the slope words of maps.slopes
+// (raster/bump_slopes.h) from the env_map by columns (maps.env_columns,
+// raster/env_columns.h), and the one-pixel references from the heights and
+// maps.env. fill_bump_triangle writes that texel;
 // fill_bump_texture_triangle multiplies it byte by byte with the maps.texture
 // (texture_image) texel under the pixel.
 
@@ -14,15 +15,17 @@
 
 // The maps a bump filler reads, each 512 x 512 entries.
 struct BumpMaps {
-    const uint8_t* bump;     // bump_map heights, read by the *_scalar references only
-    const uint32_t* slopes;  // bump_slopes: slope_word of every bump_map entry
-    const uint32_t* env;     // env_map
-    const uint32_t* texture; // texture_image, read by fill_bump_texture_triangle only
+    const uint8_t* bump;         // bump_map heights, read by the *_scalar references only
+    const uint32_t* slopes;      // bump_slopes: slope_word of every bump_map entry
+    const uint32_t* env;         // env_map, read by the *_scalar references only
+    const uint32_t* texture;     // texture_image, read by fill_bump_texture_triangle only
+    const uint32_t* env_columns; // build_env_columns of env
 };
 
 // Fills the part of triangle a, b, c inside the rows of `band` that lie in the
 // target. The corners' tex address maps.bump, their env (sphere coordinates)
-// maps.env; maps.slopes must hold the slope words of maps.bump. Coordinate edge steps carry the
+// the env_map; maps.slopes must hold the slope words of maps.bump and
+// maps.env_columns the columns of maps.env. Coordinate edge steps carry the
 // factor 255, not 256. Writes target.frame and target.depth (24.8); a pixel whose moved position
 // leaves the map is black, with its depth stored.
 void fill_bump_triangle(const MappedCorner& a, const MappedCorner& b, const MappedCorner& c,

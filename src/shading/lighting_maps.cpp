@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/env_columns.h"
 #include "shading/light_ramp.h"
 
 namespace {
@@ -81,4 +82,5 @@ void build_env_map(Scene& scene) {
     for (int r = 0; r < kMapSize; ++r)
         for (int c = 0; c < kMapSize; ++c)
             scene.env_map[size_t(r) * kMapSize + c] = env_entry(scene, c, r);
+    build_env_columns(scene.env_map.data(), scene.env_columns.data());
 }

@@ -19,4 +19,5 @@ void build_shade_map(Scene& scene);
 // that centre) t = (256 - distance) x 1.05 / 256 limited to 0 .. 1, and the
 // channel-wise larger of light_ramp(light, t) and the colour so far is kept;
 // so inside the window a light adds at least its t = 0 colour. Byte 3 is 0xFF.
+// env_columns is rebuilt from it.
 void build_env_map(Scene& scene);

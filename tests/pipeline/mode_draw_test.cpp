@@ -7,6 +7,7 @@
 #include "core/simd.h"
 #include "pipeline/raster_stage.h"
 #include "raster/bump_slopes.h"
+#include "raster/env_columns.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct OneTriangle {
             scene.bump_map[i] = 50;
         }
         build_bump_slopes(scene.bump_map.data(), scene.bump_slopes.data());
+        build_env_columns(scene.env_map.data(), scene.env_columns.data());
         EXPECT_TRUE(scene.workspace.raster_vertices.allocate(3 * sizeof(RasterVertex)));
     }
 

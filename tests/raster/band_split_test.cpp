@@ -9,6 +9,7 @@
 #include "raster/bump_slopes.h"
 #include "raster/double_texture_fill.h"
 #include "raster/draw_primitives.h"
+#include "raster/env_columns.h"
 #include "raster/flat_fill.h"
 #include "raster/gouraud_triangle.h"
 #include "raster/node_plot.h"
@@ -31,8 +32,10 @@ struct Triangle {
 
 struct Maps {
     std::vector<uint8_t> bump;
-    std::vector<uint32_t> env, texture, slopes;
-    BumpMaps bump_maps() const { return {bump.data(), slopes.data(), env.data(), texture.data()}; }
+    std::vector<uint32_t> env, texture, slopes, env_columns;
+    BumpMaps bump_maps() const {
+        return {bump.data(), slopes.data(), env.data(), texture.data(), env_columns.data()};
+    }
 };
 
 using Filler = std::function<void(const Triangle&, RasterBand, const Maps&, RasterTarget)>;
@@ -98,13 +101,15 @@ const NamedFiller kFillers[] = {
 
 Maps random_maps(std::mt19937& rng) {
     Maps m{std::vector<uint8_t>(size_t(kMapEntries)), std::vector<uint32_t>(size_t(kMapEntries)),
-           std::vector<uint32_t>(size_t(kMapEntries)), std::vector<uint32_t>(size_t(kMapEntries))};
+           std::vector<uint32_t>(size_t(kMapEntries)), std::vector<uint32_t>(size_t(kMapEntries)),
+           std::vector<uint32_t>(size_t(kMapEntries))};
     for (size_t i = 0; i < m.bump.size(); ++i) {
         m.bump[i] = uint8_t(rng());
         m.env[i] = rng() & 0x00FFFFFF;
         m.texture[i] = rng() & 0x00FFFFFF;
     }
     build_bump_slopes(m.bump.data(), m.slopes.data());
+    build_env_columns(m.env.data(), m.env_columns.data());
     return m;
 }
 

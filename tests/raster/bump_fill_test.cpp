@@ -2,6 +2,7 @@
 
 #include "raster/bump_fill.h"
 #include "raster/bump_slopes.h"
+#include "raster/env_columns.h"
 #include "raster_canvas.h"
 
 using namespace raster_test;
@@ -13,10 +14,13 @@ struct Maps {
     std::vector<uint32_t> env = index_map();
     std::vector<uint32_t> texture = std::vector<uint32_t>(size_t(kMapEntries), 0x00FFFFFF);
     std::vector<uint32_t> slopes = std::vector<uint32_t>(size_t(kMapEntries));
-    // The maps with the slopes of the heights as they are now.
+    std::vector<uint32_t> env_columns = std::vector<uint32_t>(size_t(kMapEntries));
+    // The maps with the slopes of the heights and the columns of the env_map
+    // as they are now.
     BumpMaps view() {
         build_bump_slopes(bump.data(), slopes.data());
-        return {bump.data(), slopes.data(), env.data(), texture.data()};
+        build_env_columns(env.data(), env_columns.data());
+        return {bump.data(), slopes.data(), env.data(), texture.data(), env_columns.data()};
     }
 };
 

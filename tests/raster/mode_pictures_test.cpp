@@ -11,6 +11,7 @@
 using namespace raster_test;
 #include "pipeline/render_frame.h"
 #include "raster/bump_slopes.h"
+#include "raster/env_columns.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void fill_maps(Scene& scene) {
                 uint8_t(128 + 100 * std::sin(float(col) / 9.0f) * std::sin(float(row) / 13.0f));
         }
     build_bump_slopes(scene.bump_map.data(), scene.bump_slopes.data());
+    build_env_columns(scene.env_map.data(), scene.env_columns.data());
 }
 
 struct Frame {

@@ -11,6 +11,7 @@
 #include "raster/bump_fill.h"
 #include "raster/bump_slopes.h"
 #include "raster/double_texture_fill.h"
+#include "raster/env_columns.h"
 #include "raster/flat_fill.h"
 #include "raster/gouraud_triangle.h"
 #include "raster/shaded_texture_fill.h"
@@ -159,7 +160,9 @@ TEST_F(SpanTwins, BumpSpans) {
     for (uint8_t& h : bump) h = uint8_t(random());
     std::vector<uint32_t> slopes(bump.size());
     build_bump_slopes(bump.data(), slopes.data());
-    const BumpMaps maps{bump.data(), slopes.data(), env.data(), texture.data()};
+    std::vector<uint32_t> env_columns(env.size());
+    build_env_columns(env.data(), env_columns.data());
+    const BumpMaps maps{bump.data(), slopes.data(), env.data(), texture.data(), env_columns.data()};
     auto end = [&](int x) {
         CoordSpanEnd e = coord_end(x);
         if (random() % 2 == 0)
