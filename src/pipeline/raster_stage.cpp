@@ -165,6 +165,9 @@ void build_raster_vertices(Scene& scene, VertexSetup setup, IndexRange range) {
                     "raster_vertices holds the range");
     RasterVertex* out = scene.workspace.raster_vertices.data();
     int v = range.begin;
+    // read by the spot-light setup alone; made once a range, as the light's
+    // values turned to float for every four vertices cost more than the lanes
+    // save
     const SpotLightLanes spot = spot_light_lanes(scene.spot_light_position, scene.light_sources[0]);
     for (; v + 4 <= range.end; v += 4) raster_vertices4(scene, setup, v, spot, out);
     for (; v < range.end; ++v) out[v] = raster_vertex(scene, setup, v);
