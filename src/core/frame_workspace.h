@@ -25,8 +25,22 @@ static_assert(sizeof(RasterVertex) == 16);
 // Items sorted into row bands (FrameWorkspace::band_faces).
 using BandBins = std::vector<std::vector<uint32_t>>;
 
+// Mode 0's background drawn once over the whole view with no shadow, kept
+// for the frames whose texture_image (by address and texture_version) and
+// view size are those it was drawn from; `ready` only then. Its depths were
+// all `depth`.
+struct BackgroundImage {
+    AlignedBuffer<uint32_t> pixels; // width x height, laid out as the frame_buffer
+    int width = 0, height = 0;
+    const uint32_t* texture = nullptr;
+    uint64_t texture_version = 0;
+    int32_t depth = 0;
+    bool ready = false;
+};
+
 struct FrameWorkspace {
     WorkerPool pool;
+    BackgroundImage background;
     AlignedBuffer<RasterVertex> raster_vertices; // vertex_count entries, grown as needed
     AlignedBuffer<PackedPoint> shadow_points;    // mode 0: each vertex's shadow, grown as needed
     AlignedBuffer<TileVertex>

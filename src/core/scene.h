@@ -104,6 +104,7 @@ struct Scene {
     AlignedBuffer<uint8_t> layer_counts;      // W H bytes
     AlignedBuffer<Vec3> pipe_curve_buffer;    // 4000000 bytes: x, y, depth in view pixels
     AlignedBuffer<uint32_t> texture_image;    // 512 x 512 pixels
+    uint64_t texture_version = 0;             // counts the changes to texture_image
     AlignedBuffer<uint32_t> shade_map;        // 512 x 512 pixels: the lit sphere
     AlignedBuffer<uint32_t> env_map;          // 512 x 512 pixels: the lights' spots
     AlignedBuffer<uint32_t> env_columns;      // env_map by columns, rebuilt with it

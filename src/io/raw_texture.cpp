@@ -10,6 +10,7 @@ bool load_raw_texture(Scene& scene, const std::vector<uint8_t>& bytes) {
     const uint8_t* p = bytes.data();
     for (size_t i = 0; i < size_t(kMapEntries); ++i, p += 3)
         scene.texture_image[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    ++scene.texture_version;
     return true;
 }
 

@@ -291,6 +291,7 @@ void run_raster_stage(Scene& scene, int mode, ViewClear clear, bool object_shado
                                     scene.render_width, scene.render_height},
                                    clear,
                                    object_shadow ? scene.shadow_mask.data() : nullptr};
+    if (mode == kModeShadow) prepare_shadow_background(scene, context.target);
     if (bands > 1) {
         prepare_band_bins(scene, workers, bands);
         if (object_shadow) scene.workspace.shadow_band_faces.resize(size_t(workers * bands));

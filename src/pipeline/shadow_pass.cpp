@@ -38,11 +38,9 @@ void for_each_shadow_face(const RasterContext& context, int k, RasterBand band, 
                        });
 }
 
-} // namespace
-
-void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target,
+// The background's two triangles over the rows of `band`.
+void fill_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target,
                             const uint8_t* marks) {
-    if (!background_ready(scene)) return;
     const int16_t w = int16_t(target.width), h = int16_t(target.height);
     const int16_t z = kBackgroundDepth;
     const TextureCorner top_left = {pack_point(1, 1), z, pack_tex_coord(1, 1)};
@@ -52,6 +50,53 @@ void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTar
     const uint32_t* texture = scene.texture_image.data();
     fill_background_triangle(top_left, top_right, bottom_left, band, texture, marks, target);
     fill_background_triangle(top_right, bottom_right, bottom_left, band, texture, marks, target);
+}
+
+// The kept image holds this frame's background for `target`.
+bool background_image_fits(const Scene& scene, const RasterTarget& target) {
+    const BackgroundImage& image = scene.workspace.background;
+    return image.ready && image.width == target.width && image.height == target.height &&
+           image.texture == scene.texture_image.data() &&
+           image.texture_version == scene.texture_version;
+}
+
+} // namespace
+
+void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target,
+                            const uint8_t* marks) {
+    if (!background_ready(scene)) return;
+    if (background_image_fits(scene, target)) {
+        const BackgroundImage& image = scene.workspace.background;
+        copy_background_rows(std::max<int>(band.top, 1), band.bottom, image.pixels.data(),
+                             image.depth, marks, target);
+        return;
+    }
+    fill_shadow_background(scene, band, target, marks);
+}
+
+void prepare_shadow_background(Scene& scene, const RasterTarget& target) {
+    if (!background_ready(scene) || background_image_fits(scene, target)) return;
+    BackgroundImage& image = scene.workspace.background;
+    image.ready = false;
+    const int width = target.width, height = target.height;
+    const size_t pixels = size_t(width) * size_t(height);
+    if (width < 2 || height < 2) return;
+    if (image.pixels.capacity() < pixels && !image.pixels.allocate(pixels * sizeof(uint32_t)))
+        return; // each band draws its background itself
+    // the view's depths serve the drawing: every band writes or clears its
+    // rows' depths before anything reads them
+    fill_shadow_background(scene, {0, int16_t(height), 0, int16_t(width)},
+                           {image.pixels.data(), target.depth, width, height}, nullptr);
+    const int32_t depth = target.depth[width + 1];
+    for (int y = 1; y < height; ++y)
+        for (int x = 1; x < width; ++x)
+            if (target.depth[size_t(y) * size_t(width) + size_t(x)] != depth) return;
+    image.width = width;
+    image.height = height;
+    image.texture = scene.texture_image.data();
+    image.texture_version = scene.texture_version;
+    image.depth = depth;
+    image.ready = true;
 }
 
 bool prepare_object_shadow(Scene& scene) {

@@ -20,8 +20,18 @@ inline constexpr int16_t kBackgroundDepth = 5500;
 // whose byte of `marks` (null for none) is set are darkened by the shadow.
 // The texture's rows run across the screen. Nothing without the texture
 // image.
+// Where prepare_shadow_background kept the background for this target, its
+// rows are copied from that image.
 void draw_shadow_background(const Scene& scene, RasterBand band, const RasterTarget& target,
                             const uint8_t* marks = nullptr);
+
+// Keeps the background of a target of this size drawn over the whole view
+// (workspace.background), unless it holds the current texture_image's
+// already: then each band copies it (copy_background_rows) instead of
+// drawing its texels. The target's depths are used while it is drawn. Without
+// the memory for it, the bands draw the background themselves. Every change
+// to texture_image must count in texture_version.
+void prepare_shadow_background(Scene& scene, const RasterTarget& target);
 
 // True when the frame draws the object's shadow: the object has faces, the
 // shadow_mask was had, and shadow_points holds a point for every vertex (grown

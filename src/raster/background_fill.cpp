@@ -29,9 +29,10 @@ uint32_t background_pixel(uint32_t texel, uint8_t mark) {
     }
 }
 
-// Four pixels from x: their texels, darkened in the lanes whose marks (null
-// for none) are set, and their depths.
-void store_background4(const TextureRun& run, int x, I32x4 texels, I32x4 depth,
+// Four pixels from x of a row's frame and stored depths: their texels,
+// darkened in the lanes whose marks (the row's, null for none) are set, and
+// their depths.
+void store_background4(uint32_t* frame, int32_t* stored, int x, I32x4 texels, I32x4 depth,
                        const uint8_t* marks) {
     if (marks) {
         uint32_t four_marks;
@@ -40,8 +41,8 @@ void store_background4(const TextureRun& run, int x, I32x4 texels, I32x4 depth,
             select4(zero_byte_lanes4(four_marks), splat4(0), splat4(int32_t(kShadowDarkening)));
         texels = subtract_bytes_saturate4(texels, darkening);
     }
-    store4(run.frame + x, texels);
-    store4(run.stored + x, depth);
+    store4(frame + x, texels);
+    store4(stored + x, depth);
 }
 
 // Four pixels a group, then the last one to three one by one.
@@ -49,11 +50,31 @@ void draw_background_groups(TextureRun run, const uint32_t* map, const uint8_t* 
     TextureLanes4 lanes = texture_lanes4(run);
     int x = run.x;
     for (; run.end - x >= 4; x += 4) {
-        store_background4(run, x, gather4(map, map_index4(lanes.s, lanes.t)), lanes.depth, marks);
+        store_background4(run.frame, run.stored, x, gather4(map, map_index4(lanes.s, lanes.t)),
+                          lanes.depth, marks);
         lanes.next();
     }
     advance_run(run, x);
     draw_background_pixels(run, map, marks);
+}
+
+// Pixels x .. end - 1 of a copied row one by one.
+[[gnu::always_inline]] inline void copy_background_pixels(int x, int end, const uint32_t* image,
+                                                          int32_t depth, const uint8_t* marks,
+                                                          uint32_t* frame, int32_t* stored) {
+    for (; x < end; ++x) {
+        frame[x] = marks ? background_pixel(image[x], marks[x]) : image[x];
+        stored[x] = depth;
+    }
+}
+
+// One copied row from column 1, four pixels a group.
+void copy_background_row(int width, const uint32_t* image, int32_t depth, const uint8_t* marks,
+                         uint32_t* frame, int32_t* stored) {
+    int x = 1;
+    for (; width - x >= 4; x += 4)
+        store_background4(frame, stored, x, load4(image + x), splat4(depth), marks);
+    copy_background_pixels(x, width, image, depth, marks, frame, stored);
 }
 
 #if !defined(LUMENORA_SCALAR)
@@ -84,32 +105,54 @@ LUMENORA_WIDE inline I32x8 column_texels8(const uint32_t* map, uint32_t column, 
     return {_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four), pick.v)};
 }
 
+// store_background4 with eight pixels.
+LUMENORA_WIDE inline void store_background8(uint32_t* frame, int32_t* stored, int x, I32x8 texels,
+                                            I32x8 depth, const uint8_t* marks) {
+    if (marks) {
+        uint64_t eight_marks;
+        std::memcpy(&eight_marks, marks + x, 8);
+        const I32x8 darkening =
+            select8(zero_byte_lanes8(eight_marks), splat8(0), splat8(int32_t(kShadowDarkening)));
+        texels = subtract_bytes_saturate8(texels, darkening);
+    }
+    store8(frame + x, texels);
+    store8(stored + x, depth);
+}
+
+// copy_background_row with eight pixels a group, then one of four where four
+// or more are left.
+LUMENORA_WIDE void copy_background_row_wide(int width, const uint32_t* image, int32_t depth,
+                                            const uint8_t* marks, uint32_t* frame,
+                                            int32_t* stored) {
+    int x = 1;
+    for (; width - x >= 8; x += 8)
+        store_background8(frame, stored, x, load8(image + x), splat8(depth), marks);
+    if (width - x >= 4) {
+        store_background4(frame, stored, x, load4(image + x), splat4(depth), marks);
+        x += 4;
+    }
+    copy_background_pixels(x, width, image, depth, marks, frame, stored);
+}
+
 // Eight pixels a group, then one group of four where four or more pixels are
 // left, and the last one to three pixels one by one. A run down one map
 // column reads four texels a group (column_texels8).
 LUMENORA_WIDE void draw_background_groups_wide(TextureRun run, const uint32_t* map,
                                                const uint8_t* marks) {
     TextureLanes8 lanes = texture_lanes8(run);
-    const I32x8 darkening = splat8(int32_t(kShadowDarkening));
     const bool down_a_column = runs_down_a_column(run);
     const uint32_t column = uint32_t(run.s >> 8);
     int x = run.x;
     for (; run.end - x >= 8; x += 8) {
-        I32x8 texels = down_a_column ? column_texels8(map, column, lanes.t)
-                                     : gather8(map, map_index8(lanes.s, lanes.t));
-        if (marks) {
-            uint64_t eight_marks;
-            std::memcpy(&eight_marks, marks + x, 8);
-            const I32x8 dark = select8(zero_byte_lanes8(eight_marks), splat8(0), darkening);
-            texels = subtract_bytes_saturate8(texels, dark);
-        }
-        store8(run.frame + x, texels);
-        store8(run.stored + x, lanes.depth);
+        store_background8(run.frame, run.stored, x,
+                          down_a_column ? column_texels8(map, column, lanes.t)
+                                        : gather8(map, map_index8(lanes.s, lanes.t)),
+                          lanes.depth, marks);
         lanes.next();
     }
     if (run.end - x >= 4) {
         const I32x4 texels = gather4(map, map_index4(low_half(lanes.s), low_half(lanes.t)));
-        store_background4(run, x, texels, low_half(lanes.depth), marks);
+        store_background4(run.frame, run.stored, x, texels, low_half(lanes.depth), marks);
         x += 4;
     }
     advance_run(run, x);
@@ -155,4 +198,25 @@ void fill_background_triangle(TextureCorner a, TextureCorner b, TextureCorner c,
                           [&](int y, const TextureSpanEnd& first, const TextureSpanEnd& second) {
                               draw_background_row(y, first, second, map, marks, band, target, wide);
                           });
+}
+
+void copy_background_rows(int first, int last, const uint32_t* image, int32_t depth,
+                          const uint8_t* marks, const RasterTarget& target) {
+    LUMENORA_ASSERT(0 <= first && first <= last && last <= target.height,
+                    "the copied rows lie in the view");
+    [[maybe_unused]] const bool wide = cpu_has_wide_lanes();
+    const size_t width = size_t(target.width);
+    for (int y = first; y < last; ++y) {
+        const size_t row = size_t(y) * width;
+        const uint8_t* row_marks = marks ? marks + row : nullptr;
+#if !defined(LUMENORA_SCALAR)
+        if (wide) {
+            copy_background_row_wide(target.width, image + row, depth, row_marks,
+                                     target.frame + row, target.depth + row);
+            continue;
+        }
+#endif
+        copy_background_row(target.width, image + row, depth, row_marks, target.frame + row,
+                            target.depth + row);
+    }
 }

@@ -26,6 +26,17 @@ void fill_background_span(int y, TextureSpanEnd first, TextureSpanEnd second, co
                           const uint8_t* marks, RasterBand band, RasterTarget target,
                           bool wide = cpu_has_wide_lanes());
 
+// Rows first .. last - 1 and columns 1 .. width - 1 of the target from
+// `image`, a picture of the target's size laid out as target.frame: each
+// pixel its image pixel, darkened by kShadowDarkening where its byte of
+// `marks` (as in fill_background_triangle; null for none) is set, and its
+// depth `depth`. Where the image holds the background triangles' pixels,
+// drawn with no marks, and their depths are all `depth`, these are the
+// pixels and depths that the triangles would draw there. Eight pixels at a
+// time where the processor has the lanes, else four.
+void copy_background_rows(int first, int last, const uint32_t* image, int32_t depth,
+                          const uint8_t* marks, const RasterTarget& target);
+
 // The same row one pixel at a time: the reference for fill_background_span.
 void fill_background_span_scalar(int y, TextureSpanEnd first, TextureSpanEnd second,
                                  const uint32_t* map, const uint8_t* marks, RasterBand band,

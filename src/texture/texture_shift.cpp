@@ -40,4 +40,5 @@ void shift_texture(Scene& scene, int dx, int dy) {
     if (!scene_has_maps(scene)) return;
     shift_rows(scene.texture_image.data(), dy);
     shift_columns(scene.texture_image.data(), dx);
+    ++scene.texture_version;
 }

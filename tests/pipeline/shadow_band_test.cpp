@@ -7,6 +7,7 @@
 #include "pipeline/shadow_pass.h"
 #include "pipeline/view_clear.h"
 #include "raster/texture_triangle.h"
+#include "texture/texture_patterns.h"
 
 namespace {
 
@@ -82,29 +83,54 @@ void draw_band_step_by_step(const RasterContext& context, RasterBand band) {
     if (context.shadow_mask) draw_object_shadow(context, 0, band);
 }
 
+// draw_shadow_band over `band` from the buffers as scramble() leaves them
+// equals the step-by-step band from the same buffers.
+void expect_band_as_step_by_step(ShadowBand& t, ViewClear clear, bool shadow, RasterBand band) {
+    t.scramble();
+    const Picture left = picture_of(t.scene, t.pixels());
+    draw_band_step_by_step(t.context(clear, shadow), band);
+    const Picture expected = picture_of(t.scene, t.pixels());
+    std::copy(left.frame.begin(), left.frame.end(), t.scene.frame_buffer.data());
+    std::copy(left.depth.begin(), left.depth.end(), t.scene.depth_buffer.data());
+    std::copy(left.mask.begin(), left.mask.end(), t.scene.shadow_mask.data());
+    draw_shadow_band(t.context(clear, shadow), 0, band);
+    EXPECT_TRUE(picture_of(t.scene, t.pixels()) == expected)
+        << clear.frame << shadow << " rows " << band.top << " to " << band.bottom;
+}
+
 } // namespace
 
 // With and without the motion blur's kept picture, with and without the
-// shadow, in bands that start at row 0 and below it: the band's pixels,
-// depths and marks are those of the step-by-step band, whatever was left in
-// the buffers.
+// shadow, in bands that start at row 0 and below it, the background drawn
+// and copied from the kept image: the band's pixels, depths and marks are
+// those of the step-by-step band, whatever was left in the buffers.
 TEST(ShadowBand, EqualsClearBackgroundAndShadowInTurn) {
     ShadowBand t;
     const int h = t.scene.render_height;
     const RasterBand bands[] = {
         {0, int16_t(h), 0, 20}, {0, 1, 0, 20}, {1, 7, 0, 20}, {7, int16_t(h), 0, 20}};
-    for (const ViewClear clear : {ViewClear{true, true}, ViewClear{true, false}})
-        for (const bool shadow : {true, false})
-            for (const RasterBand& band : bands) {
-                t.scramble();
-                const Picture left = picture_of(t.scene, t.pixels());
-                draw_band_step_by_step(t.context(clear, shadow), band);
-                const Picture expected = picture_of(t.scene, t.pixels());
-                std::copy(left.frame.begin(), left.frame.end(), t.scene.frame_buffer.data());
-                std::copy(left.depth.begin(), left.depth.end(), t.scene.depth_buffer.data());
-                std::copy(left.mask.begin(), left.mask.end(), t.scene.shadow_mask.data());
-                draw_shadow_band(t.context(clear, shadow), 0, band);
-                EXPECT_TRUE(picture_of(t.scene, t.pixels()) == expected)
-                    << clear.frame << shadow << " rows " << band.top << " to " << band.bottom;
-            }
+    for (const bool kept : {false, true}) {
+        if (kept) {
+            prepare_shadow_background(t.scene, t.context({}, false).target);
+            ASSERT_TRUE(t.scene.workspace.background.ready);
+        }
+        for (const ViewClear clear : {ViewClear{true, true}, ViewClear{true, false}})
+            for (const bool shadow : {true, false})
+                for (const RasterBand& band : bands)
+                    expect_band_as_step_by_step(t, clear, shadow, band);
+    }
+}
+
+// A change of the texture leaves the kept image out until it is drawn again
+// from the new texture.
+TEST(ShadowBand, KeptBackgroundFollowsTheTexture) {
+    ShadowBand t;
+    const RasterTarget target = t.context({}, false).target;
+    const RasterBand whole = {0, int16_t(t.scene.render_height), 0, 20};
+    prepare_shadow_background(t.scene, target);
+    fill_texture_xor(t.scene);
+    expect_band_as_step_by_step(t, {true, true}, true, whole);
+    prepare_shadow_background(t.scene, target);
+    ASSERT_TRUE(t.scene.workspace.background.ready);
+    expect_band_as_step_by_step(t, {true, true}, true, whole);
 }
