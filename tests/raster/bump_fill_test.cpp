@@ -116,6 +116,21 @@ TEST(BumpTextureTriangle, MultipliesTheMovedTexelWithTheTexture) {
     EXPECT_EQ(c.pixel(1, 1), 0x00FE7F3Fu); // (e x 255) >> 8 per byte
 }
 
+// The texture is read at the second coordinates, not at the bump's, also
+// in rows long enough for the groups of eight.
+TEST(BumpTextureTriangle, ReadsTheTextureAtTheSecondCoordinates) {
+    Canvas c(20, 6);
+    Maps m;
+    m.env[size_t(texel_of(7, 3))] = 0x00FF8040;
+    const TexCoord bump = pack_tex_coord(100, 100), second = pack_tex_coord(200, 200),
+                   env = pack_tex_coord(3, 7);
+    m.texture[100 * 512 + 100] = 0; // white elsewhere
+    fill_bump_texture_triangle(
+        {{pack_point(0, 0), 3, bump, env}, second}, {{pack_point(16, 0), 3, bump, env}, second},
+        {{pack_point(0, 4), 3, bump, env}, second}, c.whole(), m.view(), c.target());
+    for (int x : {1, 5, 9}) EXPECT_EQ(c.pixel(x, 1), 0x00FE7F3Fu) << x;
+}
+
 TEST(BumpTextureTriangle, OffTheMapStaysBlackWhateverTheTexture) {
     Canvas c(6, 6);
     Maps m;
