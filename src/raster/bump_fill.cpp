@@ -96,17 +96,23 @@ template <bool kByColumns>
 }
 
 #if !defined(LUMENORA_SCALAR)
-// bumped_env_texels with eight lanes: the rows of a group's eight pixels lie
-// within seven of the lowest's, in one column, in nearly every group of a
-// smooth map, which map_gather8 then reads in one load.
-[[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
-                                                                     const I32x8* c) {
-    const I32x8 g = map_gather8(maps.slopes, map_index8(c[0], c[1]));
+// The moved env_map texels of bumped_env_texels with eight lanes, from the
+// slope words g: the rows of a group's eight pixels lie within seven of the
+// lowest's, in one column, in nearly every group of a smooth map, which
+// map_gather8 then reads in one load.
+[[gnu::always_inline]] LUMENORA_WIDE inline I32x8 moved_env_texels8(BumpMaps maps, const I32x8* c,
+                                                                    I32x8 g) {
     const I32x8 column = shift_right8(c[3], 8) + shift_right8(shift_left8(g, 16), 16);
     const I32x8 row = shift_right8(c[2], 8) + shift_right8(g, 16);
     const I32x8 inside = equal8((column | row) & splat8(~kMapLast), splat8(0));
     const I32x8 texel = inside & (shift_left8(column, 9) + row);
     return inside & map_gather8(maps.env_columns, texel);
+}
+
+// bumped_env_texels with eight lanes.
+[[gnu::always_inline]] LUMENORA_WIDE inline I32x8 bumped_env_texels8(BumpMaps maps,
+                                                                     const I32x8* c) {
+    return moved_env_texels8(maps, c, map_gather8(maps.slopes, map_index8(c[0], c[1])));
 }
 
 // The bump spans' groups of eight, over runs of eight or more.
@@ -116,6 +122,20 @@ LUMENORA_WIDE void draw_bump_wide(const CoordRun& run, const BumpMaps& maps) {
         __attribute__((always_inline)) { return bumped_env_texels8(maps, lanes); });
 }
 LUMENORA_WIDE void draw_bump_texture_wide(const CoordRun& run, const BumpMaps& maps) {
+    // where the second s, t start and step as the first ones (as the program
+    // hands them), the slope words and the texels share their entries and
+    // one near test
+    if (run.value[5] == run.value[0] && run.value[6] == run.value[1] &&
+        run.step[5] == run.step[0] && run.step[6] == run.step[1]) {
+        draw_coord_groups8<7>(
+            run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
+                I32x8 slopes, texels;
+                map_gather_pair8(maps.slopes, maps.texture, map_index8(lanes[0], lanes[1]), slopes,
+                                 texels);
+                return multiply_bytes8(moved_env_texels8(maps, lanes, slopes), texels);
+            });
+        return;
+    }
     draw_coord_groups8<7>(
         run, [&](const I32x8* lanes) LUMENORA_WIDE __attribute__((always_inline)) {
             const I32x8 env = bumped_env_texels8(maps, lanes);

@@ -54,4 +54,18 @@ LUMENORA_WIDE inline I32x8 map_gather8(const uint32_t* map, I32x8 index) {
         return {_mm256_permutevar8x32_epi32(load8(map + first).v, offset)};
     return gather8(map, index);
 }
+
+// map_gather8 of two maps at the same entries, with one near test.
+LUMENORA_WIDE inline void map_gather_pair8(const uint32_t* a, const uint32_t* b, I32x8 index,
+                                           I32x8& from_a, I32x8& from_b) {
+    uint32_t first;
+    __m256i offset;
+    if (near_entries8(index, 7, first, offset) && first <= kMapIndexMask + 1 - 8) {
+        from_a = {_mm256_permutevar8x32_epi32(load8(a + first).v, offset)};
+        from_b = {_mm256_permutevar8x32_epi32(load8(b + first).v, offset)};
+        return;
+    }
+    from_a = gather8(a, index);
+    from_b = gather8(b, index);
+}
 #endif
