@@ -79,8 +79,8 @@ void prepare_shadow_background(Scene& scene, const RasterTarget& target) {
     BackgroundImage& image = scene.workspace.background;
     image.ready = false;
     const int width = target.width, height = target.height;
+    if (width < 2 || height < 2) return; // no background to keep
     const size_t pixels = size_t(width) * size_t(height);
-    if (width < 2 || height < 2) return;
     if (image.pixels.capacity() < pixels && !image.pixels.allocate(pixels * sizeof(uint32_t)))
         return; // each band draws its background itself
     // the view's depths serve the drawing: every band writes or clears its
