@@ -18,6 +18,7 @@
 # showed it 11 % slower.
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 BUILD_A BUILD_B MESH_FILE..." >&2; exit 2; }
+bench=$(cd "$(dirname "$0")" && pwd)
 a=$(cd "$1" && pwd)/bench/frame_bench
 b=$(cd "$2" && pwd)/bench/frame_bench
 shift 2
@@ -27,7 +28,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 # one side's median ms per frame on one core
-median() {
+frame_ms() {
     taskset -c "$1" "$2" --bench "$3" --mode "$4" --frames "$frames" --threads 1 |
         grep -o 'median_ms=[0-9.]*' | cut -d= -f2
 }
@@ -38,36 +39,31 @@ for mesh in "$@"; do
             for turn in 1 2; do
                 ca=$core1 cb=$core2
                 [ "$turn" = 2 ] && ca=$core2 cb=$core1
-                median "$ca" "$a" "$mesh" "$mode" > "$out/a" &
-                median "$cb" "$b" "$mesh" "$mode" > "$out/b" &
+                frame_ms "$ca" "$a" "$mesh" "$mode" > "$out/a" &
+                frame_ms "$cb" "$b" "$mesh" "$mode" > "$out/b" &
                 wait
+                if [ ! -s "$out/a" ] || [ ! -s "$out/b" ]; then
+                    echo "$0: no frame time for $mesh in mode $mode" >&2
+                    exit 1
+                fi
                 echo "$(basename "$mesh") $mode $pair $(cat "$out/a") $(cat "$out/b")"
             done
         done
     done
-done | awk '
-  function median(list,   v, n, i, j, x) {
-    n = split(list, v, " ")
-    for (i = 2; i <= n; i++) {
-      x = v[i] + 0
-      for (j = i - 1; j >= 1 && v[j] + 0 > x; j--) v[j + 1] = v[j]
-      v[j + 1] = x
-    }
-    return n % 2 ? v[(n + 1) / 2] + 0 : (v[n / 2] + v[n / 2 + 1]) / 2
-  }
+done | awk -f "$bench/median.awk" -f <(cat <<'AWK'
   {
     key = $1 " mode " $2
     if (!(key in seen)) { seen[key] = 1; keys[++n] = key }
     ta[key] = ta[key] " " $4; tb[key] = tb[key] " " $5
-    if (($1, $2, $3) in first) {
-      r = sqrt(first[$1, $2, $3] * ($5 / $4))
-      ratios[key] = ratios[key] " " r; shown[key] = shown[key] sprintf(" %.3f", r)
-    } else first[$1, $2, $3] = $5 / $4
+    if (($1, $2, $3) in first) ratios[key] = ratios[key] sprintf(" %.3f", sqrt(first[$1, $2, $3] * ($5 / $4)))
+    else first[$1, $2, $3] = $5 / $4
   }
   END {
     for (k = 1; k <= n; k++) {
       key = keys[k]
       printf "%s: A %.3f ms, B %.3f ms, B/A %.3f (pairs:%s)\n", key, median(ta[key]),
-             median(tb[key]), median(ratios[key]), shown[key]
+             median(tb[key]), median(ratios[key]), ratios[key]
     }
-  }'
+  }
+AWK
+)

@@ -12,6 +12,7 @@
 # other as before, and gives each cell the median of each side's N medians: on
 # a shared host, one round's cell can be off by a third.
 set -euo pipefail
+bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 peer=$(cd "$2" && pwd)
 stamp=$(date +%Y%m%d-%H%M%S)
@@ -35,17 +36,7 @@ rm -f "$log.run"
 peer_files=$out
 [ "$rounds" -gt 1 ] && peer_files="$out and ${out%.txt}-round2.txt .. -round$rounds.txt"
 echo "ms per frame (ratio peer / Lumenora), peer lines in $peer_files, ours in $log:"
-awk '
-  # the median of the numbers of a space-separated list
-  function median(list,   v, n, i, j, x) {
-    n = split(list, v, " ")
-    for (i = 2; i <= n; i++) {
-      x = v[i] + 0
-      for (j = i - 1; j >= 1 && v[j] + 0 > x; j--) v[j + 1] = v[j]
-      v[j + 1] = x
-    }
-    return n % 2 ? v[(n + 1) / 2] + 0 : (v[n / 2] + v[n / 2 + 1]) / 2
-  }
+awk -f "$bench/median.awk" -f <(cat <<'AWK'
   function kv(line, key,   r) {
     if (match(line, " " key "=[^ ]*")) return substr(line, RSTART + length(key) + 2, RLENGTH - length(key) - 2)
     return ""
@@ -71,4 +62,6 @@ awk '
         }
         printf "\n"
       }
-  }' "$log"
+  }
+AWK
+) "$log"
